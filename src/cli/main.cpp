@@ -1,0 +1,69 @@
+// zil: the library work of the editor, for scripts and asset pipelines.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "zil - work with image libraries (.ZIL with their .ZIX index) from scripts\n"
+    "\n"
+    "usage:\n"
+    "  zil new LIB                          write an empty library (palette all zero) and its index\n"
+    "  zil info LIB                         print 'images: N', then 'INDEX WIDTH HEIGHT PX PY' per image\n"
+    "  zil add [--transparent N] LIB BMP... import bitmaps at the end of LIB (created when missing);\n"
+    "                                       pixels of index N (default 252) become 0, 0 becomes 52;\n"
+    "                                       N = 0 keeps every pixel as it is\n"
+    "  zil palette LIB PALTEXT              replace LIB's colours from a palette text file\n"
+    "  zil copy SRC DST                     save the library SRC as DST (and DST's index)\n"
+    "  zil export LIB DIR                   write every image as DIR/000000.bmp, 000001.bmp, ...\n"
+    "  zil --help                           show this text\n"
+    "\n"
+    "A failed command prints one line on stderr, exits with status 1 and leaves every file as it was.\n";
+
+using Command = void (*)(const zil::cli::Arguments&);
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo},
+      {"add", zil::cli::CommandAdd},         {"palette", zil::cli::CommandPalette},
+      {"copy", zil::cli::CommandCopy},       {"export", zil::cli::CommandExport},
+  };
+  return commands;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kHelp, stderr);
+    return 1;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  const auto command = Commands().find(name);
+  if (command == Commands().end()) {
+    std::fprintf(stderr, "zil: unknown command '%s' (see zil --help)\n", name.c_str());
+    return 1;
+  }
+  try {
+    command->second(zil::cli::Arguments(argv + 2, argv + argc));
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zil: %s\n", error.what());
+    return 1;
+  }
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "zil: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,101 @@
+#include "core/bitmap_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+
+#include "core/dib.h"
+
+namespace zil {
+
+namespace {
+
+constexpr int kLargestSide = 32767;  // width and height are 16-bit signed in an entry
+
+// What each palette index becomes: 0 turns into 52 first, then the transparent
+// index turns into 0. With index 52 both 0 and 52 end as 0.
+std::array<std::uint8_t, 256> TransparencyMap(int transparentIndex) {
+  std::array<std::uint8_t, 256> map{};
+  for (int value = 0; value < 256; ++value) {
+    int mapped = value;
+    if (transparentIndex != 0) {
+      if (mapped == 0) mapped = 52;
+      if (mapped == transparentIndex) mapped = 0;
+    }
+    map[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(mapped);
+  }
+  return map;
+}
+
+// Palette index of pixel x of a bitmap row of 1, 4 or 8 bits per pixel.
+std::uint8_t IndexAt(const std::uint8_t* row, int x, int bitCount) {
+  switch (bitCount) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+    default: return row[x];
+  }
+}
+
+void CheckImportable(TDIB& dib, const std::string& path) {
+  const int bits = dib.BitCount();
+  if (bits != 1 && bits != 4 && bits != 8) {
+    throw EImportError(path + ": " + std::to_string(bits) +
+                       "-bit pictures cannot be imported; only 1-, 4- and 8-bit paletted bitmaps can");
+  }
+  // The stored width is rounded up to a multiple of 4, and it must still fit 16 bits.
+  if (RowStride(dib.Width()) > kLargestSide || dib.Height() > kLargestSide) {
+    throw EImportError(path + ": the picture is " + std::to_string(dib.Width()) + " x " +
+                       std::to_string(dib.Height()) + " pixels; images can be at most 32764 x 32767");
+  }
+}
+
+ImageEntry MakeEntry(TDIB& dib, int transparentIndex) {
+  ImageEntry entry;
+  entry.PX = kImportedPX;
+  entry.PY = kImportedPY;
+  if (dib.Empty()) return entry;
+
+  const int width = dib.Width();
+  const int height = dib.Height();
+  const int stride = RowStride(width);
+  const int bits = dib.BitCount();
+  entry.Width = static_cast<std::int16_t>(stride);
+  entry.Height = static_cast<std::int16_t>(height);
+  entry.Pixels.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+
+  const std::array<std::uint8_t, 256> map = TransparencyMap(transparentIndex);
+  const std::uint8_t* source = dib.PixelBuffer();
+  const int sourceRowBytes = dib.RowBytes();
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* sourceRow = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceRowBytes);
+    std::uint8_t* targetRow = entry.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+    if (bits == 8) {
+      for (int x = 0; x < width; ++x) targetRow[x] = map[sourceRow[x]];
+    } else {
+      for (int x = 0; x < width; ++x) targetRow[x] = map[IndexAt(sourceRow, x, bits)];
+    }
+  }
+  return entry;
+}
+
+}  // namespace
+
+bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+
+  TDIB dib;
+  dib.ReadBitmapFile(path);
+  if (!dib.Empty()) CheckImportable(dib, path);
+  ImageEntry entry = MakeEntry(dib, transparentIndex);
+
+  // Only now, with the picture read and accepted, does the document change.
+  // The file's colour entries replace the first colours; the others stay.
+  const std::size_t colourBytes = static_cast<std::size_t>(dib.FileColorCount()) * 4;
+  std::copy_n(dib.Colors.begin(), colourBytes, doc.Palette.begin());
+  doc.Append(std::move(entry));
+  return true;
+}
+
+}  // namespace zil

@@ -1,0 +1,98 @@
+#pragma once
+// TDIB: an in-memory device-independent bitmap with a 256-entry colour table and
+// bottom-up rows. Pictures share their pixel record by reference and copy it
+// before a change (copy-on-write).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/dib_image.h"
+#include "core/draw_target.h"
+
+namespace zil {
+
+class TDIBCanvas;
+
+class TDIB {
+ public:
+  TDIB();  // refers to the shared empty image
+  ~TDIB();
+  TDIB(const TDIB&) = delete;
+  TDIB& operator=(const TDIB&) = delete;
+
+  // Reads a bitmap file into a new memory image. Raises EGraphicError subclasses
+  // with the fixed messages; on any error the bitmap keeps the image it had.
+  void ReadBitmapFile(const std::string& name);
+  // The same for a whole file already in memory (a fuzzer can drive this one).
+  void ReadBitmapBytes(std::span<const std::uint8_t> bytes);
+
+  std::int32_t Width() const;
+  std::int32_t Height() const;
+  std::int32_t BitCount() const;
+  std::int32_t RowBytes() const;
+  std::int32_t PaletteCount() const;
+  bool Empty() const;            // true exactly when the image has no pixels
+  bool IsMemoryImage() const;    // false once made drawable
+  bool IsCompressed() const;     // still holds run-length data
+  // Colour entries the last read bitmap file held (0..256; entries from there on
+  // in Colors are 0). 0 for a picture that was not read from a file.
+  std::int32_t FileColorCount() const;
+
+  // Refers to the image of `source` as well (both copy it before a change).
+  void Assign(const TDIB& source);
+
+  // Private, uncompressed pixels of this bitmap alone: RowBytes() * Height() bytes,
+  // the bottom row first. Null for an empty bitmap.
+  std::uint8_t* PixelBuffer();
+
+  void ChangeWidth(std::int32_t width);
+  void ChangeHeight(std::int32_t height);
+  void ChangeFormat(std::int32_t width, std::int32_t height, std::int32_t bitCount);
+  void MakeEmpty();
+  void MakePrivate(bool forWriting);
+  void MakeDrawable();
+
+  // Callers write a whole colour table here, then call ApplyColors.
+  ColorTable Colors{};
+  TPixelFormat PixelFormat{};
+  void ApplyColors();
+
+  // The image's colour table as drawing colours (0x00RRGGBB), shared between all
+  // images with an equal palette; null for pictures of more than 8 bits per pixel.
+  std::shared_ptr<const DeviceColorTable> PaletteHandle();
+
+  // The whole picture scaled into `rect` of `target`, upright, with its colour
+  // table: rows and columns are dropped when shrinking and repeated when growing.
+  // Clipped to the target and its clip rectangle. An empty bitmap draws nothing.
+  void DrawStretched(TDrawTarget& target, const TRect& rect);
+
+  // The canvas a grid cell copies unstretched parts of the picture from.
+  // Makes the image drawable first; the same object on every request.
+  TDIBCanvas& DrawingCanvas();
+
+  // The record currently referred to (for tests and the reader).
+  const std::shared_ptr<TDIBSharedImage>& Image() const { return image_; }
+
+ private:
+  void SwitchTo(std::shared_ptr<TDIBSharedImage> image);
+
+  std::shared_ptr<TDIBSharedImage> image_;
+  std::unique_ptr<TDIBCanvas> canvas_;
+};
+
+// Copies parts of a drawable picture, upright and converted through its colour
+// table, into a draw target. Coordinates are the picture's: (0, 0) is its top-left pixel.
+class TDIBCanvas {
+ public:
+  explicit TDIBCanvas(TDIB& owner) : owner_(owner) {}
+  // Copies `source` (picture coordinates) with its top-left at (x, y) of `target`,
+  // clipped to the picture, the target and the target's clip rectangle.
+  void CopyTo(TDrawTarget& target, int x, int y, const TRect& source);
+
+ private:
+  TDIB& owner_;
+};
+
+}  // namespace zil

@@ -1,0 +1,27 @@
+#pragma once
+// Palette text files: lines 4 to 259 give colours 0 to 255 as "red green blue".
+#include <string>
+#include <string_view>
+
+#include "core/image_entry.h"
+
+namespace zil {
+
+// Writes the colours that `text` gives into `palette`. Lines break at CR LF, LF or CR;
+// a NUL ends the text. Lines 1-3 are skipped, line 4 + k sets colour k (red, green,
+// blue from the first three space-separated tokens, 0 for a missing or unreadable
+// token, low 8 bits otherwise). Reserved bytes and colours without a line are kept.
+// Content is never rejected.
+void ApplyPaletteText(std::string_view text, PaletteBytes& palette);
+
+// Reads the palette text file at `path` into `palette`. Only the part of the file
+// that can matter is read (up to the end of line 259 or the first NUL), so a huge
+// file is not loaded. False when the file cannot be opened or read (a missing file,
+// a directory, no permission, a read error); the palette is then unchanged.
+bool LoadPaletteText(const std::string& path, PaletteBytes& palette);
+
+// The message shown when LoadPaletteText fails: the path followed by
+// "은 인식할 수 없는 파일 입니다.".
+std::string PaletteUnreadableMessage(const std::string& path);
+
+}  // namespace zil

@@ -1,0 +1,26 @@
+#pragma once
+// Small text and number routines shared by the file readers and the windows.
+#include <string>
+#include <string_view>
+
+namespace zil {
+
+// Splits the first token off `text`. Dividers are single characters; leading
+// dividers are skipped, the one divider that ends the token is consumed and
+// the rest is returned. Texts of 20479 characters or more give empty results.
+std::string NextToken(std::string_view text, std::string_view dividers, std::string& token);
+
+// The integer that `text` spells (decimal with optional sign, or 0x followed by
+// one to eight hexadecimal digits as a 32-bit two's complement value), or `fallback`.
+int IntFromText(std::string_view text, int fallback);
+
+constexpr int MaxOf(int a, int b) { return a > b ? a : b; }
+
+// The file-name part of `path` (after the last '/', '\' or ':') without its extension.
+// The extension is cut at the first place where its text occurs, so a.zil.zil gives a.
+std::string BareFileName(std::string_view path);
+
+// The folder part of `path` up to and including its last '/', '\' or ':' (empty when none).
+std::string FolderPart(std::string_view path);
+
+}  // namespace zil

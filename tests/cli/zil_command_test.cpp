@@ -1,0 +1,173 @@
+// Runs the zil program as a script would and checks its output, exit status and files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/library_file.h"
+
+namespace zil {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class ZilCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zil-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  Outcome Run(const std::vector<std::string>& args) {
+    std::string command = Quote(ZIL_BIN);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " >" + Quote(Path("out.txt")) + " 2>" + Quote(Path("err.txt")) + " </dev/null";
+    Outcome outcome;
+    const int raw = std::system(command.c_str());
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = Slurp(Path("out.txt"));
+    outcome.err = Slurp(Path("err.txt"));
+    return outcome;
+  }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  static std::string Corpus(const std::string& name) { return std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/" + name; }
+
+  ImageLibrary Load(const std::string& path) {
+    ImageLibrary doc;
+    std::string reason;
+    EXPECT_TRUE(LoadLibrary(path, doc, nullptr, reason)) << reason;
+    return doc;
+  }
+
+  fs::path folder_;
+};
+
+// A failure is one line on stderr, status 1 and nothing on stdout.
+void ExpectFailure(const Outcome& outcome, const std::string& mention) {
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  EXPECT_NE(outcome.err.find(mention), std::string::npos) << outcome.err;
+}
+
+TEST_F(ZilCommandTest, HelpListsEveryCommand) {
+  const Outcome outcome = Run({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  for (const char* word : {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export"}) {
+    EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
+  }
+  ExpectFailure(Run({"frobnicate"}), "frobnicate");
+  ExpectFailure(Run({"new"}), "usage");
+}
+
+TEST_F(ZilCommandTest, NewWritesAnEmptyLibraryAndIndex) {
+  ASSERT_EQ(Run({"new", Path("hero.zil")}).status, 0);
+  EXPECT_EQ(fs::file_size(Path("hero.zil")), 1080u);
+  EXPECT_EQ(fs::file_size(Path("hero.ZIX")), 48u);
+  const Outcome info = Run({"info", Path("hero.zil")});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_EQ(info.out, "images: 0\n");
+}
+
+TEST_F(ZilCommandTest, AddImportsInOrderAndInfoListsThem) {
+  const std::string lib = Path("walk.zil");
+  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp"), Corpus("g/pal4.bmp")}).status, 0);
+  ASSERT_EQ(Run({"add", "--transparent", "0", lib, Corpus("g/pal1.bmp")}).status, 0);
+  const Outcome info = Run({"info", lib});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_EQ(info.out, "images: 3\n0 128 64 7 -44\n1 128 64 7 -44\n2 128 64 7 -44\n");
+}
+
+TEST_F(ZilCommandTest, FailedAddSavesNothing) {
+  const std::string lib = Path("keep.zil");
+  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp")}).status, 0);
+  const std::string before = Slurp(lib);
+  const std::string index = Slurp(Path("keep.ZIX"));
+
+  ExpectFailure(Run({"add", lib, Corpus("g/pal4.bmp"), Corpus("g/rgb24.bmp")}), "rgb24.bmp");
+  ExpectFailure(Run({"add", lib, Corpus("b/badheadersize.bmp")}), "DIB is invalid");
+  ExpectFailure(Run({"add", lib, Path("missing.bmp")}), "missing.bmp");
+  ExpectFailure(Run({"add", "--transparent", "x", lib, Corpus("g/pal8.bmp")}), "x");
+  EXPECT_EQ(Slurp(lib), before);
+  EXPECT_EQ(Slurp(Path("keep.ZIX")), index);
+
+  ExpectFailure(Run({"add", Path("new.zil"), Corpus("g/rgb24.bmp")}), "rgb24.bmp");
+  EXPECT_FALSE(fs::exists(Path("new.zil")));
+}
+
+TEST_F(ZilCommandTest, PaletteReadsTheTextOrSaysItCannot) {
+  const std::string lib = Path("p.zil");
+  ASSERT_EQ(Run({"new", lib}).status, 0);
+  std::ofstream(Path("red.pal")) << "JASC-PAL\n0100\n256\n255 128 0\n";
+  ASSERT_EQ(Run({"palette", lib, Path("red.pal")}).status, 0);
+  const ImageLibrary doc = Load(lib);
+  EXPECT_EQ(doc.Palette[0], 0);
+  EXPECT_EQ(doc.Palette[1], 128);
+  EXPECT_EQ(doc.Palette[2], 255);
+
+  const std::string before = Slurp(lib);
+  ExpectFailure(Run({"palette", lib, folder_.string()}), folder_.string() + "은 인식할 수 없는 파일 입니다.");
+  EXPECT_EQ(Slurp(lib), before);
+}
+
+TEST_F(ZilCommandTest, CopyWritesTheSameBytes) {
+  const std::string lib = Path("src.zil");
+  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp"), Corpus("g/pal8w126.bmp")}).status, 0);
+  ASSERT_EQ(Run({"copy", lib, Path("dst.zil")}).status, 0);
+  EXPECT_EQ(Slurp(Path("dst.zil")), Slurp(lib));
+  EXPECT_EQ(Slurp(Path("dst.ZIX")), Slurp(Path("src.ZIX")));
+  ExpectFailure(Run({"copy", Path("none.zil"), Path("x.zil")}), "none.zil");
+  EXPECT_FALSE(fs::exists(Path("x.zil")));
+}
+
+TEST_F(ZilCommandTest, ExportedImagesAddBackWithTheSamePixels) {
+  const std::string lib = Path("round.zil");
+  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp"), Corpus("g/pal4rle.bmp"), Corpus("g/pal8nonsquare.bmp")}).status, 0);
+  ASSERT_EQ(Run({"export", lib, Path("frames")}).status, 0);
+  for (const char* name : {"000000.bmp", "000001.bmp", "000002.bmp"}) EXPECT_TRUE(fs::exists(Path("frames/") + name));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("frames")), fs::directory_iterator()), 3);
+
+  ASSERT_EQ(Run({"add", "--transparent", "0", Path("back.zil"), Path("frames/000000.bmp"), Path("frames/000001.bmp"),
+                 Path("frames/000002.bmp")})
+                .status,
+            0);
+  const ImageLibrary original = Load(lib);
+  const ImageLibrary back = Load(Path("back.zil"));
+  ASSERT_EQ(back.Count(), original.Count());
+  EXPECT_EQ(back.Palette, original.Palette);
+  for (int i = 0; i < original.Count(); ++i) {
+    EXPECT_EQ(back.At(i).Width, original.At(i).Width);
+    EXPECT_EQ(back.At(i).Height, original.At(i).Height);
+    EXPECT_EQ(back.At(i).Pixels, original.At(i).Pixels) << i;
+  }
+  ExpectFailure(Run({"export", Path("none.zil"), Path("out")}), "none.zil");
+  EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+}  // namespace
+}  // namespace zil
