@@ -21,7 +21,7 @@ const std::string kFolder = "/tmp/zil-bench-library";
 const std::string kLibraryPath = kFolder + "/bench.zil";
 
 std::size_t FileSize(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
 }
 
@@ -38,7 +38,8 @@ const zil::ImageLibrary& BenchLibrary() {
       entry.PX = static_cast<std::int16_t>(i % 100);
       entry.PY = -44;
       entry.Pixels.resize(entry.PixelSize());
-      for (std::size_t p = 0; p < entry.Pixels.size(); ++p) entry.Pixels[p] = static_cast<std::uint8_t>(p + static_cast<std::size_t>(i));
+      for (std::size_t p = 0; p < entry.Pixels.size(); ++p)
+        entry.Pixels[p] = static_cast<std::uint8_t>(p + static_cast<std::size_t>(i));
       doc.Append(std::move(entry));
     }
     const std::size_t expected = zil::kFirstImageOffset + static_cast<std::size_t>(kImages) * (8 + kWidth * kHeight);
@@ -129,6 +130,8 @@ void BM_SaveLibrary(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SavedBytes(doc)));
+  ::unlink(path.c_str());
+  ::unlink((kFolder + "/save.ZIX").c_str());
 }
 BENCHMARK(BM_SaveLibrary)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -154,6 +157,7 @@ void BM_WriteBaseline(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  ::unlink(target.c_str());
 }
 BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -32,8 +32,8 @@ constexpr int kProgressEvery = 100;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
-  const std::uint32_t value = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-                              (std::uint32_t{p[3]} << 24);
+  const std::uint32_t value =
+      std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
   return static_cast<std::int32_t>(value);
 }
 
@@ -181,8 +181,7 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
   if (got < sizeof header) return ShortRead(source, reason, "the header");
 
   ImageLibrary fresh;
-  if (source.Take(fresh.Palette.data(), kPaletteBytes) < kPaletteBytes)
-    return ShortRead(source, reason, "the palette");
+  if (source.Take(fresh.Palette.data(), kPaletteBytes) < kPaletteBytes) return ShortRead(source, reason, "the palette");
 
   // A count below 0 only comes from a damaged file; it loads as an empty library.
   const int count = std::max<std::int32_t>(ReadInt32(header + kCountOffset), 0);
@@ -287,7 +286,7 @@ class Saver {
   }
 
   bool Inspect(Target& target) {
-    struct stat info{};
+    struct stat info {};
     const int error = fs_.Stat(target.path, info);
     if (error == ENOENT) return true;
     if (error != 0) return Fail("cannot examine", target.path, error);
@@ -563,7 +562,7 @@ bool LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* prog
     reason = "cannot open " + path + ": " + ErrorText(errno);
     return false;
   }
-  struct stat info{};
+  struct stat info {};
   bool ok = false;
   if (::fstat(fd, &info) != 0) {
     reason = "cannot examine " + path + ": " + ErrorText(errno);
@@ -614,9 +613,10 @@ bool SaveLibrary(const std::string& path, const ImageLibrary& doc, std::string& 
     return saver.Finish(target, fd, written);
   };
   const bool ok = writeTemp(library, [&](const Target& t, int fd) { return WriteLibraryBody(saver, t, fd, doc); }) &&
-       writeTemp(indexFile, [&](const Target& t, int fd) { return saver.WriteAll(t, fd, index.data(), index.size()); }) &&
-       saver.Backup(library) && saver.Backup(indexFile) && saver.Replace(library) && saver.Replace(indexFile) &&
-       saver.SyncFolder(FolderOf(path), path);
+                  writeTemp(indexFile, [&](const Target& t,
+                                           int fd) { return saver.WriteAll(t, fd, index.data(), index.size()); }) &&
+                  saver.Backup(library) && saver.Backup(indexFile) && saver.Replace(library) &&
+                  saver.Replace(indexFile) && saver.SyncFolder(FolderOf(path), path);
 
   if (!ok) {
     const bool libraryBack = saver.Restore(library);

@@ -45,7 +45,9 @@ std::int32_t Int32At(const Bytes& bytes, std::size_t offset) {
 }
 
 void PutInt32(Bytes& bytes, std::size_t offset, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.at(offset + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes.at(offset + static_cast<std::size_t>(i)) =
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
 }
 
 void PutInt16(Bytes& bytes, std::size_t offset, std::int16_t value) {
@@ -60,13 +62,15 @@ ImageEntry MakeEntry(int width, int height, int px, int py, int seed) {
   entry.PX = static_cast<std::int16_t>(px);
   entry.PY = static_cast<std::int16_t>(py);
   entry.Pixels.resize(entry.PixelSize());
-  for (std::size_t i = 0; i < entry.Pixels.size(); ++i) entry.Pixels[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(seed));
+  for (std::size_t i = 0; i < entry.Pixels.size(); ++i)
+    entry.Pixels[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(seed));
   return entry;
 }
 
 ImageLibrary MakeLibrary(std::initializer_list<ImageEntry> entries, int paletteSeed = 3) {
   ImageLibrary doc;
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) doc.Palette[i] = static_cast<std::uint8_t>(i * 13 + static_cast<std::size_t>(paletteSeed));
+  for (std::size_t i = 0; i < kPaletteBytes; ++i)
+    doc.Palette[i] = static_cast<std::uint8_t>(i * 13 + static_cast<std::size_t>(paletteSeed));
   for (const ImageEntry& entry : entries) doc.Append(entry);
   return doc;
 }
@@ -129,9 +133,8 @@ class LibraryFileTest : public ::testing::Test {
 };
 
 TEST_F(LibraryFileTest, RoundTripKeepsEveryFieldAndLeavesSavedFlag) {
-  const ImageLibrary original =
-      MakeLibrary({MakeEntry(48, 32, 7, -44, 1), MakeEntry(0, 0, -1, 2, 0), MakeEntry(4, 0, 3, 3, 0),
-                   MakeEntry(64, 96, -32768, 32767, 5)});
+  const ImageLibrary original = MakeLibrary({MakeEntry(48, 32, 7, -44, 1), MakeEntry(0, 0, -1, 2, 0),
+                                             MakeEntry(4, 0, 3, 3, 0), MakeEntry(64, 96, -32768, 32767, 5)});
   std::string reason;
   ASSERT_TRUE(SaveLibrary(Path("hum.zil"), original, reason)) << reason;
   EXPECT_EQ(Listing(), (std::set<std::string>{"hum.zil", "hum.ZIX"}));
@@ -174,7 +177,7 @@ TEST_F(LibraryFileTest, TwoImageExampleHasExactLayout) {
   EXPECT_EQ(Int32At(library, 48), 256);
   EXPECT_EQ(Int32At(library, 52), 1024);
   EXPECT_TRUE(std::equal(doc.Palette.begin(), doc.Palette.end(), library.begin() + 56));
-  const Bytes firstHeader = {48, 0, 32, 0, 7, 0, 0xD4, 0xFF};  // 48, 32, 7, -44
+  const Bytes firstHeader = {48, 0, 32, 0, 7, 0, 0xD4, 0xFF};         // 48, 32, 7, -44
   const Bytes secondHeader = {40, 0, 40, 0, 0xFB, 0xFF, 0x2C, 0x01};  // 40, 40, -5, 300
   EXPECT_EQ(Bytes(library.begin() + 1080, library.begin() + 1088), firstHeader);
   EXPECT_TRUE(std::equal(doc.At(0).Pixels.begin(), doc.At(0).Pixels.end(), library.begin() + 1088));
@@ -195,8 +198,8 @@ TEST_F(LibraryFileTest, WrongTitleLeavesDocumentUnchanged) {
     std::uint8_t value;
   };
   const Case cases[] = {
-      {"length byte 34", 0, 34}, {"length byte 0", 0, 0},        {"first letter", 1, 'X'},
-      {"middle letter", 20, '!'}, {"last letter", 35, ','},      {"lower case", 2, 'l'},
+      {"length byte 34", 0, 34},  {"length byte 0", 0, 0},  {"first letter", 1, 'X'},
+      {"middle letter", 20, '!'}, {"last letter", 35, ','}, {"lower case", 2, 'l'},
   };
   const ImageLibrary before = MakeLibrary({MakeEntry(8, 2, 1, 1, 4)}, 11);
   for (const Case& c : cases) {
@@ -228,8 +231,12 @@ TEST_F(LibraryFileTest, ColourCountAndPaletteSizeFieldsAreIgnored) {
 
 TEST_F(LibraryFileTest, IndexFilePathUsesBareFileName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"hum.zil", "hum.ZIX"},          {"a.zil.zil", "a.ZIX"},        {"/data/hum.zil", "/data/hum.ZIX"},
-      {"/data/hum", "/data/hum.ZIX"},  {"C:\\data\\hum.zil", "C:\\data\\hum.ZIX"}, {"x.ZIL", "x.ZIX"},
+      {"hum.zil", "hum.ZIX"},
+      {"a.zil.zil", "a.ZIX"},
+      {"/data/hum.zil", "/data/hum.ZIX"},
+      {"/data/hum", "/data/hum.ZIX"},
+      {"C:\\data\\hum.zil", "C:\\data\\hum.ZIX"},
+      {"x.ZIL", "x.ZIX"},
   };
   for (const auto& [library, index] : cases) EXPECT_EQ(IndexFilePath(library), index) << library;
 
@@ -243,7 +250,9 @@ TEST_F(LibraryFileTest, IndexFilePathUsesBareFileName) {
 }
 
 struct ProgressRecorder : ProgressHooks {
-  void ProgressBegin(int min, int max) override { calls.push_back("begin " + std::to_string(min) + " " + std::to_string(max)); }
+  void ProgressBegin(int min, int max) override {
+    calls.push_back("begin " + std::to_string(min) + " " + std::to_string(max));
+  }
   void ProgressStep(int delta) override { calls.push_back("step " + std::to_string(delta)); }
   void ProgressEnd() override { calls.push_back("end"); }
   void ProcessPendingEvents() override { calls.push_back("events"); }
@@ -256,8 +265,8 @@ TEST_F(LibraryFileTest, ProgressStepsAfterEveryHundredthImageAndAlwaysEnds) {
     const Bytes image = ImageBytes(4, 1, 4, static_cast<std::uint8_t>(i));
     images.insert(images.end(), image.begin(), image.end());
   }
-  const std::vector<std::string> loaded = {"begin 0 249", "step 100", "events", "step 100", "events",
-                                           "step 100",    "events",   "end"};
+  const std::vector<std::string> loaded = {"begin 0 249", "step 100", "events", "step 100",
+                                           "events",      "step 100", "events", "end"};
   ProgressRecorder recorder;
   ImageLibrary doc;
   std::string reason;
@@ -269,7 +278,8 @@ TEST_F(LibraryFileTest, ProgressStepsAfterEveryHundredthImageAndAlwaysEnds) {
   images.resize(150 * 12 + 10);
   ProgressRecorder damaged;
   EXPECT_FALSE(LoadLibraryBytes(LibraryBytes(250, images), doc, &damaged, reason));
-  EXPECT_EQ(damaged.calls, (std::vector<std::string>{"begin 0 249", "step 100", "events", "step 100", "events", "end"}));
+  EXPECT_EQ(damaged.calls,
+            (std::vector<std::string>{"begin 0 249", "step 100", "events", "step 100", "events", "end"}));
   EXPECT_EQ(doc.Count(), 250);
 
   // A wrong title never shows the gauge.
@@ -282,7 +292,8 @@ TEST_F(LibraryFileTest, ProgressStepsAfterEveryHundredthImageAndAlwaysEnds) {
 
 TEST_F(LibraryFileTest, LargeImagesLoad) {
   // 800 x 600 is the size the old reader's fixed buffer allowed; larger ones load as well.
-  const ImageLibrary doc = MakeLibrary({MakeEntry(800, 600, 0, 0, 1), MakeEntry(1600, 1200, 1, 1, 2), MakeEntry(4, 4, 2, 2, 3)});
+  const ImageLibrary doc =
+      MakeLibrary({MakeEntry(800, 600, 0, 0, 1), MakeEntry(1600, 1200, 1, 1, 2), MakeEntry(4, 4, 2, 2, 3)});
   std::string reason;
   ASSERT_TRUE(SaveLibrary(Path("big.zil"), doc, reason)) << reason;
   ImageLibrary loaded;
@@ -318,7 +329,9 @@ TEST_F(LibraryFileTest, DamagedFilesAreRefusedAndLeaveDocumentUnchanged) {
     images.insert(images.end(), second.begin(), second.end());
     return images;
   }());
-  auto truncated = [&](std::size_t size) { return Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)); };
+  auto truncated = [&](std::size_t size) {
+    return Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
+  };
   auto withCount = [&](std::int32_t count) {
     Bytes bytes = good;
     PutInt32(bytes, 44, count);
@@ -392,13 +405,14 @@ TEST_F(LibraryFileTest, NegativeCountLoadsEmptyAndTrailingBytesAreIgnored) {
 
 TEST_F(LibraryFileTest, SaveOverLongerLibraryLeavesNoTailAndKeepsPermissions) {
   std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("l.zil"), MakeLibrary({MakeEntry(64, 64, 0, 0, 1), MakeEntry(64, 64, 0, 0, 2)}), reason));
+  ASSERT_TRUE(
+      SaveLibrary(Path("l.zil"), MakeLibrary({MakeEntry(64, 64, 0, 0, 1), MakeEntry(64, 64, 0, 0, 2)}), reason));
   ASSERT_EQ(::chmod(Path("l.zil").c_str(), 0640), 0);
   const ImageLibrary smaller = MakeLibrary({MakeEntry(4, 4, 1, 1, 3)});
   ASSERT_TRUE(SaveLibrary(Path("l.zil"), smaller, reason)) << reason;
   EXPECT_EQ(ReadAll(Path("l.zil")).size(), 1080u + 8 + 16);
   EXPECT_EQ(ReadAll(Path("l.ZIX")).size(), 52u);
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(Path("l.zil").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(Listing(), (std::set<std::string>{"l.zil", "l.ZIX"}));
@@ -556,8 +570,10 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
     bool noHardLinks;
   };
   const Setup setups[] = {
-      {"library and index", true, true, false}, {"library only", true, false, false},
-      {"no files yet", false, false, false},     {"library and index, no hard links", true, true, true},
+      {"library and index", true, true, false},
+      {"library only", true, false, false},
+      {"no files yet", false, false, false},
+      {"library and index, no hard links", true, true, true},
   };
   for (const Setup& setup : setups) {
     SCOPED_TRACE(setup.name);

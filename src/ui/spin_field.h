@@ -1,0 +1,52 @@
+#pragma once
+// A spin field with the editor's own rules:
+// - reading the value yields the minimum when the text is not an integer (typed
+//   values are not clamped when read);
+// - writing a value clamps it to the bounds unless minimum == maximum (then any value);
+// - losing the focus writes an out-of-bounds value back clamped;
+// - every change of the text raises Changed(); writing the value already shown
+//   changes nothing and raises nothing;
+// - an optional cap on typed characters; the arrow buttons and Up/Down step by Increment.
+#include <QAbstractSpinBox>
+
+namespace zil::ui {
+
+class TSpinField : public QAbstractSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit TSpinField(QWidget* parent = nullptr);
+
+  int Value() const;
+  void SetValue(int value);
+  void SetRange(int minimum, int maximum);
+  int MinValue() const { return min_; }
+  int MaxValue() const { return max_; }
+  void SetIncrement(int step) { increment_ = step; }
+  int Increment() const { return increment_; }
+  void SetMaxChars(int count);  // 0: no cap
+  QString Text() const;
+  void SetText(const QString& text);
+
+  void stepBy(int steps) override;
+
+ signals:
+  void Changed();
+  void DoubleClicked();
+
+ protected:
+  StepEnabled stepEnabled() const override;
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString& input) const override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int Clamp(int value) const;
+
+  int min_ = 0;
+  int max_ = 0;
+  int increment_ = 1;
+};
+
+}  // namespace zil::ui
