@@ -1,11 +1,12 @@
 #include "core/bitmap_import.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
-#include <filesystem>
 
 #include "core/dib.h"
+#include "core/graphic_errors.h"
 
 namespace zil {
 
@@ -26,6 +27,17 @@ std::array<std::uint8_t, 256> TransparencyMap(int transparentIndex) {
     map[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(mapped);
   }
   return map;
+}
+
+// The substitution of TransparencyMap for one 8-bit row, written with compares
+// rather than a table so the compiler can work on many pixels at a time.
+void SubstituteRow(const std::uint8_t* source, std::uint8_t* target, int width, int transparentIndex) {
+  const bool matches = transparentIndex > 0 && transparentIndex < 256;
+  const auto transparent = static_cast<std::uint8_t>(matches ? transparentIndex : 0);
+  for (int x = 0; x < width; ++x) {
+    const std::uint8_t value = source[x] == 0 ? 52 : source[x];
+    target[x] = (matches && value == transparent) ? 0 : value;
+  }
 }
 
 // Palette index of pixel x of a bitmap row of 1, 4 or 8 bits per pixel.
@@ -62,7 +74,8 @@ ImageEntry MakeEntry(TDIB& dib, int transparentIndex) {
   const int bits = dib.BitCount();
   entry.Width = static_cast<std::int16_t>(stride);
   entry.Height = static_cast<std::int16_t>(height);
-  entry.Pixels.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+  // Every byte of each row is written below: the picture, then zero padding.
+  entry.Pixels.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
 
   const std::array<std::uint8_t, 256> map = TransparencyMap(transparentIndex);
   const std::uint8_t* source = dib.PixelBuffer();
@@ -70,11 +83,14 @@ ImageEntry MakeEntry(TDIB& dib, int transparentIndex) {
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* sourceRow = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceRowBytes);
     std::uint8_t* targetRow = entry.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-    if (bits == 8) {
-      for (int x = 0; x < width; ++x) targetRow[x] = map[sourceRow[x]];
+    if (bits == 8 && transparentIndex == 0) {
+      std::memcpy(targetRow, sourceRow, static_cast<std::size_t>(width));
+    } else if (bits == 8) {
+      SubstituteRow(sourceRow, targetRow, width, transparentIndex);
     } else {
       for (int x = 0; x < width; ++x) targetRow[x] = map[IndexAt(sourceRow, x, bits)];
     }
+    std::memset(targetRow + width, 0, static_cast<std::size_t>(stride - width));
   }
   return entry;
 }
@@ -82,11 +98,13 @@ ImageEntry MakeEntry(TDIB& dib, int transparentIndex) {
 }  // namespace
 
 bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return false;
-
   TDIB dib;
-  dib.ReadBitmapFile(path);
+  try {
+    dib.ReadBitmapFile(path);
+  } catch (const EFOpenError& error) {
+    if (error.Error == ENOENT) return false;  // gone since it was chosen: skipped
+    throw;
+  }
   if (!dib.Empty()) CheckImportable(dib, path);
   ImageEntry entry = MakeEntry(dib, transparentIndex);
 

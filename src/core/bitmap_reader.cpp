@@ -57,23 +57,31 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = fd < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : errno;
     if (fd >= 0) ::close(fd);
-    throw EFOpenError("Cannot open file " + name);
+    throw EFOpenError("Cannot open file " + name, error);
   }
-  std::vector<std::uint8_t> bytes;
-  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::uint8_t chunk[65536];
+  // A regular file is read straight into a block of its size; anything else
+  // (or a file that grows meanwhile) is read on in chunks until its end.
+  std::vector<std::uint8_t> bytes(S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size)
+                                                                              : std::size_t{65536});
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (filled == bytes.size()) {
+      if (S_ISREG(info.st_mode) && filled == static_cast<std::size_t>(info.st_size) && filled > 0) break;
+      bytes.resize(bytes.size() * 2);
+    }
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       ::close(fd);
       throw EReadError("Stream read error");
     }
     if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 
@@ -183,8 +191,9 @@ std::shared_ptr<TDIBSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fi
   std::shared_ptr<TDIBSharedImage> image;
   if (!runLength) {
     if (static_cast<std::uint64_t>(size) > pixelBytesLeft) ShortFile();
+    // Every byte is copied from the file below, so the block is not zeroed first.
     image = MakeImage(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), header.BitCount, format,
-                      colors, memoryImage, false);
+                      colors, memoryImage, false, NewPixels::Unset);
     if (size > 0) {
       if (header.Height >= 0) {
         std::memcpy(image->Pixels(), pixels, static_cast<std::size_t>(size));

@@ -63,7 +63,7 @@ void CheckImageFormat(std::int32_t bitCount, const TPixelFormat& format) {
 
 std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
                                            const TPixelFormat& format, const ColorTable& colors,
-                                           bool memoryImage, bool compressed) {
+                                           bool memoryImage, bool compressed, NewPixels pixels) {
   CheckImageFormat(bitCount, format);
   const std::int64_t rowBytes = RowBytesFor(width, bitCount);
   if (width < 0 || height < 0 || rowBytes > kMaxImageBytes || rowBytes * height > kMaxImageBytes) {
@@ -110,8 +110,15 @@ std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t heig
   image->Compressed = compression == 1 || compression == 2;
   image->MemoryImage = memoryImage || image->Compressed;
   // Zero-filled for both kinds: a system image must start at 0, and a memory
-  // image's bytes are then never read uninitialised.
-  if (!image->Compressed && image->Size > 0) image->PixelData.assign(static_cast<std::size_t>(image->Size), 0);
+  // image's bytes are then never read uninitialised. A reader that is about to
+  // write every byte asks for the block alone.
+  if (!image->Compressed && image->Size > 0) {
+    if (pixels == NewPixels::Zeroed) {
+      image->PixelData.assign(static_cast<std::size_t>(image->Size), 0);
+    } else {
+      image->PixelData.resize(static_cast<std::size_t>(image->Size));
+    }
+  }
   image->PaletteChanged = true;
   return image;
 }

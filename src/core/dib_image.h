@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/image_entry.h"
+
 namespace zil {
 
 using ColorTable = std::array<std::uint8_t, 1024>;          // blue, green, red, reserved
@@ -35,7 +37,7 @@ struct TDIBSharedImage {
   std::int32_t RowBytes = 0;
   std::int32_t PaletteCount = 0;
   std::int64_t Size = 0;               // RowBytes * Height; 0 means no pixels
-  std::vector<std::uint8_t> PixelData; // owns the pixels (or the run-length data)
+  PixelBytes PixelData;                // owns the pixels (or the run-length data)
   TPixelFormat PixelFormat{};
   std::shared_ptr<const DeviceColorTable> PaletteHandle;
   std::int32_t FileColorCount = 0;     // colour entries the bitmap file held (0..256); 0 if not read from a file
@@ -63,9 +65,11 @@ void CheckImageFormat(std::int32_t bitCount, const TPixelFormat& format);
 // a compressed image gets no pixel block (the reader supplies its data).
 // A width or height of 0 gives an image without pixels (Size 0), of either kind.
 // A negative size, or one above kMaxImageBytes, raises "DIB cannot be made".
+enum class NewPixels { Zeroed, Unset };
 std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
                                            const TPixelFormat& format, const ColorTable& colors,
-                                           bool memoryImage, bool compressed);
+                                           bool memoryImage, bool compressed,
+                                           NewPixels pixels = NewPixels::Zeroed);
 
 // The process-wide image without pixels that new and emptied bitmaps refer to.
 const std::shared_ptr<TDIBSharedImage>& EmptyImage();

@@ -23,10 +23,12 @@ class EInvalidGraphicOperation : public EGraphicError {
   using EGraphicError::EGraphicError;
 };
 
-// "Cannot open file %s".
+// "Cannot open file %s". Keeps the system's error code, so a caller can tell a
+// file that does not exist from one it may not read.
 class EFOpenError : public EGraphicError {
  public:
-  using EGraphicError::EGraphicError;
+  EFOpenError(const std::string& message, int error) : EGraphicError(message), Error(error) {}
+  int Error;
 };
 
 // "Stream read error": the file ends before data its header announces.
