@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "core/dib.h"
 #include "core/graphic_errors.h"
@@ -56,7 +57,8 @@ void CheckImportable(TDIB& dib, const std::string& path) {
                        "-bit pictures cannot be imported; only 1-, 4- and 8-bit paletted bitmaps can");
   }
   // The stored width is rounded up to a multiple of 4, and it must still fit 16 bits.
-  if (RowStride(dib.Width()) > kLargestSide || dib.Height() > kLargestSide) {
+  // Reckoned in 64 bits: a picture may be far wider than an int can hold eight times over.
+  if (RowBytesFor(dib.Width(), 8) > kLargestSide || dib.Height() > kLargestSide) {
     throw EImportError(path + ": the picture is " + std::to_string(dib.Width()) + " x " +
                        std::to_string(dib.Height()) + " pixels; images can be at most 32764 x 32767");
   }
@@ -106,13 +108,24 @@ bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparen
     throw;
   }
   if (!dib.Empty()) CheckImportable(dib, path);
-  ImageEntry entry = MakeEntry(dib, transparentIndex);
+  ImageEntry entry;
+  try {
+    entry = MakeEntry(dib, transparentIndex);
+  } catch (const std::bad_alloc&) {
+    throw EImportError(path + ": not enough memory for a picture of " + std::to_string(dib.Width()) + " x " +
+                       std::to_string(dib.Height()) + " pixels");
+  }
 
-  // Only now, with the picture read and accepted, does the document change.
-  // The file's colour entries replace the first colours; the others stay.
+  // Only now, with the picture read and accepted, does the document change: first the
+  // entry (when the list cannot grow nothing has changed), then the file's colour entries
+  // replace the first colours; the others stay.
+  try {
+    doc.Append(std::move(entry));
+  } catch (const std::bad_alloc&) {
+    throw EImportError(path + ": not enough memory for one more image");
+  }
   const std::size_t colourBytes = static_cast<std::size_t>(dib.FileColorCount()) * 4;
   std::copy_n(dib.Colors.begin(), colourBytes, doc.Palette.begin());
-  doc.Append(std::move(entry));
   return true;
 }
 

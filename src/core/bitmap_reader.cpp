@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "core/graphic_errors.h"
 
@@ -54,22 +55,42 @@ struct Header {
 }  // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe without a writer cannot hang the open; the reads
+  // below block again.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     const int error = fd < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : errno;
     if (fd >= 0) ::close(fd);
     throw EFOpenError("Cannot open file " + name, error);
   }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   // A regular file is read straight into a block of its size; anything else
   // (or a file that grows meanwhile) is read on in chunks until its end.
-  std::vector<std::uint8_t> bytes(S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size)
-                                                                              : std::size_t{65536});
+  // A file larger than memory can hold cannot become a picture either.
+  auto sizeTo = [&](std::vector<std::uint8_t>& block, std::size_t size) {
+    try {
+      block.resize(size);
+    } catch (const std::bad_alloc&) {
+      ::close(fd);
+      throw EOutOfResources("DIB cannot be made");
+    }
+  };
+  std::vector<std::uint8_t> bytes;
+  sizeTo(bytes, S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{65536});
+  // A stream that runs on (a device, or a file growing without end) stops being read once it
+  // is longer than any picture this reader can make, headers and colour table included.
+  constexpr std::size_t kLongestStream = static_cast<std::size_t>(kMaxImageBytes) + 65536;
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
       if (S_ISREG(info.st_mode) && filled == static_cast<std::size_t>(info.st_size) && filled > 0) break;
-      bytes.resize(bytes.size() * 2);
+      if (filled >= kLongestStream) {
+        ::close(fd);
+        throw EOutOfResources("DIB cannot be made");
+      }
+      sizeTo(bytes, std::min(bytes.size() * 2, kLongestStream));
     }
     const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
@@ -218,7 +239,11 @@ std::shared_ptr<TDIBSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fi
     if (size > std::max<std::int64_t>(kFreeDecodedBytes, 1024 * static_cast<std::int64_t>(dataBytes))) Invalid();
     image = MakeImage(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), header.BitCount, format,
                       colors, memoryImage, true);
-    image->PixelData.assign(pixels, pixels + dataBytes);
+    try {
+      image->PixelData.assign(pixels, pixels + dataBytes);
+    } catch (const std::bad_alloc&) {
+      throw EOutOfResources("DIB cannot be made");
+    }
     const auto stored = static_cast<std::uint32_t>(dataBytes);
     for (int i = 0; i < 4; ++i) image->HeaderBlock[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(stored >> (8 * i));
   }

@@ -1,6 +1,7 @@
 #include "core/dib_image.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/graphic_errors.h"
@@ -113,10 +114,14 @@ std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t heig
   // image's bytes are then never read uninitialised. A reader that is about to
   // write every byte asks for the block alone.
   if (!image->Compressed && image->Size > 0) {
-    if (pixels == NewPixels::Zeroed) {
-      image->PixelData.assign(static_cast<std::size_t>(image->Size), 0);
-    } else {
-      image->PixelData.resize(static_cast<std::size_t>(image->Size));
+    try {
+      if (pixels == NewPixels::Zeroed) {
+        image->PixelData.assign(static_cast<std::size_t>(image->Size), 0);
+      } else {
+        image->PixelData.resize(static_cast<std::size_t>(image->Size));
+      }
+    } catch (const std::bad_alloc&) {
+      throw EOutOfResources("DIB cannot be made");  // a size within bounds that memory cannot hold
     }
   }
   image->PaletteChanged = true;

@@ -64,7 +64,8 @@ void CheckImageFormat(std::int32_t bitCount, const TPixelFormat& format);
 // A system image's new pixels are zero; an uncompressed memory image's are undefined;
 // a compressed image gets no pixel block (the reader supplies its data).
 // A width or height of 0 gives an image without pixels (Size 0), of either kind.
-// A negative size, or one above kMaxImageBytes, raises "DIB cannot be made".
+// A negative size, one above kMaxImageBytes, or one that memory cannot be had for,
+// raises "DIB cannot be made".
 enum class NewPixels { Zeroed, Unset };
 std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
                                            const TPixelFormat& format, const ColorTable& colors,

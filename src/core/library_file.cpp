@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -212,7 +213,13 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
     }
     // Bytes of a row past a width that is not a multiple of 4 are not part of the picture;
     // they are zero, and the file's bytes go to the start of the buffer as they are.
-    entry.Pixels.resize(entry.PixelSize());
+    try {
+      entry.Pixels.resize(entry.PixelSize());
+    } catch (const std::bad_alloc&) {
+      reason = "not enough memory for " + name() + " (" + std::to_string(entry.Width) + " x " +
+               std::to_string(entry.Height) + ")";
+      return false;
+    }
     if (source.Take(entry.Pixels.data(), stored) < stored) return ShortRead(source, reason, name());
     std::fill(entry.Pixels.begin() + static_cast<std::ptrdiff_t>(stored), entry.Pixels.end(), std::uint8_t{0});
     fresh.Append(std::move(entry));
@@ -223,6 +230,17 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
   doc = std::move(fresh);
   reason.clear();
   return true;
+}
+
+// A file may really hold more images than memory can: running out of it refuses the load
+// like damage does, and the document, built up apart until the end, stays as it was.
+bool LoadWithinMemory(ByteSource& source, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
+  try {
+    return LoadFromSource(source, doc, progress, reason);
+  } catch (const std::bad_alloc&) {
+    reason = "not enough memory for the images of this library";
+    return false;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -550,7 +568,7 @@ std::string IndexFilePath(const std::string& libraryPath) {
 bool LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress,
                       std::string& reason) {
   ByteSource source(bytes);
-  return LoadFromSource(source, doc, progress, reason);
+  return LoadWithinMemory(source, doc, progress, reason);
 }
 
 bool LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
@@ -570,7 +588,7 @@ bool LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* prog
     reason = "not a regular file";
   } else {
     ByteSource source(fd, static_cast<std::uint64_t>(info.st_size));
-    ok = LoadFromSource(source, doc, progress, reason);
+    ok = LoadWithinMemory(source, doc, progress, reason);
   }
   ::close(fd);
   return ok;

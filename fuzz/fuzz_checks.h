@@ -1,0 +1,279 @@
+#pragma once
+// What each fuzz target does with one input and what it demands of the result. The tests
+// that replay the inputs kept under fuzz/regressions/ include this file as well, so a
+// finding is replayed through exactly the code path that found it.
+//
+// Every check returns an empty text when the input was handled soundly (read into a
+// library or picture, or refused with a message, nothing else changed), and otherwise
+// says what went wrong. Sanitizer reports and crashes are caught by the build itself.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "core/bitmap_import.h"
+#include "core/dib.h"
+#include "core/graphic_errors.h"
+#include "core/image_library.h"
+#include "core/library_file.h"
+#include "core/palette_text.h"
+
+namespace zil::fuzzcheck {
+
+// A fresh folder for the inputs that have to go through a file, removed again at exit.
+// In memory (/dev/shm) where there is one, so that writing each input costs little.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ignored;
+    const char* base = std::filesystem::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0
+                           ? "/dev/shm"
+                           : "/tmp";
+    std::string pattern = std::string(base) + "/zil-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // Writes `bytes` to the file `name` in the folder and returns its path.
+  std::string Write(const std::string& name, std::span<const std::uint8_t> bytes) const {
+    const std::string file = path_ + "/" + name;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+      ok = put > 0;
+      if (ok) done += static_cast<std::size_t>(put);
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+      std::perror(file.c_str());
+      std::abort();
+    }
+    return file;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Ends the process with the problem when there is one (for the fuzz targets).
+inline void Require(const std::string& problem) {
+  if (problem.empty()) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", problem.c_str());
+  std::abort();
+}
+
+// A document with content of its own, so that a load or import that changes a document it
+// should have left alone is seen.
+inline ImageLibrary SentinelLibrary() {
+  ImageLibrary doc;
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) doc.Palette[i] = static_cast<std::uint8_t>(i * 29 + 7);
+  ImageEntry entry;
+  entry.Width = 8;
+  entry.Height = 2;
+  entry.PX = -3;
+  entry.PY = 5;
+  entry.Pixels.assign(16, 0xA5);
+  doc.Append(entry);
+  doc.Saved = false;
+  return doc;
+}
+
+inline std::string DocumentDifference(const ImageLibrary& a, const ImageLibrary& b) {
+  if (a.Palette != b.Palette) return "palettes differ";
+  if (a.Saved != b.Saved) return "saved flags differ";
+  if (a.Count() != b.Count()) return "image counts differ: " + std::to_string(a.Count()) + " and " + std::to_string(b.Count());
+  for (int i = 0; i < a.Count(); ++i) {
+    const ImageEntry& x = a.At(i);
+    const ImageEntry& y = b.At(i);
+    if (x.Width != y.Width || x.Height != y.Height || x.PX != y.PX || x.PY != y.PY || x.Pixels != y.Pixels)
+      return "image " + std::to_string(i) + " differs";
+  }
+  return {};
+}
+
+// Every entry holds exactly the pixel buffer its width and height call for.
+inline std::string EntryProblem(const ImageLibrary& doc) {
+  for (int i = 0; i < doc.Count(); ++i) {
+    const ImageEntry& entry = doc.At(i);
+    if (entry.Width < 0 || entry.Height < 0) return "image " + std::to_string(i) + " has a negative size";
+    if (entry.Pixels.size() != entry.PixelSize()) return "image " + std::to_string(i) + " has a wrong buffer size";
+  }
+  return {};
+}
+
+// Counts the gauge calls, to see that every ProgressBegin meets its ProgressEnd.
+struct GaugeBalance : ProgressHooks {
+  int open = 0;
+  int begins = 0;
+  bool stepOutside = false;
+  void ProgressBegin(int, int) override {
+    ++open;
+    ++begins;
+  }
+  void ProgressStep(int) override { stepOutside = stepOutside || open != 1; }
+  void ProgressEnd() override { --open; }
+  void ProcessPendingEvents() override {}
+  std::string Problem() const {
+    if (open != 0 || begins > 1 || stepOutside) return "progress gauge calls out of order";
+    return {};
+  }
+};
+
+// The library loader, from memory and from a file: both give the same result; a refusal
+// carries a reason and leaves the document as it was; a loaded library holds well-formed
+// entries and survives a save and a second load unchanged.
+inline std::string CheckLibraryInput(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  const ImageLibrary before = SentinelLibrary();
+  ImageLibrary fromBytes = before;
+  ImageLibrary fromFile = before;
+  std::string bytesReason, fileReason;
+  GaugeBalance bytesGauge, fileGauge;
+  const bool bytesOk = LoadLibraryBytes(bytes, fromBytes, &bytesGauge, bytesReason);
+  const std::string path = scratch.Write("input.zil", bytes);
+  const bool fileOk = LoadLibrary(path, fromFile, &fileGauge, fileReason);
+
+  if (bytesOk != fileOk || bytesReason != fileReason)
+    return "memory and file loads differ: \"" + bytesReason + "\" and \"" + fileReason + "\"";
+  if (std::string p = bytesGauge.Problem() + fileGauge.Problem(); !p.empty()) return p;
+  if (!bytesOk) {
+    if (bytesReason.empty()) return "refused without a reason";
+    if (std::string p = DocumentDifference(before, fromBytes); !p.empty()) return "refused load changed the document: " + p;
+    if (std::string p = DocumentDifference(before, fromFile); !p.empty()) return "refused load changed the document: " + p;
+    return {};
+  }
+  if (!bytesReason.empty()) return "loaded with a reason: " + bytesReason;
+  if (std::string p = DocumentDifference(fromBytes, fromFile); !p.empty()) return "memory and file loads differ: " + p;
+  if (std::string p = EntryProblem(fromBytes); !p.empty()) return p;
+  if (fromBytes.Saved != before.Saved) return "loading changed the saved flag";
+
+  std::string reason;
+  const std::string copy = scratch.Path() + "/copy.zil";
+  if (!SaveLibrary(copy, fromBytes, reason)) return "a loaded library could not be saved: " + reason;
+  ImageLibrary again = before;
+  if (!LoadLibrary(copy, again, nullptr, reason)) return "a saved library could not be loaded: " + reason;
+  if (std::string p = DocumentDifference(fromBytes, again); !p.empty()) return "save and load changed the library: " + p;
+  return {};
+}
+
+// Where the pixel sums go, so that reading every pixel is not optimised away.
+inline volatile unsigned pixelSink = 0;
+
+// The fixed messages of the bitmap class.
+inline bool KnownGraphicMessage(std::string_view message) {
+  for (std::string_view known : {"DIB is invalid", "Stream read error", "PixelFormat in invalid", "DIB cannot be made"})
+    if (message == known) return true;
+  return message.starts_with("Bitcount in invalid (") && message.ends_with(")");
+}
+
+// The bitmap reader on the bytes, then the import of the same bytes from a file: the
+// reader gives a complete picture or one of its fixed errors, and the import appends one
+// well-formed entry or raises an error and leaves the document as it was.
+inline std::string CheckBitmapInput(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  std::string readerError;
+  bool decodeError = false;
+  TDIB dib;
+  try {
+    dib.ReadBitmapBytes(bytes);
+  } catch (const EGraphicError& error) {
+    readerError = error.what();
+    if (!KnownGraphicMessage(readerError)) return "unknown reader message: " + readerError;
+    if (dib.Image() != EmptyImage()) return "a refused bitmap changed the picture";
+  } catch (const std::exception& error) {
+    return std::string("the reader raised ") + typeid(error).name() + ": " + error.what();
+  }
+  if (readerError.empty() && !dib.Empty()) {
+    try {
+      const std::uint8_t* pixels = dib.PixelBuffer();
+      if (pixels == nullptr) return "a picture with pixels has no pixel buffer";
+      // Read every byte: a buffer shorter than RowBytes * Height shows up under the sanitizer.
+      const std::size_t size = static_cast<std::size_t>(dib.RowBytes()) * static_cast<std::size_t>(dib.Height());
+      unsigned sum = 0;
+      for (std::size_t i = 0; i < size; ++i) sum += pixels[i];
+      pixelSink = sum;
+    } catch (const EGraphicError& error) {
+      // Only memory for the decoded pixels can fail here; import may refuse such a picture
+      // for its size before it gets that far.
+      if (std::string(error.what()) != "DIB cannot be made") return std::string("decoding raised: ") + error.what();
+      decodeError = true;
+    } catch (const std::exception& error) {
+      return std::string("decoding raised ") + typeid(error).name() + ": " + error.what();
+    }
+  }
+
+  const std::string path = scratch.Write("input.bmp", bytes);
+  const ImageLibrary before = SentinelLibrary();
+  ImageLibrary doc = before;
+  try {
+    if (!ImportBitmapFile(doc, path, kDefaultTransparentIndex)) return "an existing file was skipped";
+  } catch (const EImportError& error) {
+    if (!readerError.empty()) return "import refused with its own error what the reader refused: " + readerError;
+    if (std::strlen(error.what()) == 0) return "import refused without a message";
+    if (std::string p = DocumentDifference(before, doc); !p.empty()) return "refused import changed the document: " + p;
+    return {};
+  } catch (const EGraphicError& error) {
+    const bool sameAsReader = error.what() == readerError || (decodeError && KnownGraphicMessage(error.what()));
+    if (!sameAsReader)
+      return "import and reader differ: \"" + std::string(error.what()) + "\" and \"" + readerError + "\"";
+    if (std::string p = DocumentDifference(before, doc); !p.empty()) return "refused import changed the document: " + p;
+    return {};
+  } catch (const std::exception& error) {
+    return std::string("import raised ") + typeid(error).name() + ": " + error.what();
+  }
+  if (!readerError.empty()) return "import accepted what the reader refused: " + readerError;
+  if (doc.Count() != before.Count() + 1) return "import did not append exactly one entry";
+  if (std::string p = EntryProblem(doc); !p.empty()) return p;
+  const ImageEntry& entry = doc.At(doc.Count() - 1);
+  if (entry.PX != kImportedPX || entry.PY != kImportedPY) return "imported offsets are wrong";
+  const int width = dib.Empty() ? 0 : RowStride(dib.Width());
+  const int height = dib.Empty() ? 0 : dib.Height();
+  if (entry.Width != width || entry.Height != height) return "imported size does not match the picture";
+  for (int y = 0; y < height; ++y)
+    for (int x = dib.Width(); x < width; ++x)
+      if (entry.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0)
+        return "an imported row is not padded with zeros";
+  const std::size_t colourBytes = static_cast<std::size_t>(dib.FileColorCount()) * 4;
+  if (colourBytes > kPaletteBytes || !std::equal(doc.Palette.begin() + colourBytes, doc.Palette.end(),
+                                                 before.Palette.begin() + colourBytes))
+    return "import changed colours that the file does not give";
+  return {};
+}
+
+// The palette text reader, from memory and from a file, gives the same colours and never
+// changes the reserved bytes; reading a regular file always succeeds.
+inline std::string CheckPaletteInput(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  PaletteBytes start{};
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) start[i] = static_cast<std::uint8_t>(i * 13 + 1);
+  PaletteBytes fromText = start;
+  ApplyPaletteText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fromText);
+  PaletteBytes fromFile = start;
+  if (!LoadPaletteText(scratch.Write("input.pal", bytes), fromFile)) return "a regular file could not be read";
+  if (fromText != fromFile) return "memory and file readings differ";
+  for (std::size_t i = 3; i < kPaletteBytes; i += 4)
+    if (fromText[i] != start[i]) return "a reserved byte changed";
+  return {};
+}
+
+}  // namespace zil::fuzzcheck

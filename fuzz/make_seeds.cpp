@@ -1,0 +1,76 @@
+// Writes the generated seed inputs of the fuzz targets: small libraries and palette texts.
+// (The bitmap target takes the public bitmap corpus as its seeds directly.)
+//   zil-fuzz-seeds <folder>   -> <folder>/load_library/*, <folder>/palette_text/*
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/library_file.h"
+
+namespace {
+
+using zil::ImageEntry;
+using zil::ImageLibrary;
+
+ImageEntry Entry(int width, int height, int px, int py) {
+  ImageEntry entry;
+  entry.Width = static_cast<std::int16_t>(width);
+  entry.Height = static_cast<std::int16_t>(height);
+  entry.PX = static_cast<std::int16_t>(px);
+  entry.PY = static_cast<std::int16_t>(py);
+  entry.Pixels.resize(entry.PixelSize());
+  for (std::size_t i = 0; i < entry.Pixels.size(); ++i) entry.Pixels[i] = static_cast<std::uint8_t>(i * 37 + 1);
+  return entry;
+}
+
+bool SaveSeed(const std::string& path, std::vector<ImageEntry> entries) {
+  ImageLibrary doc;
+  for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) doc.Palette[i] = static_cast<std::uint8_t>(i);
+  for (ImageEntry& entry : entries) doc.Append(std::move(entry));
+  std::string reason;
+  if (zil::SaveLibrary(path, doc, reason)) {
+    std::filesystem::remove(zil::IndexFilePath(path));  // only the library file is read
+    return true;
+  }
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
+  return false;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string PaletteText(const std::string& lineBreak) {
+  std::string text = "JASC-PAL" + lineBreak + "0100" + lineBreak + "256" + lineBreak;
+  for (int k = 0; k < 256; ++k)
+    text += std::to_string(k) + " " + std::to_string(255 - k) + " " + std::to_string(k * 7 % 256) + lineBreak;
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string root = argv[1];
+  const std::string libraries = root + "/load_library";
+  const std::string palettes = root + "/palette_text";
+  std::filesystem::create_directories(libraries);
+  std::filesystem::create_directories(palettes);
+
+  bool ok = SaveSeed(libraries + "/empty.zil", {}) && SaveSeed(libraries + "/one.zil", {Entry(4, 2, 7, -44)}) &&
+            SaveSeed(libraries + "/mixed.zil", {Entry(8, 3, -1, 2), Entry(0, 0, 0, 0), Entry(5, 2, 3, 3),
+                                                Entry(1, 1, -32768, 32767), Entry(4, 0, 1, 1)});
+  ok = WriteText(palettes + "/crlf.pal", PaletteText("\r\n")) && ok;
+  ok = WriteText(palettes + "/lf.pal", PaletteText("\n")) && ok;
+  ok = WriteText(palettes + "/cr.pal", PaletteText("\r")) && ok;
+  ok = WriteText(palettes + "/odd.pal",
+                 std::string("a\nb\nc\n-1 256 +7\n  12   34 \n300x 0x10 9\n\n1 2\r\n4 5 6 7\n") + '\0' + "9 9 9\n") && ok;
+  return ok ? 0 : 1;
+}
