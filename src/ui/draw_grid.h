@@ -23,6 +23,7 @@
 #include "core/draw_target.h"
 
 class QPainter;
+class QTimer;
 
 namespace zil::ui {
 
@@ -90,8 +91,20 @@ class TDrawGrid : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  QRect ContentRect(int left, int top, int right, int bottom) const;  // cells -> viewport pixels
+  QPoint NearestCell(const QPoint& point) const;
+  void PaintArea(QImage& image, const QRegion& area);
+  void UpdateScrollRange();
+  void ScrollIntoView(int col, int row);
+  // Moves the current cell and the anchor, repainting the cells whose look changed.
+  void MoveTo(int anchorCol, int anchorRow, int col, int row);
+  void DragTo(const QPoint& viewportPoint);
+  void AutoScroll();
+
   TCellPainter* painter_ = nullptr;
   int colCount_ = 5;
   int rowCount_ = 5;
@@ -103,6 +116,8 @@ class TDrawGrid : public QAbstractScrollArea {
   int anchorRow_ = 0;
   bool selecting_ = false;
   QImage buffer_;
+  QTimer* scrollTimer_ = nullptr;  // scrolls while a drag is held past the edge
+  QPoint dragPoint_;               // last viewport point of that drag
 };
 
 }  // namespace zil::ui

@@ -1,9 +1,10 @@
-#include <QApplication>
-#include <QLabel>
+// ziledit: the image library editor.
+#include "ui/error_guard.h"
+#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLabel label("ziledit");
-  label.show();
+  zil::ui::TZilApplication app(argc, argv);
+  zil::ui::TFrmImgEdit FrmImgEdit;
+  FrmImgEdit.show();
   return app.exec();
 }

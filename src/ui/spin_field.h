@@ -6,7 +6,8 @@
 // - losing the focus writes an out-of-bounds value back clamped;
 // - every change of the text raises Changed(); writing the value already shown
 //   changes nothing and raises nothing;
-// - an optional cap on typed characters; the arrow buttons and Up/Down step by Increment.
+// - an optional cap on typed characters (a value written by the program is never cut);
+//   the arrow buttons and Up/Down step by Increment.
 #include <QAbstractSpinBox>
 
 namespace zil::ui {
@@ -43,10 +44,15 @@ class TSpinField : public QAbstractSpinBox {
 
  private:
   int Clamp(int value) const;
+  void TextEdited(const QString& text);
+  void WriteText(const QString& text);
 
   int min_ = 0;
   int max_ = 0;
   int increment_ = 1;
+  int maxChars_ = 0;
+  QString shown_;         // the text as of the last change, to tell typing that grows it
+  bool writing_ = false;  // the program, not the user, is setting the text
 };
 
 }  // namespace zil::ui

@@ -1,0 +1,62 @@
+// One full paint of an image list window's grid: 1600 x 1000 pixels of 48 x 32 cells
+// (about a thousand in view), each cell building its own bitmap, for libraries of
+// 100, 20,000 and 100,000 images. Only the cells in view cost anything, so the time
+// must not grow with the library.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "core/image_entry.h"
+#include "ui/image_list_window.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// Made once and never destroyed: tearing Qt down among the program's static
+// destructors would outlive parts it needs.
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "zil-bench";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+zil::ImageEntry BenchEntry(int index) {
+  zil::ImageEntry entry;
+  entry.Width = 48;
+  entry.Height = 32;
+  entry.Pixels.resize(entry.PixelSize());
+  for (std::size_t i = 0; i < entry.Pixels.size(); ++i) entry.Pixels[i] = static_cast<std::uint8_t>(i * 7 + index);
+  return entry;
+}
+
+void BM_GridPaint(benchmark::State& state) {
+  EnsureApplication();
+  zil::ui::TFrmImgEdit main;
+  zil::ui::TFrmImgList& window = *main.ListSlots[0];
+  const int count = static_cast<int>(state.range(0));
+  window.Library.Reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) window.Library.Append(BenchEntry(i));
+  for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) window.Library.Palette[i] = static_cast<std::uint8_t>(i * 3);
+
+  // A grid whose viewport is 1600 x 1000 (the hidden window does not lay it out).
+  zil::ui::TDrawGrid& grid = *window.ImgGrid;
+  const int frame = grid.width() - grid.viewport()->width();
+  grid.resize(1600 + frame, 1000 + frame);
+  window.UpdateGridSize();
+  grid.SelectCells(2, 1, 9, 3);  // some cells framed, some highlighted
+
+  QImage image(1600, 1000, QImage::Format_RGB32);
+  for (auto _ : state) {
+    grid.PaintInto(image, image.rect());
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["columns"] = grid.ColCount();
+  state.counters["cells_in_view"] = grid.ColCount() * ((1000 + grid.DefaultRowHeight()) / (grid.DefaultRowHeight() + 1));
+}
+BENCHMARK(BM_GridPaint)->Arg(20000)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

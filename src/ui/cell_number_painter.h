@@ -1,0 +1,39 @@
+#pragma once
+// Draws the index numbers of the image grid's cells. A grid paint shows about a
+// thousand numbers; laying out text for each costs more than the pictures, so each
+// digit is rendered once per font and colour pair and then copied into place.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <array>
+#include <vector>
+
+#include "core/draw_target.h"
+
+namespace zil::ui {
+
+class TCellNumberPainter {
+ public:
+  // The decimal text of `number` (0 or more) with its top-left corner at
+  // (left, bottom - text height), opaque on `back`, clipped to the target's clip.
+  void Draw(TDrawTarget& target, const QFont& font, int number, int left, int bottom, const QColor& back,
+            const QColor& text);
+  // The height of a line of text in `font`: the height the number takes.
+  static int TextHeight(const QFont& font);
+
+ private:
+  struct TGlyphs {
+    QFont Font;
+    QRgb Back = 0;
+    QRgb Text = 0;
+    int Height = 0;
+    std::array<QImage, 10> Digits;
+  };
+
+  const TGlyphs& GlyphsFor(const QFont& font, QRgb back, QRgb text);
+  static void Blit(TDrawTarget& target, const QImage& glyph, int x, int y);
+
+  std::vector<TGlyphs> cache_;  // one per font and colour pair: plain and highlighted cells
+};
+
+}  // namespace zil::ui

@@ -1,0 +1,186 @@
+#pragma once
+// The preview's display layer: a control that owns a back buffer in ordinary
+// memory and presents it into its widget, off-screen 32-bit surfaces with a
+// source colour key, and a drawing canvas over a surface.
+//
+// Pixels are device values 0x00RRGGBB (QImage::Format_RGB32's layout), so black is
+// device value 0, which is also every surface's source colour key.
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/default_init_allocator.h"
+#include "core/draw_target.h"
+
+#include <vector>
+
+class QColor;
+
+namespace zil {
+class TDIB;
+}
+
+namespace zil::ui {
+
+class TDirectDrawSurface;
+
+// Converts a colour of the form 0x00BBGGRR (the form the editor keeps its
+// background and guide colours in) to a device value 0x00RRGGBB.
+constexpr std::uint32_t DeviceFromColorRef(std::uint32_t colorRef) {
+  return ((colorRef & 0xFFu) << 16) | (colorRef & 0xFF00u) | ((colorRef >> 16) & 0xFFu);
+}
+
+// Drawing on one surface: a one-pixel solid pen, lines and stretched bitmaps.
+// Coordinates are the surface's; everything is clipped to the surface.
+class TDirectDrawSurfaceCanvas {
+ public:
+  explicit TDirectDrawSurfaceCanvas(TDirectDrawSurface& surface) : surface_(surface) {}
+
+  void SetPenColor(std::uint32_t deviceColor) { pen_ = deviceColor; }
+  std::uint32_t PenColor() const { return pen_; }
+  void MoveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+  }
+  // A line from the pen position up to but not including (x, y), which becomes
+  // the new pen position.
+  void LineTo(int x, int y);
+  // The whole bitmap scaled into `rect`, each bitmap pixel repeated or dropped.
+  void StretchDraw(const TRect& rect, TDIB& dib);
+  // Ends drawing; the surface may then be copied or presented.
+  void Release() {}
+
+ private:
+  TDirectDrawSurface& surface_;
+  std::uint32_t pen_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+};
+
+// An off-screen surface of 32-bit device values. Its source colour key is device
+// value 0: a transparent Draw skips source pixels of that value.
+class TDirectDrawSurface {
+ public:
+  static constexpr std::uint32_t kColorKey = 0;
+
+  TDirectDrawSurface();
+  ~TDirectDrawSurface();
+  TDirectDrawSurface(const TDirectDrawSurface&) = delete;
+  TDirectDrawSurface& operator=(const TDirectDrawSurface&) = delete;
+
+  // Makes a new surface of w x h pixels whose contents are undefined until drawn;
+  // w or h <= 0 leaves no surface. Raises zil::EOutOfResources("Surface cannot be
+  // made") when the memory cannot be had.
+  void SetSize(int width, int height);
+  // Releases the surface's pixels; the object stays, with no surface.
+  void Free();
+
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TRect ClientRect() const { return TRect{0, 0, width_, height_}; }
+
+  // The device value for a colour.
+  static std::uint32_t ColorMatch(const QColor& color);
+  // The device value for a colour of the form 0x00BBGGRR.
+  static std::uint32_t ColorMatch(std::uint32_t colorRef) { return DeviceFromColorRef(colorRef); }
+
+  // Colours every pixel.
+  void Fill(std::uint32_t deviceColor);
+
+  // The surface's drawing canvas (the same object each time).
+  TDirectDrawSurfaceCanvas& Canvas() { return canvas_; }
+
+  // Copies `sourceRect` of `source` with its top-left at (x, y), clipped to both
+  // surfaces; when `transparent`, source pixels equal to the colour key are skipped.
+  void Draw(int x, int y, const TRect& sourceRect, const TDirectDrawSurface& source, bool transparent);
+
+  // Raw access: the surface as a draw target (null bits when empty), one pixel,
+  // and a row of pixels.
+  TDrawTarget Target();
+  std::uint32_t Pixel(int x, int y) const { return bits_[static_cast<std::size_t>(y) * width_ + x]; }
+  const std::uint32_t* Row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+  std::uint32_t* Row(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+
+ private:
+  using Pixels = std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>>;
+  Pixels bits_;  // width_ * height_ pixels, top row first
+  int width_ = 0;
+  int height_ = 0;
+  TDirectDrawSurfaceCanvas canvas_{*this};
+};
+
+// The preview's display control: a back buffer of the control's size (following
+// it while AutoSize is on), made when the control is first shown (AutoInitialize)
+// and presented into the control by Flip.
+//
+// Frames are paced to the screen's refresh: Flip only asks for a repaint, and the
+// frame timer bound to this control (TDXTimer::SetDisplay) does not tick again
+// before the next refresh period, so the preview never draws more frames than the
+// screen shows.
+class TDXDraw : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TDXDraw(QWidget* parent = nullptr);
+  ~TDXDraw() override;
+
+  bool AutoInitialize() const { return autoInitialize_; }
+  void SetAutoInitialize(bool on) { autoInitialize_ = on; }
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool on) { autoSize_ = on; }
+
+  // Raised at the end of Initialize, once the back buffer exists.
+  std::function<void()> OnInitialize;
+  // Raised at the start of Finalize, while the back buffer still exists.
+  std::function<void()> OnFinalize;
+
+  // Makes a back buffer of the control's size and raises OnInitialize. Does
+  // nothing when already initialised. Whatever OnInitialize raises is passed on
+  // (the control is initialised by then); when the control initialises itself on
+  // being shown, the error goes to the application's error box instead.
+  void Initialize();
+  // Raises OnFinalize and releases the back buffer. Does nothing when not
+  // initialised. Owners whose OnFinalize refers to themselves call this before
+  // they go; the destructor finalises too.
+  void Finalize();
+  bool Initialized() const { return initialized_; }
+
+  // True when initialised with a back buffer to draw on.
+  bool CanDraw() const { return initialized_ && !backBuffer_.Empty(); }
+  TDirectDrawSurface& Surface() { return backBuffer_; }
+
+  // Presents the back buffer in the control: centred when the sizes differ and
+  // clipped to the control's visible part. Asks for a repaint, unless the frame
+  // equals the one presented last; the pixels are copied when the paint comes,
+  // from the back buffer as it then is.
+  void Flip();
+  void Present() { Flip(); }
+
+  // Time between two refreshes of the screen the control is on (60 a second
+  // when the screen does not tell).
+  std::int64_t RefreshPeriodNs() const;
+
+  // Where the back buffer's top-left lands in the control.
+  QPoint PresentOrigin() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void ForgetPresented();
+
+  TDirectDrawSurface backBuffer_;
+  std::vector<std::uint32_t> presented_;  // the frame last presented, to skip equal ones
+  int presentedWidth_ = 0;
+  int presentedHeight_ = 0;
+  bool autoInitialize_ = true;
+  bool autoSize_ = true;
+  bool initialized_ = false;
+};
+
+}  // namespace zil::ui

@@ -1,0 +1,20 @@
+#pragma once
+// The picture and the yellow selection frame of one image grid cell.
+
+#include "core/dib.h"
+#include "core/draw_target.h"
+#include "core/image_entry.h"
+
+namespace zil::ui {
+
+// Draws `entry` with `palette` into `cell` (right and bottom exclusive) through `dib`:
+// stretched over the whole cell, or 1:1 from the picture's top-left corner cut to
+// `cellWidth` x `cellHeight`. Parts of the cell the picture does not cover keep what
+// is there. `dib` is scratch space; an entry without pixels draws nothing.
+void DrawEntryInCell(TDIB& dib, const ImageEntry& entry, const PaletteBytes& palette, bool stretch,
+                     int cellWidth, int cellHeight, TDrawTarget& target, const TRect& cell);
+
+// The yellow outline of the pixels [Left, Right) x [Top, Bottom) of `frame`.
+void DrawSelectionFrame(TDrawTarget& target, const TRect& frame);
+
+}  // namespace zil::ui

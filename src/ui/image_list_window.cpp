@@ -1,0 +1,400 @@
+// The image list window: its controls, showing and closing, and the file commands.
+#include "ui/image_list_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "core/bitmap_import.h"
+#include "core/library_file.h"
+#include "core/palette_text.h"
+#include "ui/error_guard.h"
+#include "ui/int_text.h"
+#include "ui/main_window.h"
+#include "ui/progress_gauge.h"
+#include "ui/spin_field.h"
+#include "ui/tool_icons.h"
+#include "ui/ui_font.h"
+#include "ui/user_dialogs.h"
+
+namespace zil::ui {
+
+namespace {
+
+// The client area of the designed 419 x 612 window; the grid spans its width (411).
+constexpr int kClientWidth = 411;
+constexpr int kClientHeight = 585;
+constexpr int kStatusHeight = 60;
+constexpr int kGaugeHeight = 29;
+constexpr int kToolButtonSize = 26;
+
+const QString kLibraryFilter = QStringLiteral("ZIL(Zorvek Image Library)|*.zil|All Files|*.*");
+
+std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->adjustSize();
+  return label;
+}
+
+// An error of one file of a multi-file import, naming the file.
+std::runtime_error ImportFailure(const QString& path, const std::exception& error) {
+  const QString message = QString::fromUtf8(error.what());
+  if (message.contains(path)) return std::runtime_error(error.what());
+  return std::runtime_error(QStringLiteral("%1: %2").arg(path, message).toStdString());
+}
+
+}  // namespace
+
+TFrmImgList::TFrmImgList(TFrmImgEdit& main) : QWidget(nullptr, Qt::Window), main_(main) {
+  setObjectName(QStringLiteral("FrmImgList"));
+  setFont(UiFont());
+  resize(kClientWidth, kClientHeight);
+  ImgGrid = new TDrawGrid;
+  ImgGrid->setObjectName(QStringLiteral("ImgGrid"));
+  BuildControlBar();
+  BuildStatusPanel();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(ControlBar1, 1);
+  layout->addWidget(pnlStatus);
+  BuildActions();
+  ConnectGrid();
+  FormCreate();
+}
+
+TFrmImgList::~TFrmImgList() = default;
+
+QToolBar* TFrmImgList::AddBand(QWidget* content, const QString& name) {
+  auto* band = new QToolBar(ControlBar1);
+  band->setObjectName(name);
+  band->setMovable(true);
+  band->setFloatable(false);
+  band->setAllowedAreas(Qt::TopToolBarArea);
+  band->addWidget(content);
+  ControlBar1->addToolBar(Qt::TopToolBarArea, band);
+  return band;
+}
+
+// The control bar is a main window of its own inside this one: its tool bars are the
+// bands the user can drag, and the grid is its central widget.
+void TFrmImgList::BuildControlBar() {
+  ControlBar1 = new QMainWindow(this);
+  ControlBar1->setWindowFlags(Qt::Widget);  // its constructor always makes a window
+  ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
+  BuildToolBar();
+
+  Panel1 = new QWidget;
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  auto* transparentRow = new QHBoxLayout(Panel1);
+  transparentRow->setContentsMargins(4, 0, 4, 0);
+  transparentRow->addWidget(MakeLabel(QStringLiteral("투명"), Panel1));
+  SpinTransparent = new TSpinField(Panel1);
+  SpinTransparent->setObjectName(QStringLiteral("SpinTransparent"));
+  SpinTransparent->setFixedWidth(47);
+  transparentRow->addWidget(SpinTransparent);
+  AddBand(Panel1, QStringLiteral("bandTransparent"));
+
+  Label1 = new QLabel(QStringLiteral("0"));
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont digit = font();
+  digit.setPixelSize(29);
+  digit.setBold(true);
+  Label1->setFont(digit);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setFixedSize(20, 30);
+  Label1->setAutoFillBackground(true);
+  Label1->setBackgroundRole(QPalette::HighlightedText);
+  Label1->installEventFilter(this);
+  AddBand(Label1, QStringLiteral("bandSlot"));
+  ControlBar1->addToolBarBreak(Qt::TopToolBarArea);
+
+  pnlSize = new QWidget;
+  pnlSize->setObjectName(QStringLiteral("pnlSize"));
+  auto* sizeRow = new QHBoxLayout(pnlSize);
+  sizeRow->setContentsMargins(4, 0, 4, 0);
+  sizeRow->addWidget(MakeLabel(QStringLiteral("넓이"), pnlSize));
+  SpinWidth = new TSpinField(pnlSize);
+  SpinWidth->setObjectName(QStringLiteral("SpinWidth"));
+  SpinWidth->setFixedWidth(67);
+  SpinWidth->SetIncrement(12);
+  SpinWidth->SetValue(48);
+  sizeRow->addWidget(SpinWidth);
+  sizeRow->addWidget(MakeLabel(QStringLiteral("높이"), pnlSize));
+  SpinHeight = new TSpinField(pnlSize);
+  SpinHeight->setObjectName(QStringLiteral("SpinHeight"));
+  SpinHeight->setFixedWidth(70);
+  SpinHeight->SetIncrement(8);
+  SpinHeight->SetValue(32);
+  sizeRow->addWidget(SpinHeight);
+  AddBand(pnlSize, QStringLiteral("bandSize"));
+
+  pnlStretch = new QWidget;
+  pnlStretch->setObjectName(QStringLiteral("pnlStretch"));
+  auto* stretchRow = new QHBoxLayout(pnlStretch);
+  stretchRow->setContentsMargins(4, 0, 4, 0);
+  CkStretch = new QCheckBox(QStringLiteral("Stretch Draw"), pnlStretch);
+  CkStretch->setObjectName(QStringLiteral("CkStretch"));
+  stretchRow->addWidget(CkStretch);
+  AddBand(pnlStretch, QStringLiteral("bandStretch"));
+
+  ImgGrid->SetDefaultColWidth(48);
+  ImgGrid->SetDefaultRowHeight(32);
+  ControlBar1->setCentralWidget(ImgGrid);
+}
+
+void TFrmImgList::BuildToolBar() {
+  ToolBar2 = new QToolBar(ControlBar1);
+  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+  ToolBar2->setMovable(true);
+  ToolBar2->setFloatable(false);
+  ToolBar2->setAllowedAreas(Qt::TopToolBarArea);
+  ToolBar2->setIconSize(QSize(kToolIconSize, kToolIconSize));
+  auto button = [this](const char* name, TToolIcon icon, const QString& hint, auto handler) {
+    auto* b = new QToolButton(ToolBar2);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(ToolIcon(icon));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(kToolButtonSize, kToolButtonSize);
+    connect(b, &QToolButton::clicked, this, handler);
+    ToolBar2->addWidget(b);
+    return b;
+  };
+  btnAddBmp = button("btnAddBmp", TToolIcon::AddBitmap, QStringLiteral("Bitmap File을 부르기"),
+                     [this] { BtnAddBmpClick(); });
+  ToolBar2->addSeparator();
+  btnSave = button("btnSave", TToolIcon::Save, QStringLiteral("Zorvek Image Library File로 저장하기"),
+                   [this] { BtnSaveClick(); });
+  ToolBar2->addSeparator();
+  btnLoadPalette = button("btnLoadPalette", TToolIcon::LoadPalette, QStringLiteral("Palette를 불러오기"),
+                          [this] { BtnLoadPaletteClick(); });
+  ToolBar2->addSeparator();
+  btnCut = button("btnCut", TToolIcon::Cut, QStringLiteral("Cut"), [this] { btnCutClick(); });
+  btnCopy = button("btnCopy", TToolIcon::Copy, QStringLiteral("Copy"), [this] { BtnCopyClick(); });
+  btnPaste = button("btnPaste", TToolIcon::Paste, QStringLiteral("Paste"), [this] { BtnPasteClick(); });
+  btnDelete = button("btnDelete", TToolIcon::Delete, QStringLiteral("Delete"), [this] { BtnDeleteClick(); });
+  ControlBar1->addToolBar(Qt::TopToolBarArea, ToolBar2);
+}
+
+// The status panel: first and last index of the frame range, and the gauge at its
+// bottom, which long operations show by growing the panel.
+void TFrmImgList::BuildStatusPanel() {
+  pnlStatus = new QWidget(this);
+  pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+  pnlStatus->setFixedHeight(kStatusHeight);
+  auto* column = new QVBoxLayout(pnlStatus);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* labels = new QWidget(pnlStatus);
+  MakeLabel(QStringLiteral("FirstIndex :"), labels)->move(16, 8);
+  LblFirstIndex = MakeLabel(QStringLiteral("0"), labels);
+  LblFirstIndex->setObjectName(QStringLiteral("LblFirstIndex"));
+  LblFirstIndex->setMinimumWidth(70);
+  LblFirstIndex->move(96, 8);
+  MakeLabel(QStringLiteral("LastIndex :"), labels)->move(173, 8);
+  LblLastIndex = MakeLabel(QStringLiteral("7"), labels);
+  LblLastIndex->setObjectName(QStringLiteral("LblLastIndex"));
+  LblLastIndex->setMinimumWidth(70);
+  LblLastIndex->move(248, 8);
+  column->addWidget(labels, 1);
+  ggProgress = new TGauge(pnlStatus);
+  ggProgress->setObjectName(QStringLiteral("ggProgress"));
+  ggProgress->setFixedHeight(kGaugeHeight);
+  column->addWidget(ggProgress);
+}
+
+// Shortcuts of this window only: Ctrl+O here adds bitmaps, it does not open a library.
+void TFrmImgList::BuildActions() {
+  auto action = [this](const char* name, QKeyCombination key, auto handler) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(QKeySequence(key));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, handler);
+    addAction(a);
+    return a;
+  };
+  actOpen = action("actOpen", Qt::CTRL | Qt::Key_O, [this] { BtnAddBmpClick(); });
+  actSave = action("actSave", Qt::CTRL | Qt::Key_S, [this] { BtnSaveClick(); });
+  actLoadPalette = action("actLoadPalette", Qt::CTRL | Qt::Key_A, [this] { BtnLoadPaletteClick(); });
+  actCut = action("actCut", Qt::CTRL | Qt::Key_X, [this] { btnCutClick(); });
+  actCopy = action("actCopy", Qt::CTRL | Qt::Key_C, [this] { BtnCopyClick(); });
+  actPaste = action("actPaste", Qt::CTRL | Qt::Key_V, [this] { BtnPasteClick(); });
+  actDelete = action("actDelete", Qt::CTRL | Qt::Key_D, [this] { BtnDeleteClick(); });
+}
+
+void TFrmImgList::ConnectGrid() {
+  ImgGrid->SetCellPainter(this);
+  ImgGrid->installEventFilter(this);
+  connect(ImgGrid, &TDrawGrid::Click, this, [this] { ImgGridClick(); });
+  connect(ImgGrid, &TDrawGrid::MouseDown, this, &TFrmImgList::ImgGridMouseDown);
+  connect(ImgGrid, &TDrawGrid::MouseUp, this, &TFrmImgList::ImgGridMouseUp);
+  connect(SpinWidth, &TSpinField::Changed, this, [this] { SpinWidthChange(); });
+  connect(SpinHeight, &TSpinField::Changed, this, [this] { SpinWidthChange(); });
+  connect(SpinWidth, &TSpinField::DoubleClicked, this, [this] { SpinWidthDblClick(SpinWidth); });
+  connect(SpinHeight, &TSpinField::DoubleClicked, this, [this] { SpinWidthDblClick(SpinHeight); });
+  connect(CkStretch, &QCheckBox::clicked, this, [this] { CkStretchClick(); });
+}
+
+void TFrmImgList::FormCreate() {
+  FirstIndex = 0;
+  CurIndex = 0;
+  LastIndex = StrToInt(main_.EdtFrmCount->text()) + FirstIndex - 1;
+  Library.Saved = true;
+  SpinTransparent->SetValue(kDefaultTransparentIndex);
+}
+
+void TFrmImgList::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Only a change from hidden to shown, not a restore by the window system.
+  if (!event->spontaneous()) FormShow();
+}
+
+// The caller has just set the caption to "New" or to the library's path.
+void TFrmImgList::FormShow() {
+  SpinWidth->SetValue(48);
+  SpinHeight->SetValue(32);
+  ShowSlotNumber();
+  ImgGridClick();
+  setWindowTitle(windowTitle() + QLatin1Char('-') + Label1->text());
+  LblLastIndex->setText(QString::number(ImgGrid->ColCount()));
+  LastIndex = ImgGrid->ColCount();
+  Library.Saved = true;
+}
+
+void TFrmImgList::closeEvent(QCloseEvent* event) {
+  if (FormClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool TFrmImgList::FormClose() {
+  if (!Library.Saved &&
+      Dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("변경된 내용을 저장하시겠습니까?"))) {
+    // A save that was cancelled or failed keeps the window open with its images.
+    if (!BtnSaveClick()) return false;
+  }
+  main_.CloseSlot(Label1->text().toInt());
+  Library.ClearImages();
+  Library.Saved = true;
+  UpdateGridSize();
+  return true;
+}
+
+bool TFrmImgList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ImgGrid && event->type() == QEvent::Resize) FormResize();
+  if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
+    Label1DblClick();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFrmImgList::ShowSlotNumber() { Label1->setText(QString::number(main_.SlotOf(this))); }
+
+void TFrmImgList::Label1DblClick() { main_.MoveSlotUp(this); }
+
+bool TFrmImgList::BtnSaveClick() {
+  TFileRequest request;
+  request.InitialName = lastSaveName_;
+  request.Filter = kLibraryFilter;
+  request.DefaultSuffix = QStringLiteral("ZIL");
+  const QString path = Dialogs().SaveFileName(request);
+  if (path.isEmpty()) return false;
+  lastSaveName_ = path;
+  std::string reason;
+  if (!SaveLibrary(FileSystemPath(path), Library, reason)) {
+    ShowErrorBox(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(reason.c_str())));
+    return false;
+  }
+  Library.Saved = true;
+  return true;
+}
+
+bool TFrmImgList::LoadLibrary(const QString& path, QString& reason) {
+  std::string why;
+  const bool loaded = zil::LoadLibrary(FileSystemPath(path), Library, this, why);
+  UpdateGridSize();
+  RepaintGrid();
+  if (!loaded) reason = QString::fromUtf8(why.c_str());
+  return loaded;
+}
+
+void TFrmImgList::BtnAddBmpClick() {
+  TFileRequest request;
+  request.InitialName = QStringLiteral("*.bmp");
+  request.Multiple = true;
+  const QStringList files = Dialogs().OpenFileNames(request);
+  if (!files.isEmpty()) {
+    // Whether the run ends normally or at a failing file, the images imported so far
+    // stay, the gauge goes and the grid shows them.
+    auto finish = [this] {
+      ProgressEnd();
+      UpdateGridSize();
+      RepaintGrid();
+      Library.Saved = false;
+    };
+    ProgressBegin(0, static_cast<int>(files.size()) - 1);
+    for (const QString& path : files) {
+      try {
+        ImportBitmapFile(Library, FileSystemPath(path), SpinTransparent->Value());
+      } catch (const std::exception& error) {
+        finish();
+        throw ImportFailure(path, error);
+      }
+      ProgressStep(1);
+    }
+    finish();
+  }
+  Library.Saved = false;
+}
+
+void TFrmImgList::BtnLoadPaletteClick() {
+  TFileRequest request;
+  request.InitialName = QStringLiteral("*.pal");
+  request.Multiple = true;
+  const QStringList files = Dialogs().OpenFileNames(request);
+  if (files.isEmpty()) return;
+  const QString& path = files.first();
+  if (!LoadPaletteText(FileSystemPath(path), Library.Palette)) {
+    Dialogs().ShowMessage(QString::fromStdString(PaletteUnreadableMessage(path.toStdString())));
+  }
+}
+
+void TFrmImgList::ProgressBegin(int min, int max) {
+  pnlStatus->setFixedHeight(pnlStatus->maximumHeight() + kGaugeHeight);
+  ggProgress->SetRange(min, max);
+  ggProgress->SetProgress(0);
+  ggProgress->show();
+}
+
+void TFrmImgList::ProgressStep(int delta) { ggProgress->SetProgress(ggProgress->Progress() + delta); }
+
+void TFrmImgList::ProgressEnd() {
+  pnlStatus->setFixedHeight(pnlStatus->maximumHeight() - kGaugeHeight);
+  ggProgress->hide();
+}
+
+// Lets paint events run during a long load; input waits until the load is over, so no
+// command can change the document under the reader.
+void TFrmImgList::ProcessPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace zil::ui

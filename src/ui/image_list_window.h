@@ -1,0 +1,148 @@
+#pragma once
+// TFrmImgList: the window of one image library. It owns the document, shows its images
+// in a grid and carries the commands that change it: add bitmaps, save, load a palette,
+// cut, copy, paste and delete through the main window's shared copy buffer.
+#include <QString>
+#include <QWidget>
+
+#include "core/dib.h"
+#include "core/image_library.h"
+#include "core/progress_hooks.h"
+#include "ui/cell_number_painter.h"
+#include "ui/draw_grid.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMainWindow;
+class QToolBar;
+class QToolButton;
+
+namespace zil::ui {
+
+class TFrmImgEdit;
+class TGauge;
+class TSpinField;
+
+class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
+  Q_OBJECT
+
+ public:
+  // Runs FormCreate: the main window's controls must exist (the frame count is read).
+  explicit TFrmImgList(TFrmImgEdit& main);
+  ~TFrmImgList() override;
+
+  // The document and the frame range that Prev, Next and the animation cycle through.
+  ImageLibrary Library;
+  int FirstIndex = 0;
+  int CurIndex = 0;
+  int LastIndex = 0;
+  bool GridPressed = false;     // a press on the grid is not released yet
+  bool RepaintPending = false;  // a whole repaint is owed on the next release without Ctrl
+
+  // Controls. ControlBar1 holds the draggable bands around the grid.
+  QMainWindow* ControlBar1 = nullptr;
+  QToolBar* ToolBar2 = nullptr;
+  QToolButton* btnAddBmp = nullptr;
+  QToolButton* btnSave = nullptr;
+  QToolButton* btnLoadPalette = nullptr;
+  QToolButton* btnCut = nullptr;
+  QToolButton* btnCopy = nullptr;
+  QToolButton* btnPaste = nullptr;
+  QToolButton* btnDelete = nullptr;
+  QWidget* Panel1 = nullptr;
+  TSpinField* SpinTransparent = nullptr;
+  QLabel* Label1 = nullptr;  // the slot number
+  QWidget* pnlSize = nullptr;
+  TSpinField* SpinWidth = nullptr;
+  TSpinField* SpinHeight = nullptr;
+  QWidget* pnlStretch = nullptr;
+  QCheckBox* CkStretch = nullptr;
+  TDrawGrid* ImgGrid = nullptr;
+  QWidget* pnlStatus = nullptr;
+  QLabel* LblFirstIndex = nullptr;
+  QLabel* LblLastIndex = nullptr;
+  TGauge* ggProgress = nullptr;
+  QAction* actOpen = nullptr;
+  QAction* actSave = nullptr;
+  QAction* actLoadPalette = nullptr;
+  QAction* actCut = nullptr;
+  QAction* actCopy = nullptr;
+  QAction* actPaste = nullptr;
+  QAction* actDelete = nullptr;
+
+  // Window handlers.
+  void FormCreate();
+  void FormShow();
+  // True when the window may close (it then has freed its images and left its slot).
+  bool FormClose();
+  void FormResize();
+  void Label1DblClick();
+  void ShowSlotNumber();
+
+  // Commands.
+  bool BtnSaveClick();  // true when the library was saved
+  void BtnAddBmpClick();
+  void BtnLoadPaletteClick();
+  void BtnCopyClick();
+  void btnCutClick();
+  void BtnPasteClick();
+  void BtnDeleteClick();
+
+  // Reads the library file at `path` into the document, then lays the grid out again.
+  // False with `reason` when the file is refused; the document is then unchanged.
+  bool LoadLibrary(const QString& path, QString& reason);
+
+  // Grid.
+  void UpdateGridSize();
+  bool IsSelected(int index) const;
+  void ImgGridDrawCell(int col, int row, TCellCanvas& canvas);
+  void ImgGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void ImgGridClick();
+  void ImgGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void SpinWidthChange();
+  void SpinWidthDblClick(TSpinField* sender);
+  void CkStretchClick();
+  void RepaintGrid();
+
+  // The image index of the grid's current cell, and the entry there (null past the last).
+  int CurrentIndex() const;
+  ImageEntry* CurrentEntry();
+  // Cells of the grid: column count x row count.
+  int CellCount() const;
+  // The selected range first..last (empty when first > last).
+  std::pair<int, int> SelectedRange() const;
+  // Selects the cell of an image index (column first, then row, as steps do).
+  void SelectIndex(int index);
+
+  // ProgressHooks: the gauge at the bottom of the status panel.
+  void ProgressBegin(int min, int max) override;
+  void ProgressStep(int delta) override;
+  void ProgressEnd() override;
+  void ProcessPendingEvents() override;
+
+  // TCellPainter.
+  void DrawCell(int col, int row, TCellCanvas& canvas) override { ImgGridDrawCell(col, row, canvas); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControlBar();
+  QToolBar* AddBand(QWidget* content, const QString& name);
+  void BuildToolBar();
+  void BuildStatusPanel();
+  void BuildActions();
+  void ConnectGrid();
+
+  TFrmImgEdit& main_;
+  QString lastSaveName_;  // offered by the next save dialog
+  // The bitmap every cell is drawn through. Reusing it keeps a paint of a thousand
+  // cells free of allocations: same-sized entries change only its pixels.
+  TDIB cellDib_;
+  TCellNumberPainter cellNumbers_;
+};
+
+}  // namespace zil::ui

@@ -1,0 +1,118 @@
+#pragma once
+// TFrmImgEdit: the main window. It keeps the eight image list windows in slots (open
+// ones packed into the lowest slots), opens new and existing libraries into free slots,
+// holds the copy buffer they share, edits the offsets of the current image of the slot
+// named by the Edit selector, and steps every open window through its frame range.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/dib.h"
+#include "core/image_entry.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zil::ui {
+
+class TFrmImgList;
+class TSpinField;
+
+constexpr int kSlotCount = 8;
+
+class TFrmImgEdit : public QWidget {
+  Q_OBJECT
+
+ public:
+  TFrmImgEdit();
+  ~TFrmImgEdit() override;
+
+  std::array<TFrmImgList*, kSlotCount> ListSlots{};
+  std::vector<ImageEntry> CopyBuffer;
+
+  // Preview state; the preview itself draws with these.
+  std::uint32_t BackColor = 0x00FF0000;  // 0x00BBGGRR: blue
+  bool Animating = false;
+  int Zoom = 1;
+  int BaseWidth = 0;
+  int BaseHeight = 0;
+  int BaseDrawWidth = 0;
+  int BaseDrawHeight = 0;
+  std::unique_ptr<TDIB> PreviewDib;
+
+  // Controls, at their designed places.
+  QFrame* Panel2 = nullptr;
+  QPushButton* BtnNew = nullptr;
+  QPushButton* BtnOpen = nullptr;
+  QPushButton* BtnExit = nullptr;
+  QCheckBox* CkHideGrid = nullptr;
+  QLabel* LblColor = nullptr;
+  QFrame* Panel3 = nullptr;
+  TSpinField* SpinPX = nullptr;
+  TSpinField* SpinPY = nullptr;
+  TSpinField* SpinFIndex = nullptr;
+  TSpinField* SpinZoom = nullptr;
+  QFrame* Panel4 = nullptr;
+  QPushButton* BtnPrev = nullptr;
+  QPushButton* BtnNext = nullptr;
+  QLineEdit* EdtFrmCount = nullptr;
+  QCheckBox* ChbFrame = nullptr;
+  TSpinField* SpinV = nullptr;
+  QPushButton* BtnAniStart = nullptr;
+  QWidget* DXDraw = nullptr;  // the preview's area
+
+  // Slots.
+  int SlotOf(const TFrmImgList* window) const;  // 0 when in no slot
+  void MoveSlotUp(TFrmImgList* window);
+  void CloseSlot(int slot);
+  TFrmImgList* FindFreeWindow() const;
+  void ClearCopyBuffer();
+  // The window of a slot when that slot is in 0..7 and its window is shown.
+  TFrmImgList* OpenWindowAt(int slot) const;
+
+  // Commands.
+  void BtnNewClick();
+  void BtnOpenClick();
+  void BtnExitClick();
+  bool FormCloseQuery();  // true when the window may close
+  void SpinFIndexChange();
+
+  // Offsets.
+  void ShowCurrentOffsets(TFrmImgList* window);
+  void SpinPXChange();
+  void SpinPYChange();
+  // Runs before the focused control sees the key; true when the key was used.
+  bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+  // Frame stepping (the animation calls BtnNextClick).
+  void BtnPrevClick();
+  void BtnNextClick();
+  void StepSelectionBack();
+  void StepSelectionForward();
+  void WrapFrameBack(TFrmImgList* window);
+  void WrapFrameForward(TFrmImgList* window);
+  // Ends a running animation, as a press on a grid with ranges on does.
+  void StopAnimation();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildTopPanel();
+  void BuildOffsetPanel();
+  void BuildFramePanel();
+  void CreateSlotWindows();
+  // Writes a spin field's value into the PX or PY of the edited image.
+  void StoreOffset(TSpinField* field, std::int16_t ImageEntry::*offset);
+  void NudgeOffsets(int dx, int dy, bool yFirst);
+
+  std::array<std::unique_ptr<TFrmImgList>, kSlotCount> windows_;
+};
+
+}  // namespace zil::ui

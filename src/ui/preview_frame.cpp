@@ -1,0 +1,112 @@
+#include "ui/preview_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/dib.h"
+#include "core/image_library.h"
+#include "ui/display/dx_draw.h"
+
+namespace zil::ui {
+
+namespace {
+
+// Pixels of one band of the scratch surface (64 KiB).
+constexpr std::int64_t kScratchBandPixels = 16384;
+
+}  // namespace
+
+bool BuildPreviewBitmap(const PaletteBytes& palette, const ImageEntry* entry, TDIB& dib) {
+  if (entry == nullptr) return false;
+  dib.MakeDrawable();
+  const int stride = entry->Width > 0 ? RowStride(entry->Width) : 0;
+  const int height = entry->Height > 0 ? entry->Height : 0;
+  dib.ChangeWidth(stride);
+  dib.ChangeHeight(height);
+  if (stride == 0 || height == 0) {
+    dib.MakeEmpty();  // nothing to draw: the frame skips it
+    return true;
+  }
+  static_assert(sizeof(dib.Colors) == sizeof(palette));
+  dib.Colors = palette;
+  dib.ApplyColors();
+  std::uint8_t* pixels = dib.PixelBuffer();
+  if (pixels == nullptr) return true;
+  const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  // An entry whose buffer is short of its size shows the rest as index 0.
+  const std::size_t held = std::min(size, entry->Pixels.size());
+  if (held > 0) std::memcpy(pixels, entry->Pixels.data(), held);
+  if (held < size) std::memset(pixels + held, 0, size - held);
+  return true;
+}
+
+bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, TDIB& dib) {
+  return BuildPreviewBitmap(library.Palette, entry, dib);
+}
+
+void DrawGuideLines(TDirectDrawSurfaceCanvas& canvas, int width, int height, int zoom) {
+  canvas.SetPenColor(DeviceFromColorRef(kGuideGrey));
+  for (int i = 1; i <= 11; ++i) {
+    canvas.MoveTo(0, 16 * i * zoom);
+    canvas.LineTo(width, 16 * i * zoom);
+  }
+  for (int i = 1; i <= 7; ++i) {
+    canvas.MoveTo(24 * i * zoom, 0);
+    canvas.LineTo(24 * i * zoom, height);
+  }
+  canvas.SetPenColor(DeviceFromColorRef(kGuideSilver));
+  canvas.MoveTo(0, 112 * zoom);
+  canvas.LineTo(width, 112 * zoom);
+  canvas.MoveTo(96 * zoom, 0);
+  canvas.LineTo(96 * zoom, height);
+}
+
+bool DrawPreviewFrame(TDirectDrawSurface& backBuffer, TDirectDrawSurface& scratch, TDIB& dib,
+                      const PreviewSettings& settings, std::span<const PreviewLayer> layersInSlotOrder) {
+  const int zoom = settings.Zoom;
+  if (zoom < 1 || zoom > 3 || backBuffer.Empty()) return false;
+
+  backBuffer.Fill(TDirectDrawSurface::ColorMatch(settings.BackColor));
+  if (!settings.HideGrid) {
+    TDirectDrawSurfaceCanvas& canvas = backBuffer.Canvas();
+    DrawGuideLines(canvas, backBuffer.Width(), backBuffer.Height(), zoom);
+    canvas.Release();
+  }
+
+  for (std::size_t slot = layersInSlotOrder.size(); slot-- > 0;) {
+    const PreviewLayer& layer = layersInSlotOrder[slot];
+    int px = 0, py = 0;
+    if (!layer || !layer(dib, px, py)) continue;
+    if (dib.Empty() || dib.Width() <= 0 || dib.Height() <= 0) continue;  // a 0-wide or 0-high image
+
+    // The magnified image's place on the back buffer, and the part of it that
+    // lands there (64-bit: offsets and sizes come from the library file).
+    const std::int64_t left = (std::int64_t{px} + kPreviewOriginX) * zoom;
+    const std::int64_t top = (std::int64_t{py} + kPreviewOriginY) * zoom;
+    const std::int64_t right = left + std::int64_t{dib.Width()} * zoom;
+    const std::int64_t bottom = top + std::int64_t{dib.Height()} * zoom;
+    const std::int64_t x0 = std::max<std::int64_t>(left, 0), y0 = std::max<std::int64_t>(top, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(right, backBuffer.Width());
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, backBuffer.Height());
+    if (x0 >= x1 || y0 >= y1) continue;
+
+    // The scratch surface holds that visible part, a band of rows at a time so
+    // that what is stretched onto it is still in the cache when it is copied:
+    // the image is stretched over the whole magnified rectangle, shifted so that
+    // the band falls on the surface.
+    const std::int64_t bandRows = std::max<std::int64_t>(kScratchBandPixels / (x1 - x0), 1);
+    for (std::int64_t bandTop = y0; bandTop < y1; bandTop += bandRows) {
+      const std::int64_t bandBottom = std::min(bandTop + bandRows, y1);
+      scratch.SetSize(static_cast<int>(x1 - x0), static_cast<int>(bandBottom - bandTop));
+      TDirectDrawSurfaceCanvas& canvas = scratch.Canvas();
+      canvas.StretchDraw(TRect{static_cast<int>(left - x0), static_cast<int>(top - bandTop),
+                               static_cast<int>(right - x0), static_cast<int>(bottom - bandTop)},
+                         dib);
+      canvas.Release();
+      backBuffer.Draw(static_cast<int>(x0), static_cast<int>(bandTop), scratch.ClientRect(), scratch, true);
+    }
+  }
+  return true;
+}
+
+}  // namespace zil::ui

@@ -1,0 +1,63 @@
+#pragma once
+// One frame of the preview: background, guide lines and the current image of
+// every open library, layered, at its offsets, magnified 1 to 3 times.
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "core/image_entry.h"
+
+namespace zil {
+class ImageLibrary;
+class TDIB;
+}  // namespace zil
+
+namespace zil::ui {
+
+class TDirectDrawSurface;
+class TDirectDrawSurfaceCanvas;
+
+// The preview's colours, in the form 0x00BBGGRR.
+constexpr std::uint32_t kPreviewBlue = 0x00FF0000;     // the background at start
+constexpr std::uint32_t kGuideGrey = 0x00808080;       // the lattice
+constexpr std::uint32_t kGuideSilver = 0x00C0C0C0;     // the reference lines
+
+// Where an image with offsets (0, 0) has its top-left corner, before zooming.
+constexpr int kPreviewOriginX = 72;
+constexpr int kPreviewOriginY = 96;
+
+// Fills `dib` with the pixels of `entry` drawn with `palette`: an 8-bit bitmap
+// as wide as the entry's row stride (padding columns are drawn too) and as high
+// as the entry. A null entry (an empty cell) leaves the bitmap untouched and
+// gives false. An entry of width or height 0 gives an empty bitmap and true.
+bool BuildPreviewBitmap(const PaletteBytes& palette, const ImageEntry* entry, TDIB& dib);
+bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, TDIB& dib);
+
+// One layer of the frame, the current image of one slot's window: fills the
+// bitmap and gives the image's offsets, or gives false when the slot draws nothing
+// (hidden window, empty cell). An empty function draws nothing either.
+using PreviewLayer = std::function<bool(TDIB& dib, int& px, int& py)>;
+
+struct PreviewSettings {
+  int Zoom = 1;                          // 1..3; anything else draws no frame
+  std::uint32_t BackColor = kPreviewBlue;  // 0x00BBGGRR
+  bool HideGrid = false;
+};
+
+// The guide lines for a W x H area at `zoom`: a grey lattice of cells 24 x 16
+// (11 horizontal lines, 7 vertical) and the silver lines through (96, 112), all
+// times zoom. Each line leaves out its last point.
+void DrawGuideLines(TDirectDrawSurfaceCanvas& canvas, int width, int height, int zoom);
+
+// Draws one frame into `backBuffer`: fills it with the background, draws the
+// guide lines unless hidden, then the layers from the last slot down to slot 0
+// (slot 0 on top), each image pixel a zoom x zoom block with its top-left at
+// ((PX + 72) * zoom, (PY + 96) * zoom), black pixels transparent, clipped to the
+// back buffer. Only the part of an image that lands on the back buffer goes
+// through `scratch`, so the scratch surface is never larger than the back buffer.
+// `dib` is the one bitmap reused for every layer. Gives false, drawing nothing,
+// when the zoom is outside 1..3 or the back buffer is empty.
+bool DrawPreviewFrame(TDirectDrawSurface& backBuffer, TDirectDrawSurface& scratch, TDIB& dib,
+                      const PreviewSettings& settings, std::span<const PreviewLayer> layersInSlotOrder);
+
+}  // namespace zil::ui

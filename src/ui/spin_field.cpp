@@ -1,0 +1,108 @@
+#include "ui/spin_field.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <limits>
+
+#include "core/text_util.h"
+
+namespace zil::ui {
+
+TSpinField::TSpinField(QWidget* parent) : QAbstractSpinBox(parent) {
+  // The text is the field's only state: the base class keeps no value of its own and
+  // validate() accepts every text, so none of its correction paths rewrites what was typed.
+  lineEdit()->setText(QStringLiteral("0"));
+  shown_ = lineEdit()->text();
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinField::TextEdited);
+  lineEdit()->installEventFilter(this);
+}
+
+void TSpinField::TextEdited(const QString& text) {
+  shown_ = text;
+  emit Changed();
+}
+
+int TSpinField::Clamp(int value) const {
+  if (min_ == max_) return value;
+  if (value < min_) return min_;
+  if (value > max_) return max_;
+  return value;
+}
+
+int TSpinField::Value() const {
+  return IntFromText(lineEdit()->text().toStdString(), min_);
+}
+
+void TSpinField::SetValue(int value) {
+  const QString text = QString::number(Clamp(value));
+  if (text == lineEdit()->text()) return;
+  WriteText(text);
+}
+
+void TSpinField::WriteText(const QString& text) {
+  writing_ = true;
+  lineEdit()->setText(text);
+  writing_ = false;
+}
+
+void TSpinField::SetRange(int minimum, int maximum) {
+  min_ = minimum;
+  max_ = maximum < minimum ? minimum : maximum;
+}
+
+void TSpinField::SetMaxChars(int count) { maxChars_ = count < 0 ? 0 : count; }
+
+QString TSpinField::Text() const { return lineEdit()->text(); }
+
+void TSpinField::SetText(const QString& text) {
+  if (text == lineEdit()->text()) return;
+  WriteText(text);
+}
+
+void TSpinField::stepBy(int steps) {
+  const long long target =
+      static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_;
+  // An unbounded field still has to stay inside what an int holds.
+  const long long lowest = std::numeric_limits<int>::min();
+  const long long highest = std::numeric_limits<int>::max();
+  SetValue(static_cast<int>(target < lowest ? lowest : target > highest ? highest : target));
+}
+
+QAbstractSpinBox::StepEnabled TSpinField::stepEnabled() const {
+  if (isReadOnly()) return StepNone;
+  if (min_ == max_) return StepUpEnabled | StepDownEnabled;
+  const int value = Value();
+  StepEnabled enabled = StepNone;
+  if (value < max_) enabled |= StepUpEnabled;
+  if (value > min_) enabled |= StepDownEnabled;
+  return enabled;
+}
+
+QValidator::State TSpinField::validate(QString& input, int& /*pos*/) const {
+  // Any text is accepted (a non-integer reads as the minimum). Only typing that would
+  // make the text longer than the cap is refused; a longer text written by the
+  // program (such as "-1" in a one-character field) is accepted whole and may still be
+  // shortened by typing.
+  if (writing_) return QValidator::Acceptable;
+  if (maxChars_ > 0 && input.size() > maxChars_ && input.size() > shown_.size())
+    return QValidator::Invalid;
+  return QValidator::Acceptable;
+}
+
+void TSpinField::fixup(QString& /*input*/) const {}
+
+void TSpinField::focusOutEvent(QFocusEvent* event) {
+  if (min_ != max_) {
+    const int value = Value();
+    if (value != Clamp(value)) SetValue(value);
+  }
+  QAbstractSpinBox::focusOutEvent(event);
+}
+
+bool TSpinField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) emit DoubleClicked();
+  return QAbstractSpinBox::eventFilter(watched, event);
+}
+
+}  // namespace zil::ui

@@ -1,0 +1,48 @@
+#pragma once
+// Every dialog and message box of the windows goes through this small interface, so
+// that tests can answer them without a display and without blocking.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zil::ui {
+
+// What a file dialog is asked for. Filter uses the "description|pattern|..." form;
+// empty means no filter list (the initial name, such as "*.bmp", is the only narrowing).
+struct TFileRequest {
+  QString Title;
+  QString InitialName;
+  QString Filter;
+  QString DefaultSuffix;
+  bool Multiple = false;
+};
+
+class TUserDialogs {
+ public:
+  virtual ~TUserDialogs() = default;
+  // A question box with Yes and No; true only for Yes.
+  virtual bool AskYesNo(const QString& title, const QString& text) = 0;
+  // The application's error box: error icon, the application title as caption.
+  virtual void ShowError(const QString& text) = 0;
+  // A plain message box with an OK button.
+  virtual void ShowMessage(const QString& text) = 0;
+  // Existing files chosen by the user, in the dialog's order; empty when cancelled.
+  virtual QStringList OpenFileNames(const TFileRequest& request) = 0;
+  // The chosen path, or empty when cancelled. Replacing a file is not questioned.
+  virtual QString SaveFileName(const TFileRequest& request) = 0;
+  virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
+};
+
+// The dialogs in use: Qt's own unless a test installed others.
+TUserDialogs& Dialogs();
+// Installs `dialogs` (not owned); null goes back to Qt's dialogs.
+void SetDialogs(TUserDialogs* dialogs);
+
+// "desc|pattern|desc|pattern" as Qt's name filters ("desc (pattern);;...").
+QString QtNameFilters(const QString& filter);
+
+// The caption of the application's boxes.
+inline const QString kAppTitle = QStringLiteral("Zorvek Image Library Editor");
+
+}  // namespace zil::ui

@@ -1,0 +1,409 @@
+// The preview's display layer: surfaces, their canvas, the display control and
+// the frame timer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/dib.h"
+#include "core/graphic_errors.h"
+#include "ui/display/dx_draw.h"
+#include "ui/display/dx_timer.h"
+
+namespace zil::ui {
+namespace {
+
+// Runs the event loop for about `ms` milliseconds.
+void RunEvents(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A surface whose pixels are their own place: 1 + y * width + x (so none is the key).
+void Number(TDirectDrawSurface& surface, int width, int height) {
+  surface.SetSize(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) surface.Row(y)[x] = static_cast<std::uint32_t>(1 + y * width + x);
+  }
+}
+
+std::vector<std::uint32_t> Pixels(const TDirectDrawSurface& surface) {
+  std::vector<std::uint32_t> all;
+  for (int y = 0; y < surface.Height(); ++y) all.insert(all.end(), surface.Row(y), surface.Row(y) + surface.Width());
+  return all;
+}
+
+TEST(SurfaceTest, SizeColoursAndFill) {
+  TDirectDrawSurface surface;
+  EXPECT_TRUE(surface.Empty());
+  surface.SetSize(7, 3);
+  EXPECT_EQ(surface.Width(), 7);
+  EXPECT_EQ(surface.Height(), 3);
+  const TRect whole = surface.ClientRect();
+  EXPECT_EQ((std::vector<int>{whole.Left, whole.Top, whole.Right, whole.Bottom}), (std::vector<int>{0, 0, 7, 3}));
+  surface.Fill(0x00ABCDEF);
+  EXPECT_EQ(Pixels(surface), std::vector<std::uint32_t>(21, 0x00ABCDEF));
+  for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {5, -3}}) {
+    surface.SetSize(w, h);
+    EXPECT_TRUE(surface.Empty()) << w << " x " << h;
+    EXPECT_EQ(surface.Target().Bits, nullptr);
+  }
+  surface.Fill(1);  // nothing to fill, nothing happens
+
+  // Device values are 0x00RRGGBB; colours of the form 0x00BBGGRR are turned round.
+  EXPECT_EQ(TDirectDrawSurface::ColorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
+  EXPECT_EQ(TDirectDrawSurface::ColorMatch(0x00FF0000u), 0x000000FFu);  // blue
+  EXPECT_EQ(TDirectDrawSurface::ColorMatch(0x00563412u), 0x00123456u);
+  EXPECT_EQ(TDirectDrawSurface::ColorMatch(QColor(Qt::black)), TDirectDrawSurface::kColorKey);
+}
+
+TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
+  TDirectDrawSurface surface;
+  surface.SetSize(4, 4);
+  try {
+    surface.SetSize(100000, 100000);
+    FAIL() << "no error";
+  } catch (const EOutOfResources& error) {
+    EXPECT_STREQ(error.what(), "Surface cannot be made");
+  }
+  EXPECT_TRUE(surface.Empty());
+}
+
+// Draw against a pixel-by-pixel model, opaque and transparent, with the source
+// rectangle and the place anywhere around both surfaces.
+TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
+  TDirectDrawSurface source;
+  Number(source, 5, 4);
+  source.Row(1)[2] = 0;  // key pixels
+  source.Row(3)[0] = 0;
+  struct Case {
+    int X, Y;
+    TRect Source;
+  } cases[] = {
+      {2, 3, {0, 0, 5, 4}},       {-2, -1, {0, 0, 5, 4}},  {-3, 4, {1, 1, 5, 4}}, {7, 6, {0, 0, 5, 4}},
+      {1, 1, {-2, -3, 9, 9}},     {0, 0, {3, 2, 4, 3}},    {-10, 0, {0, 0, 5, 4}}, {0, 0, {5, 0, 9, 4}},
+      {0, 0, {2, 2, 1, 1}},       {6, -3, {-1, 0, 3, 6}},
+  };
+  for (const Case& c : cases) {
+    for (bool transparent : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y << " transparent " << transparent);
+      TDirectDrawSurface target;
+      target.SetSize(8, 7);
+      target.Fill(0xEEEEEE);
+      std::vector<std::uint32_t> want = Pixels(target);
+      for (int sy = c.Source.Top; sy < c.Source.Bottom; ++sy) {
+        for (int sx = c.Source.Left; sx < c.Source.Right; ++sx) {
+          const int x = c.X + sx - c.Source.Left, y = c.Y + sy - c.Source.Top;
+          if (sx < 0 || sy < 0 || sx >= 5 || sy >= 4 || x < 0 || y < 0 || x >= 8 || y >= 7) continue;
+          const std::uint32_t pixel = source.Pixel(sx, sy);
+          if (!transparent || pixel != 0) want[y * 8 + x] = pixel;
+        }
+      }
+      target.Draw(c.X, c.Y, c.Source, source, transparent);
+      EXPECT_EQ(Pixels(target), want);
+    }
+  }
+}
+
+TEST(SurfaceTest, DrawWithinOneSurfaceReadsEveryPixelBeforeWritingIt) {
+  for (auto [dx, dy] : {std::pair{1, 1}, {-1, -1}, {2, 0}, {-2, 0}, {0, 2}, {1, -1}}) {
+    for (bool transparent : {false, true}) {
+      SCOPED_TRACE(testing::Message() << dx << ", " << dy << " transparent " << transparent);
+      TDirectDrawSurface surface, copy;
+      Number(surface, 6, 5);
+      Number(copy, 6, 5);
+      TDirectDrawSurface expected;
+      Number(expected, 6, 5);
+      expected.Draw(dx, dy, copy.ClientRect(), copy, transparent);
+      surface.Draw(dx, dy, surface.ClientRect(), surface, transparent);
+      EXPECT_EQ(Pixels(surface), Pixels(expected));
+    }
+  }
+}
+
+TEST(SurfaceCanvasTest, LinesLeaveOutTheirLastPointAndAreClipped) {
+  TDirectDrawSurface surface;
+  surface.SetSize(6, 5);
+  auto lines = [&](std::vector<std::pair<int, int>> points) {
+    surface.Fill(0);
+    TDirectDrawSurfaceCanvas& canvas = surface.Canvas();
+    canvas.SetPenColor(7);
+    canvas.MoveTo(points[0].first, points[0].second);
+    for (std::size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].first, points[i].second);
+    canvas.Release();
+    std::vector<std::string> rows;
+    for (int y = 0; y < 5; ++y) {
+      std::string row;
+      for (int x = 0; x < 6; ++x) row += surface.Pixel(x, y) ? '#' : '.';
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  using Rows = std::vector<std::string>;
+  EXPECT_EQ(lines({{1, 1}, {4, 1}}), (Rows{"......", ".###..", "......", "......", "......"}));
+  EXPECT_EQ(lines({{4, 1}, {1, 1}}), (Rows{"......", "..###.", "......", "......", "......"}));
+  EXPECT_EQ(lines({{2, 0}, {2, 3}, {5, 3}}), (Rows{"..#...", "..#...", "..#...", "..###.", "......"}));
+  EXPECT_EQ(lines({{0, 0}, {4, 4}}), (Rows{"#.....", ".#....", "..#...", "...#..", "......"}));
+  // Lines running off the surface, or wholly outside it, touch only what is on it.
+  EXPECT_EQ(lines({{-5, 4}, {20, 4}}), (Rows{"......", "......", "......", "......", "######"}));
+  EXPECT_EQ(lines({{5, 9}, {5, -9}}), (Rows{".....#", ".....#", ".....#", ".....#", ".....#"}));
+  EXPECT_EQ(lines({{0, 5}, {6, 5}, {6, -1}, {-3, -3}, {2, -1}}), (Rows(5, "......")));
+}
+
+TEST(SurfaceCanvasTest, StretchDrawRepeatsBitmapPixelsInBlocks) {
+  TDIB dib;
+  dib.ChangeWidth(4);
+  dib.ChangeHeight(2);
+  dib.Colors = {};
+  dib.Colors[4 * 1 + 2] = 0xFF;  // index 1 red
+  dib.Colors[4 * 2 + 1] = 0xFF;  // index 2 green
+  dib.ApplyColors();
+  std::uint8_t* pixels = dib.PixelBuffer();
+  const std::uint8_t bottomUp[8] = {2, 1, 2, 1, 1, 2, 0, 0};
+  std::copy(bottomUp, bottomUp + 8, pixels);
+  TDirectDrawSurface surface;
+  surface.SetSize(8, 4);
+  surface.Canvas().StretchDraw(surface.ClientRect(), dib);
+  const std::uint32_t r = 0xFF0000, g = 0x00FF00;
+  EXPECT_EQ(Pixels(surface), (std::vector<std::uint32_t>{r, r, g, g, 0, 0, 0, 0,  //
+                                                          r, r, g, g, 0, 0, 0, 0,  //
+                                                          g, g, r, r, g, g, r, r,  //
+                                                          g, g, r, r, g, g, r, r}));
+}
+
+// Whole-number magnifications, wholly or partly on the surface, give the same
+// pixels as the bitmap's own stretching; other scales are left to it.
+TEST(SurfaceCanvasTest, StretchDrawMatchesTheBitmapsOwnStretching) {
+  TDIB dib;
+  dib.ChangeWidth(12);
+  dib.ChangeHeight(7);
+  for (std::size_t i = 0; i < dib.Colors.size(); ++i) dib.Colors[i] = static_cast<std::uint8_t>(i * 5 + 1);
+  dib.ApplyColors();
+  std::uint8_t* pixels = dib.PixelBuffer();
+  for (int i = 0; i < 12 * 7; ++i) pixels[i] = static_cast<std::uint8_t>(i * 37);
+  struct Case {
+    int Left, Top, Width, Height;
+  } cases[] = {{0, 0, 12, 7},    {3, 2, 24, 14},   {-5, -4, 36, 21}, {-13, 9, 48, 28},
+               {20, -10, 36, 21}, {-1, -1, 60, 35}, {2, 3, 30, 14},   {1, 1, 7, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Left << ", " << c.Top << " " << c.Width << " x " << c.Height);
+    const TRect rect{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+    TDirectDrawSurface surface;
+    surface.SetSize(33, 19);
+    surface.Fill(0xABCDEF);
+    surface.Canvas().StretchDraw(rect, dib);
+    std::vector<std::uint32_t> want(33 * 19, 0xABCDEF);
+    TDrawTarget target{want.data(), 33, 19, 33};
+    dib.DrawStretched(target, rect);
+    EXPECT_EQ(Pixels(surface), want);
+  }
+}
+
+class DXDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override { draw.resize(40, 30); }
+  TDXDraw draw;
+};
+
+TEST_F(DXDrawTest, InitialisesWhenShownAndFollowsItsSize) {
+  int initialised = 0;
+  draw.OnInitialize = [&] {
+    ++initialised;
+    EXPECT_TRUE(draw.CanDraw());
+  };
+  EXPECT_FALSE(draw.CanDraw());
+  draw.show();
+  EXPECT_EQ(initialised, 1);
+  EXPECT_EQ(draw.Surface().Width(), 40);
+  EXPECT_EQ(draw.Surface().Height(), 30);
+  draw.hide();
+  draw.show();
+  EXPECT_EQ(initialised, 1);
+
+  draw.resize(64, 48);
+  EXPECT_EQ(draw.Surface().Width(), 64);
+  EXPECT_EQ(draw.Surface().Height(), 48);
+  draw.SetAutoSize(false);
+  draw.resize(50, 50);
+  EXPECT_EQ(draw.Surface().Width(), 64);
+}
+
+TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
+  draw.Initialize();
+  bool hadSurface = false;
+  int finalised = 0;
+  draw.OnFinalize = [&] {
+    ++finalised;
+    hadSurface = draw.CanDraw();
+  };
+  draw.Finalize();
+  EXPECT_TRUE(hadSurface);
+  EXPECT_FALSE(draw.CanDraw());
+  EXPECT_TRUE(draw.Surface().Empty());
+  draw.Finalize();
+  EXPECT_EQ(finalised, 1);
+
+  // The destructor finalises a control still initialised.
+  finalised = 0;
+  {
+    TDXDraw other;
+    other.resize(10, 10);
+    other.OnFinalize = [&] { ++finalised; };
+    other.Initialize();
+  }
+  EXPECT_EQ(finalised, 1);
+}
+
+TEST_F(DXDrawTest, PresentingCopiesTheBackBufferCentred) {
+  draw.show();
+  draw.Surface().Fill(0x00336699);
+  draw.Surface().Row(0)[0] = 0x00FF0000;
+  draw.Flip();
+  QImage shown = draw.grab().toImage();
+  EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shown.pixel(39, 29) & 0xFFFFFF, 0x336699u);
+
+  // A back buffer smaller than the control sits in its middle, black around it.
+  draw.SetAutoSize(false);
+  draw.resize(60, 40);
+  EXPECT_EQ(draw.PresentOrigin(), QPoint(10, 5));
+  shown = draw.grab().toImage();
+  EXPECT_EQ(shown.pixel(10, 5) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shown.pixel(49, 34) & 0xFFFFFF, 0x336699u);
+  EXPECT_EQ(shown.pixel(9, 5) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shown.pixel(50, 34) & 0xFFFFFF, 0u);
+  EXPECT_GT(draw.RefreshPeriodNs(), 0);
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+TEST_F(DXDrawTest, FlipRepaintsOnlyWhenTheFrameChanged) {
+  draw.show();
+  draw.Surface().Fill(0x00102030);
+  draw.Flip();
+  RunEvents(30);
+  PaintCounter counter;
+  draw.installEventFilter(&counter);
+  draw.Flip();  // the same frame once more
+  RunEvents(30);
+  EXPECT_EQ(counter.Paints, 0);
+  draw.Surface().Row(29)[39] = 0x00FFFFFF;
+  draw.Flip();
+  RunEvents(30);
+  EXPECT_EQ(counter.Paints, 1);
+  // A new size is a new frame, even with equal pixels.
+  draw.resize(20, 20);
+  RunEvents(30);
+  counter.Paints = 0;
+  draw.Surface().Fill(0x00102030);
+  draw.Flip();
+  RunEvents(30);
+  EXPECT_EQ(counter.Paints, 1);
+}
+
+TEST(FrameTimerTest, LagCountIsWholeIntervalsAtLeastOne) {
+  struct Case {
+    std::int64_t Elapsed;
+    int Interval, Lag;
+  } cases[] = {{0, 0, 1}, {5, 0, 5}, {5, 1, 5}, {199, 200, 1}, {200, 200, 1}, {401, 200, 2},
+               {1000, 100, 10}, {7, -3, 7}, {std::int64_t{1} << 40, 1, 0x7FFFFFFF}};
+  for (const Case& c : cases) EXPECT_EQ(TDXTimer::LagCount(c.Elapsed, c.Interval), c.Lag) << c.Elapsed << " / " << c.Interval;
+}
+
+TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {
+  const int periods[] = {0, 1000, 500, 333, 250, 200, 166, 142, 125, 111, 100};
+  for (int velocity = 0; velocity <= 10; ++velocity) EXPECT_EQ(AnimationInterval(velocity), periods[velocity]);
+  EXPECT_EQ(AnimationInterval(-3), 0);
+}
+
+TEST(FrameTimerTest, TicksAtItsIntervalWhileEnabled) {
+  TDXTimer timer;
+  timer.SetActiveOnly(false);
+  timer.SetInterval(40);
+  std::vector<int> lags;
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<qint64> times;
+  timer.OnTimer = [&](int lag) {
+    lags.push_back(lag);
+    times.push_back(clock.elapsed());
+  };
+  RunEvents(300);
+  ASSERT_GE(lags.size(), 2u);
+  EXPECT_LE(lags.size(), 9u);  // no tick comes early: at most one per 40 ms, and the first at once
+  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 39);
+  for (int lag : lags) EXPECT_GE(lag, 1);
+
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Running());
+  const std::size_t before = lags.size();
+  RunEvents(100);
+  EXPECT_EQ(lags.size(), before);
+}
+
+TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
+  TDXDraw draw;
+  TDXTimer timer;
+  timer.SetActiveOnly(false);
+  timer.SetInterval(0);
+  timer.SetDisplay(&draw);
+  int ticks = 0;
+  timer.OnTimer = [&](int) { ++ticks; };
+  QElapsedTimer clock;
+  clock.start();
+  RunEvents(250);
+  const double periods = static_cast<double>(clock.nsecsElapsed()) / static_cast<double>(draw.RefreshPeriodNs());
+  EXPECT_GE(ticks, 2);
+  EXPECT_LE(ticks, periods + 1);
+}
+
+TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
+  TDXTimer timer;
+  int ticks = 0;
+  timer.OnTimer = [&](int) { ++ticks; };
+  RunEvents(50);
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    EXPECT_GT(ticks, 0);
+  } else {
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(timer.Running());
+    timer.SetActiveOnly(false);
+    RunEvents(50);
+    EXPECT_GT(ticks, 0);
+  }
+}
+
+TEST(FrameTimerTest, ATickWithinATickIsNotRaised) {
+  TDXTimer timer;
+  timer.SetActiveOnly(false);
+  int depth = 0, deepest = 0, ticks = 0;
+  timer.OnTimer = [&](int) {
+    ++ticks;
+    deepest = std::max(deepest, ++depth);
+    if (ticks == 1) RunEvents(60);  // like a message box opened by the handler
+    --depth;
+  };
+  RunEvents(120);
+  EXPECT_GT(ticks, 1);
+  EXPECT_EQ(deepest, 1);
+}
+
+}  // namespace
+}  // namespace zil::ui

@@ -1,0 +1,108 @@
+#pragma once
+// Shared pieces of the window tests: dialogs that answer from queues, a main window
+// fixture and small image entries.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+#include "core/image_entry.h"
+#include "ui/image_list_window.h"
+#include "ui/main_window.h"
+#include "ui/user_dialogs.h"
+
+namespace zil::ui::test {
+
+// Answers every dialog from what the test queued and records what was shown.
+// An unexpected question answers No, an unexpected file dialog is cancelled.
+class TFakeDialogs : public TUserDialogs {
+ public:
+  std::deque<bool> Answers;
+  std::deque<QStringList> OpenAnswers;
+  std::deque<QString> SaveAnswers;
+  QStringList Questions;
+  QStringList Errors;
+  QStringList Messages;
+  std::vector<TFileRequest> FileRequests;
+
+  bool AskYesNo(const QString&, const QString& text) override {
+    Questions << text;
+    return Pop(Answers, false);
+  }
+  void ShowError(const QString& text) override { Errors << text; }
+  void ShowMessage(const QString& text) override { Messages << text; }
+  QStringList OpenFileNames(const TFileRequest& request) override {
+    FileRequests.push_back(request);
+    return Pop(OpenAnswers, QStringList());
+  }
+  QString SaveFileName(const TFileRequest& request) override {
+    FileRequests.push_back(request);
+    return Pop(SaveAnswers, QString());
+  }
+  std::optional<QColor> PickColor(const QColor&) override { return std::nullopt; }
+
+ private:
+  template <typename T>
+  static T Pop(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+};
+
+// A fresh main window with its eight hidden list windows and the fake dialogs.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDialogs(&dialogs);
+    main = std::make_unique<TFrmImgEdit>();
+  }
+  void TearDown() override {
+    main.reset();
+    SetDialogs(nullptr);
+  }
+
+  // New, returning the window it showed.
+  TFrmImgList* OpenNew() {
+    TFrmImgList* window = main->FindFreeWindow();
+    main->BtnNewClick();
+    return window;
+  }
+
+  TFakeDialogs dialogs;
+  std::unique_ptr<TFrmImgEdit> main;
+};
+
+// A width x height entry whose every pixel is `index`.
+inline ImageEntry MakeEntry(int width, int height, std::uint8_t index = 1, int px = 0, int py = 0) {
+  ImageEntry entry;
+  entry.Width = static_cast<std::int16_t>(width);
+  entry.Height = static_cast<std::int16_t>(height);
+  entry.PX = static_cast<std::int16_t>(px);
+  entry.PY = static_cast<std::int16_t>(py);
+  entry.Pixels.assign(entry.PixelSize(), index);
+  return entry;
+}
+
+// Fills a window's library with `count` entries whose PX is their index, then lays
+// the grid out again.
+inline void FillLibrary(TFrmImgList& window, int count) {
+  for (int i = 0; i < count; ++i) window.Library.Append(MakeEntry(8, 4, 1, i, -i));
+  window.UpdateGridSize();
+}
+
+// A temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  QString File(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+  const QString& Path() const { return path_; }
+
+ private:
+  QString path_;
+};
+
+}  // namespace zil::ui::test
