@@ -16,12 +16,12 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/bin/zil --help
+	$(BUILD)/bin/ziledit
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+	$(MAKE) --no-print-directory test-asan
 
 # The core tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
