@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QString>
 
+#include <exception>
+
 namespace zil::ui {
 
 // The text of the error box: the message with a full stop appended when its last
@@ -12,6 +14,24 @@ QString ErrorBoxText(const QString& message);
 
 // Shows `message` in the application's error box.
 void ShowErrorBox(const QString& message);
+
+// Runs a handler. An error it raises ends the handler here and shows in the error box.
+template <typename Handler>
+void RunGuarded(const Handler& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowErrorBox(QString::fromUtf8(error.what()));
+  }
+}
+
+// A handler for a signal, guarded as above. Signals reach our handlers through the
+// toolkit's own frames, which are not built to be unwound through, so their handlers
+// catch here; events that reach our overrides are caught by TZilApplication::notify.
+template <typename Handler>
+auto Guarded(Handler handler) {
+  return [handler = std::move(handler)] { RunGuarded(handler); };
+}
 
 class TZilApplication : public QApplication {
  public:

@@ -170,7 +170,7 @@ void TFrmImgList::BuildToolBar() {
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setFixedSize(kToolButtonSize, kToolButtonSize);
-    connect(b, &QToolButton::clicked, this, handler);
+    connect(b, &QToolButton::clicked, this, Guarded(handler));
     ToolBar2->addWidget(b);
     return b;
   };
@@ -224,7 +224,7 @@ void TFrmImgList::BuildActions() {
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(QKeySequence(key));
     a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, handler);
+    connect(a, &QAction::triggered, this, Guarded(handler));
     addAction(a);
     return a;
   };
@@ -240,14 +240,18 @@ void TFrmImgList::BuildActions() {
 void TFrmImgList::ConnectGrid() {
   ImgGrid->SetCellPainter(this);
   ImgGrid->installEventFilter(this);
-  connect(ImgGrid, &TDrawGrid::Click, this, [this] { ImgGridClick(); });
-  connect(ImgGrid, &TDrawGrid::MouseDown, this, &TFrmImgList::ImgGridMouseDown);
-  connect(ImgGrid, &TDrawGrid::MouseUp, this, &TFrmImgList::ImgGridMouseUp);
-  connect(SpinWidth, &TSpinField::Changed, this, [this] { SpinWidthChange(); });
-  connect(SpinHeight, &TSpinField::Changed, this, [this] { SpinWidthChange(); });
-  connect(SpinWidth, &TSpinField::DoubleClicked, this, [this] { SpinWidthDblClick(SpinWidth); });
-  connect(SpinHeight, &TSpinField::DoubleClicked, this, [this] { SpinWidthDblClick(SpinHeight); });
-  connect(CkStretch, &QCheckBox::clicked, this, [this] { CkStretchClick(); });
+  connect(ImgGrid, &TDrawGrid::Click, this, Guarded([this] { ImgGridClick(); }));
+  connect(ImgGrid, &TDrawGrid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    RunGuarded([&] { ImgGridMouseDown(button, keys); });
+  });
+  connect(ImgGrid, &TDrawGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    RunGuarded([&] { ImgGridMouseUp(button, keys); });
+  });
+  connect(SpinWidth, &TSpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
+  connect(SpinHeight, &TSpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
+  connect(SpinWidth, &TSpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinWidth); }));
+  connect(SpinHeight, &TSpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinHeight); }));
+  connect(CkStretch, &QCheckBox::clicked, this, Guarded([this] { CkStretchClick(); }));
 }
 
 void TFrmImgList::FormCreate() {

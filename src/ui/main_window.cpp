@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
+#include "ui/display/dx_draw.h"
+#include "ui/display/dx_timer.h"
 #include "ui/error_guard.h"
 #include "ui/image_list_window.h"
+#include "ui/preview_inputs.h"
 #include "ui/spin_field.h"
 #include "ui/ui_font.h"
 #include "ui/user_dialogs.h"
@@ -24,6 +28,8 @@ namespace {
 // preview (192 x 191) and the frame panel (92 wide) beside it.
 constexpr int kClientWidth = 284;
 constexpr int kClientHeight = 272;
+constexpr int kTopPanelsHeight = 81;
+constexpr int kFramePanelWidth = 92;
 
 QFrame* MakePanel(QWidget* parent, const char* name, const QRect& place) {
   auto* panel = new QFrame(parent);
@@ -73,7 +79,7 @@ TFrmImgEdit::TFrmImgEdit()
   BuildTopPanel();
   BuildOffsetPanel();
   BuildFramePanel();
-  DXDraw = Place(new QWidget(this), "DXDraw", QRect(0, 81, 192, 191));
+  CreatePreview();
 
   // FormCreate: the slot windows read the Frame Count box, which exists by now.
   CreateSlotWindows();
@@ -91,6 +97,10 @@ TFrmImgEdit::TFrmImgEdit()
 }
 
 TFrmImgEdit::~TFrmImgEdit() {
+  // The preview's handlers refer to this window: they run their last before it goes.
+  DXDraw->Finalize();
+  DirectTimer->OnTimer = nullptr;
+  DirectTimer->SetEnabled(false);
   qApp->removeEventFilter(this);
   for (auto& window : windows_) window.reset();
 }
@@ -107,9 +117,9 @@ void TFrmImgEdit::BuildTopPanel() {
   QPalette colors = LblColor->palette();
   colors.setColor(QPalette::Window, QColor(0, 0, 255));
   LblColor->setPalette(colors);
-  connect(BtnNew, &QPushButton::clicked, this, [this] { BtnNewClick(); });
-  connect(BtnOpen, &QPushButton::clicked, this, [this] { BtnOpenClick(); });
-  connect(BtnExit, &QPushButton::clicked, this, [this] { BtnExitClick(); });
+  connect(BtnNew, &QPushButton::clicked, this, Guarded([this] { BtnNewClick(); }));
+  connect(BtnOpen, &QPushButton::clicked, this, Guarded([this] { BtnOpenClick(); }));
+  connect(BtnExit, &QPushButton::clicked, this, Guarded([this] { BtnExitClick(); }));
 }
 
 void TFrmImgEdit::BuildOffsetPanel() {
@@ -124,9 +134,10 @@ void TFrmImgEdit::BuildOffsetPanel() {
   PlaceLabel(Panel3, "Label6", QStringLiteral("Zoom"), 213, 13);
   SpinZoom = MakeSpin(Panel3, "SpinZoom", QRect(241, 8, 35, 21), 1, 3, 1);
   SpinZoom->SetMaxChars(1);
-  connect(SpinPX, &TSpinField::Changed, this, [this] { SpinPXChange(); });
-  connect(SpinPY, &TSpinField::Changed, this, [this] { SpinPYChange(); });
-  connect(SpinFIndex, &TSpinField::Changed, this, [this] { SpinFIndexChange(); });
+  connect(SpinPX, &TSpinField::Changed, this, Guarded([this] { SpinPXChange(); }));
+  connect(SpinPY, &TSpinField::Changed, this, Guarded([this] { SpinPYChange(); }));
+  connect(SpinFIndex, &TSpinField::Changed, this, Guarded([this] { SpinFIndexChange(); }));
+  connect(SpinZoom, &TSpinField::Changed, this, Guarded([this] { SpinZoomChange(); }));
 }
 
 void TFrmImgEdit::BuildFramePanel() {
@@ -140,8 +151,35 @@ void TFrmImgEdit::BuildFramePanel() {
   PlaceLabel(Panel4, "Label5", QStringLiteral("Velocity"), 13, 119);
   SpinV = MakeSpin(Panel4, "SpinV", QRect(13, 135, 60, 21), 0, 10, 5);
   BtnAniStart = Place(new QPushButton(QStringLiteral("&Start"), Panel4), "BtnAniStart", QRect(13, 161, 60, 25));
-  connect(BtnPrev, &QPushButton::clicked, this, [this] { BtnPrevClick(); });
-  connect(BtnNext, &QPushButton::clicked, this, [this] { BtnNextClick(); });
+  connect(BtnPrev, &QPushButton::clicked, this, Guarded([this] { BtnPrevClick(); }));
+  connect(BtnNext, &QPushButton::clicked, this, Guarded([this] { BtnNextClick(); }));
+  connect(BtnAniStart, &QPushButton::clicked, this, Guarded([this] { BtnAniStartClick(); }));
+}
+
+// The preview fills what the panels leave; its back buffer is made when the window is
+// first shown and follows its size. The frame timer ticks no faster than the screen
+// refreshes.
+void TFrmImgEdit::CreatePreview() {
+  DXDraw = Place(new TDXDraw(this), "DXDraw", QRect(0, kTopPanelsHeight, 192, 191));
+  DXDraw->OnInitialize = [this] { DXDrawInitialize(); };
+  DXDraw->OnFinalize = [this] { DXDrawFinalize(); };
+  DirectTimer = new TDXTimer(this);  // active only, enabled, interval 0
+  DirectTimer->setObjectName(QStringLiteral("DirectTimer"));
+  DirectTimer->SetDisplay(DXDraw);
+  DirectTimer->OnTimer = [this](int lagCount) { DirectTimerTimer(lagCount); };
+  lastFrame_ = std::make_unique<TPreviewInputs>();
+  // The colour label answers double clicks (seen through the event filter).
+  LblColor->installEventFilter(this);
+}
+
+// The top panels span the window, the frame panel keeps its width on the right and the
+// preview takes the rest.
+void TFrmImgEdit::LayOutForSize(int w, int h) {
+  Panel2->setGeometry(0, 0, w, 41);
+  Panel3->setGeometry(0, 41, w, 40);
+  Panel4->setGeometry(std::max(w - kFramePanelWidth, 0), kTopPanelsHeight, kFramePanelWidth,
+                      std::max(h - kTopPanelsHeight, 0));
+  DXDraw->setGeometry(0, kTopPanelsHeight, std::max(w - kFramePanelWidth, 0), std::max(h - kTopPanelsHeight, 0));
 }
 
 void TFrmImgEdit::CreateSlotWindows() {
@@ -271,6 +309,10 @@ void TFrmImgEdit::StopAnimation() {
 }
 
 bool TFrmImgEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LblColor && event->type() == QEvent::MouseButtonDblClick) {
+    LblColorDblClick();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {

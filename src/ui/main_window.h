@@ -3,6 +3,7 @@
 // ones packed into the lowest slots), opens new and existing libraries into free slots,
 // holds the copy buffer they share, edits the offsets of the current image of the slot
 // named by the Edit selector, and steps every open window through its frame range.
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -20,7 +21,11 @@ class QPushButton;
 
 namespace zil::ui {
 
+class TDirectDrawSurface;
+class TDXDraw;
+class TDXTimer;
 class TFrmImgList;
+class TPreviewInputs;
 class TSpinField;
 
 constexpr int kSlotCount = 8;
@@ -44,6 +49,9 @@ class TFrmImgEdit : public QWidget {
   int BaseDrawWidth = 0;
   int BaseDrawHeight = 0;
   std::unique_ptr<TDIB> PreviewDib;
+  // Each drawn image is magnified into this surface before it goes onto the back
+  // buffer; it lives from the preview's initialisation to its finalisation.
+  std::unique_ptr<TDirectDrawSurface> ScratchSurface;
 
   // Controls, at their designed places.
   QFrame* Panel2 = nullptr;
@@ -64,7 +72,8 @@ class TFrmImgEdit : public QWidget {
   QCheckBox* ChbFrame = nullptr;
   TSpinField* SpinV = nullptr;
   QPushButton* BtnAniStart = nullptr;
-  QWidget* DXDraw = nullptr;  // the preview's area
+  TDXDraw* DXDraw = nullptr;       // the preview
+  TDXTimer* DirectTimer = nullptr;  // draws the preview's frames
 
   // Slots.
   int SlotOf(const TFrmImgList* window) const;  // 0 when in no slot
@@ -99,6 +108,19 @@ class TFrmImgEdit : public QWidget {
   // Ends a running animation, as a press on a grid with ranges on does.
   void StopAnimation();
 
+  // Preview.
+  void DXDrawInitialize();
+  void DXDrawFinalize();
+  // Draws one frame and, while animating, steps every open window one frame on.
+  void DirectTimerTimer(int lagCount);
+  // The frame period for the velocity and the step, after each drawn frame.
+  void AdvanceAnimation();
+  void SpinZoomChange();
+  // Sizes the window for the zoom; the preview takes whatever the panels leave.
+  void ApplyZoomSize();
+  void LblColorDblClick();
+  void BtnAniStartClick();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,11 +130,18 @@ class TFrmImgEdit : public QWidget {
   void BuildOffsetPanel();
   void BuildFramePanel();
   void CreateSlotWindows();
+  void CreatePreview();
+  // Places the panels and the preview for a window of width x height.
+  void LayOutForSize(int width, int height);
   // Writes a spin field's value into the PX or PY of the edited image.
   void StoreOffset(TSpinField* field, std::int16_t ImageEntry::*offset);
   void NudgeOffsets(int dx, int dy, bool yFirst);
 
   std::array<std::unique_ptr<TFrmImgList>, kSlotCount> windows_;
+  // What the last drawn frame was drawn from; an unchanged frame is not drawn again.
+  std::unique_ptr<TPreviewInputs> lastFrame_;
+  // The colour dialog starts where it was last confirmed.
+  QColor lastChosenColor_{Qt::black};
 };
 
 }  // namespace zil::ui
