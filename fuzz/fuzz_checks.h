@@ -27,6 +27,7 @@
 #include "core/image_library.h"
 #include "core/library_file.h"
 #include "core/palette_text.h"
+#include "core/png_file.h"
 
 namespace zil::fuzzcheck {
 
@@ -188,10 +189,34 @@ inline bool KnownGraphicMessage(std::string_view message) {
   return message.starts_with("Bitcount in invalid (") && message.ends_with(")");
 }
 
+// A PNG file goes to libpng, not to the bitmap reader: its import appends one
+// well-formed entry or raises an import error and leaves the document as it was.
+inline std::string CheckPngImport(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  const std::string path = scratch.Write("input.png", bytes);
+  const ImageLibrary before = SentinelLibrary();
+  ImageLibrary doc = before;
+  try {
+    if (!ImportBitmapFile(doc, path, kDefaultTransparentIndex)) return "an existing file was skipped";
+  } catch (const EImportError& error) {
+    if (std::strlen(error.what()) == 0) return "import refused without a message";
+    if (std::string p = DocumentDifference(before, doc); !p.empty()) return "refused import changed the document: " + p;
+    return {};
+  } catch (const std::exception& error) {
+    return std::string("PNG import raised ") + typeid(error).name() + ": " + error.what();
+  }
+  if (doc.Count() != before.Count() + 1) return "import did not append exactly one entry";
+  if (std::string p = EntryProblem(doc); !p.empty()) return p;
+  const ImageEntry& entry = doc.At(doc.Count() - 1);
+  if (entry.PX != kImportedPX || entry.PY != kImportedPY) return "imported offsets are wrong";
+  if (entry.Width % 4 != 0) return "an imported width is not a multiple of 4";
+  return {};
+}
+
 // The bitmap reader on the bytes, then the import of the same bytes from a file: the
 // reader gives a complete picture or one of its fixed errors, and the import appends one
 // well-formed entry or raises an error and leaves the document as it was.
 inline std::string CheckBitmapInput(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  if (HasPngSignature(bytes)) return CheckPngImport(bytes, scratch);
   std::string readerError;
   bool decodeError = false;
   TDIB dib;

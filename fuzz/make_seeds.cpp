@@ -1,6 +1,6 @@
-// Writes the generated seed inputs of the fuzz targets: small libraries and palette texts.
-// (The bitmap target takes the public bitmap corpus as its seeds directly.)
-//   zil-fuzz-seeds <folder>   -> <folder>/load_library/*, <folder>/palette_text/*
+// Writes the generated seed inputs of the fuzz targets: small libraries, palette texts and
+// an indexed PNG file. (The bitmap target also takes the public bitmap corpus directly.)
+//   zil-fuzz-seeds <folder>   -> <folder>/load_library/*, <folder>/palette_text/*, <folder>/bitmap/*
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/library_file.h"
+#include "core/png_file.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   const std::string palettes = root + "/palette_text";
   std::filesystem::create_directories(libraries);
   std::filesystem::create_directories(palettes);
+  std::filesystem::create_directories(root + "/bitmap");
 
   bool ok = SaveSeed(libraries + "/empty.zil", {}) && SaveSeed(libraries + "/one.zil", {Entry(4, 2, 7, -44)}) &&
             SaveSeed(libraries + "/mixed.zil", {Entry(8, 3, -1, 2), Entry(0, 0, 0, 0), Entry(5, 2, 3, 3),
@@ -72,5 +74,11 @@ int main(int argc, char** argv) {
   ok = WriteText(palettes + "/cr.pal", PaletteText("\r")) && ok;
   ok = WriteText(palettes + "/odd.pal",
                  std::string("a\nb\nc\n-1 256 +7\n  12   34 \n300x 0x10 9\n\n1 2\r\n4 5 6 7\n") + '\0' + "9 9 9\n") && ok;
+  const ImageEntry picture = Entry(8, 3, 0, 0);
+  zil::PaletteBytes colours{};
+  for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) colours[i] = static_cast<std::uint8_t>(i * 3);
+  std::string reason;
+  ok = zil::WritePngFile8(root + "/bitmap/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
+                          picture.Width, colours, reason) && ok;
   return ok ? 0 : 1;
 }

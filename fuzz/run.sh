@@ -12,7 +12,6 @@ bmpsuite=${ZIL_TESTDATA_DIR:-$here/../../shared/testdata}/bmpsuite
 seeds=$build/fuzz-seeds
 
 "$build/bin/zil-fuzz-seeds" "$seeds"
-mkdir -p "$seeds/bitmap"  # no generated bitmaps: the corpus below serves
 status=0
 for target in load_library bitmap palette_text; do
   corpus=$build/fuzz-corpus/$target

@@ -63,7 +63,7 @@ void CommandInfo(const Arguments& args) {
 }
 
 void CommandAdd(const Arguments& args) {
-  const char* usage = "zil add [--transparent N] LIB BMP...";
+  const char* usage = "zil add [--transparent N] LIB FILE...";
   int transparent = kDefaultTransparentIndex;
   std::size_t first = 0;
   if (!args.empty() && args[0] == "--transparent") {
@@ -108,13 +108,20 @@ void CommandCopy(const Arguments& args) {
 }
 
 void CommandExport(const Arguments& args) {
-  ExpectCount(args, 2, "zil export LIB DIR");
-  const ImageLibrary doc = Load(args[0]);
-  ExportFolder folder(args[1]);
+  const char* usage = "zil export [--png] LIB DIR";
+  ExportFormat format = ExportFormat::Bmp;
+  std::size_t first = 0;
+  if (!args.empty() && args[0] == "--png") {
+    format = ExportFormat::Png;
+    first = 1;
+  }
+  if (args.size() != first + 2) throw CommandError(std::string("usage: ") + usage);
+  const ImageLibrary doc = Load(args[first]);
+  ExportFolder folder(args[first + 1]);
   TerminalProgress progress("exporting");
   progress.ProgressBegin(0, doc.Count() - 1);
   for (int i = 0; i < doc.Count(); ++i) {
-    folder.WriteImage(i, doc.At(i), doc.Palette);
+    folder.WriteImage(i, doc.At(i), doc.Palette, format);
     progress.ProgressStep(1);
   }
   progress.ProgressEnd();

@@ -1,13 +1,19 @@
 #include "core/bitmap_import.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 #include <new>
+#include <span>
+#include <vector>
 
+#include "core/bitmap_reader.h"
 #include "core/dib.h"
 #include "core/graphic_errors.h"
+#include "core/nearest_colour.h"
+#include "core/png_file.h"
 
 namespace zil {
 
@@ -50,41 +56,65 @@ std::uint8_t IndexAt(const std::uint8_t* row, int x, int bitCount) {
   }
 }
 
-void CheckImportable(TDIB& dib, const std::string& path) {
-  const int bits = dib.BitCount();
-  if (bits != 1 && bits != 4 && bits != 8) {
-    throw EImportError(path + ": " + std::to_string(bits) +
-                       "-bit pictures cannot be imported; only 1-, 4- and 8-bit paletted bitmaps can");
-  }
-  // The stored width is rounded up to a multiple of 4, and it must still fit 16 bits.
-  // Reckoned in 64 bits: a picture may be far wider than an int can hold eight times over.
-  if (RowBytesFor(dib.Width(), 8) > kLargestSide || dib.Height() > kLargestSide) {
-    throw EImportError(path + ": the picture is " + std::to_string(dib.Width()) + " x " +
-                       std::to_string(dib.Height()) + " pixels; images can be at most 32764 x 32767");
+// The side lengths an entry can take: its stored width is rounded up to a multiple of 4
+// and must still fit 16 bits. Reckoned in 64 bits: a picture may be far wider than an
+// int can hold eight times over.
+void CheckSize(std::int64_t width, std::int64_t height, const std::string& path) {
+  if (RowBytesFor(width, 8) > kLargestSide || height > kLargestSide) {
+    throw EImportError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels; images can be at most 32764 x 32767");
   }
 }
 
-ImageEntry MakeEntry(TDIB& dib, int transparentIndex) {
+[[noreturn]] void OutOfMemory(const std::string& path, std::int64_t width, std::int64_t height) {
+  throw EImportError(path + ": not enough memory for a picture of " + std::to_string(width) + " x " +
+                     std::to_string(height) + " pixels");
+}
+
+// A picture read and accepted, not yet part of the document.
+struct ImportedPicture {
+  ImageEntry Entry;
+  int ColourCount = 0;     // how many of Colours replace the palette's first entries
+  PaletteBytes Colours{};
+};
+
+// An entry of `width` x `height` pixels whose row padding is already zero; the
+// caller writes the first `width` bytes of every row.
+ImageEntry NewEntry(int width, int height) {
   ImageEntry entry;
   entry.PX = kImportedPX;
   entry.PY = kImportedPY;
-  if (dib.Empty()) return entry;
-
-  const int width = dib.Width();
-  const int height = dib.Height();
+  if (width <= 0 || height <= 0) return entry;
   const int stride = RowStride(width);
-  const int bits = dib.BitCount();
   entry.Width = static_cast<std::int16_t>(stride);
   entry.Height = static_cast<std::int16_t>(height);
-  // Every byte of each row is written below: the picture, then zero padding.
   entry.Pixels.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+  if (stride > width) {
+    for (int y = 0; y < height; ++y) {
+      std::memset(entry.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + width, 0,
+                  static_cast<std::size_t>(stride - width));
+    }
+  }
+  return entry;
+}
 
+std::uint8_t* EntryRow(ImageEntry& entry, int y) {
+  return entry.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(RowStride(entry.Width));
+}
+
+// 1-, 4- and 8-bit bitmaps: the indices as they are, with the transparency substitution.
+ImageEntry PalettedEntry(TDIB& dib, int transparentIndex) {
+  const int width = dib.Width();
+  const int height = dib.Height();
+  ImageEntry entry = NewEntry(width, height);
+  if (entry.Pixels.empty()) return entry;
+  const int bits = dib.BitCount();
   const std::array<std::uint8_t, 256> map = TransparencyMap(transparentIndex);
   const std::uint8_t* source = dib.PixelBuffer();
   const int sourceRowBytes = dib.RowBytes();
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* sourceRow = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceRowBytes);
-    std::uint8_t* targetRow = entry.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+    std::uint8_t* targetRow = EntryRow(entry, y);
     if (bits == 8 && transparentIndex == 0) {
       std::memcpy(targetRow, sourceRow, static_cast<std::size_t>(width));
     } else if (bits == 8) {
@@ -92,40 +122,212 @@ ImageEntry MakeEntry(TDIB& dib, int transparentIndex) {
     } else {
       for (int x = 0; x < width; ++x) targetRow[x] = map[IndexAt(sourceRow, x, bits)];
     }
-    std::memset(targetRow + width, 0, static_cast<std::size_t>(stride - width));
   }
   return entry;
+}
+
+// Expands a channel of a 16-bit pixel to 0..255, as a table over its values.
+struct ChannelLevels {
+  std::uint32_t Mask = 0;
+  int Shift = 0;
+  std::array<std::uint8_t, 256> Levels{};
+
+  explicit ChannelLevels(std::uint32_t mask) : Mask(mask) {
+    if (mask == 0) return;
+    Shift = std::countr_zero(mask);
+    const int bits = std::min(std::popcount(mask), 8);
+    const std::uint32_t top = (1u << bits) - 1;
+    for (std::uint32_t v = 0; v <= top; ++v) Levels[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+  }
+  std::uint32_t operator()(std::uint32_t pixel) const { return Levels[((pixel & Mask) >> Shift) & 0xFF]; }
+};
+
+// Whether a 32-bit picture uses its fourth byte as alpha: only when some pixel has a
+// value there. Many files leave it 0 throughout, and all of their pixels are opaque.
+bool CarriesAlpha(const std::uint8_t* pixels, int width, int height, int rowBytes) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes);
+    for (int x = 0; x < width; ++x) {
+      if (row[4 * x + 3] != 0) return true;
+    }
+  }
+  return false;
+}
+
+// 16-, 24- and 32-bit bitmaps: every pixel becomes its nearest colour of `palette`.
+ImageEntry MappedBitmapEntry(TDIB& dib, const PaletteBytes& palette) {
+  const int width = dib.Width();
+  const int height = dib.Height();
+  ImageEntry entry = NewEntry(width, height);
+  if (entry.Pixels.empty()) return entry;
+  NearestColourMap& map = NearestColourMapFor(palette);
+  const std::uint8_t* source = dib.PixelBuffer();
+  const int sourceRowBytes = dib.RowBytes();
+  const int bits = dib.BitCount();
+  const bool alpha = bits == 32 && CarriesAlpha(source, width, height, sourceRowBytes);
+  const ChannelLevels red(static_cast<std::uint32_t>(dib.PixelFormat.RedMask));
+  const ChannelLevels green(static_cast<std::uint32_t>(dib.PixelFormat.GreenMask));
+  const ChannelLevels blue(static_cast<std::uint32_t>(dib.PixelFormat.BlueMask));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceRowBytes);
+    std::uint8_t* target = EntryRow(entry, y);
+    switch (bits) {
+      case 16:
+        map.MapRow(width, target, [&](int x) {
+          const std::uint32_t pixel = row[2 * x] | (std::uint32_t{row[2 * x + 1]} << 8);
+          return (red(pixel) << 16) | (green(pixel) << 8) | blue(pixel);
+        });
+        break;
+      case 24:
+        map.MapRow(width, target, [&](int x) {
+          const std::uint8_t* at = row + 3 * x;
+          return (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[1]} << 8) | at[0];
+        });
+        break;
+      default:  // 32 bits, always blue, green, red, then alpha or nothing
+        map.MapRow(width, target, [&](int x) {
+          const std::uint8_t* at = row + 4 * x;
+          if (alpha && at[3] == 0) return kTransparentPixel;
+          return (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[1]} << 8) | at[0];
+        });
+        break;
+    }
+  }
+  return entry;
+}
+
+ImportedPicture ReadBitmapPicture(std::span<const std::uint8_t> bytes, const std::string& path,
+                                  const PaletteBytes& palette, int transparentIndex) {
+  TDIB dib;
+  dib.ReadBitmapBytes(bytes);
+  ImportedPicture picture;
+  const int bits = dib.BitCount();
+  const bool paletted = bits == 1 || bits == 4 || bits == 8;
+  if (!dib.Empty()) {
+    if (!paletted && bits != 16 && bits != 24 && bits != 32) {
+      throw EImportError(path + ": " + std::to_string(bits) + "-bit pictures cannot be imported");
+    }
+    CheckSize(dib.Width(), dib.Height(), path);
+  }
+  try {
+    if (dib.Empty() || paletted) {
+      picture.Entry = PalettedEntry(dib, transparentIndex);
+      // A file without pixels gives its colour entries as a paletted one does.
+      picture.ColourCount = dib.FileColorCount();
+      std::copy(dib.Colors.begin(), dib.Colors.end(), picture.Colours.begin());
+    } else {
+      picture.Entry = MappedBitmapEntry(dib, palette);
+    }
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(path, dib.Width(), dib.Height());
+  }
+  return picture;
+}
+
+// An indexed PNG picture read straight into the entry's rows (bottom-up, so the first
+// PNG row is the last entry row), then given the transparency substitution.
+void ReadIndexedRows(PngReader& reader, ImageEntry& entry, int transparentIndex) {
+  const int width = reader.Width();
+  const int height = reader.Height();
+  for (int pass = 0; pass < reader.Passes(); ++pass) {
+    for (int y = 0; y < height; ++y) reader.ReadRow(EntryRow(entry, height - 1 - y));
+  }
+  if (transparentIndex == 0) return;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = EntryRow(entry, y);
+    SubstituteRow(row, row, width, transparentIndex);
+  }
+}
+
+// A true-colour PNG picture (red, green, blue, alpha rows), each pixel mapped to its
+// nearest colour of `palette`. Rows are mapped as they are read; an interlaced picture
+// is only complete after its last pass, so it is read whole first.
+void ReadMappedRows(PngReader& reader, ImageEntry& entry, const PaletteBytes& palette, const std::string& path) {
+  const int width = reader.Width();
+  const int height = reader.Height();
+  NearestColourMap& map = NearestColourMapFor(palette);
+  auto mapRow = [&](const std::uint8_t* rgba, int y) {
+    map.MapRow(width, EntryRow(entry, height - 1 - y), [rgba](int x) {
+      const std::uint8_t* at = rgba + 4 * x;
+      if (at[3] == 0) return kTransparentPixel;
+      return (std::uint32_t{at[0]} << 16) | (std::uint32_t{at[1]} << 8) | at[2];
+    });
+  };
+  const std::size_t rowBytes = reader.RowBytes();
+  if (reader.Passes() == 1) {
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < height; ++y) {
+      reader.ReadRow(row.data());
+      mapRow(row.data(), y);
+    }
+    return;
+  }
+  const std::uint64_t wholeBytes = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height);
+  if (wholeBytes > static_cast<std::uint64_t>(kMaxImageBytes)) {
+    throw EImportError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels; an interlaced true-colour picture can have at most 536870912 pixels");
+  }
+  std::vector<std::uint8_t> whole(static_cast<std::size_t>(wholeBytes));
+  for (int pass = 0; pass < reader.Passes(); ++pass) {
+    for (int y = 0; y < height; ++y) reader.ReadRow(whole.data() + static_cast<std::size_t>(y) * rowBytes);
+  }
+  for (int y = 0; y < height; ++y) mapRow(whole.data() + static_cast<std::size_t>(y) * rowBytes, y);
+}
+
+ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::string& path,
+                               const PaletteBytes& palette, int transparentIndex) {
+  // Sizes are checked on the raw header first, so that a picture too large for an entry
+  // gets this message rather than libpng's, and before anything is allocated for it.
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  if (PeekPngSize(bytes, width, height)) CheckSize(width, height, path);
+  ImportedPicture picture;
+  try {
+    PngReader reader(bytes);
+    CheckSize(reader.Width(), reader.Height(), path);
+    picture.Entry = NewEntry(reader.Width(), reader.Height());
+    if (reader.Indexed()) {
+      ReadIndexedRows(reader, picture.Entry, transparentIndex);
+      picture.ColourCount = reader.ColourCount();
+      picture.Colours = reader.Colours();
+    } else {
+      // Pixels mapped from true colour are not given the transparency substitution: they
+      // already are the indices of the colours they show, a fully transparent pixel is
+      // already 0, and a pixel that shows colour 0 is meant to be colour 0.
+      ReadMappedRows(reader, picture.Entry, palette, path);
+    }
+    reader.Finish();
+  } catch (const EPngError& error) {
+    throw EImportError(path + ": the PNG file is damaged or cannot be read (" + error.what() + ")");
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(path, width, height);
+  }
+  return picture;
 }
 
 }  // namespace
 
 bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
-  TDIB dib;
+  std::vector<std::uint8_t> bytes;
   try {
-    dib.ReadBitmapFile(path);
+    bytes = ReadWholeFile(path);
   } catch (const EFOpenError& error) {
     if (error.Error == ENOENT) return false;  // gone since it was chosen: skipped
     throw;
   }
-  if (!dib.Empty()) CheckImportable(dib, path);
-  ImageEntry entry;
-  try {
-    entry = MakeEntry(dib, transparentIndex);
-  } catch (const std::bad_alloc&) {
-    throw EImportError(path + ": not enough memory for a picture of " + std::to_string(dib.Width()) + " x " +
-                       std::to_string(dib.Height()) + " pixels");
-  }
+  // The kind of file is told by its first bytes, whatever its name says.
+  ImportedPicture picture = HasPngSignature(bytes) ? ReadPngPicture(bytes, path, doc.Palette, transparentIndex)
+                                                   : ReadBitmapPicture(bytes, path, doc.Palette, transparentIndex);
 
   // Only now, with the picture read and accepted, does the document change: first the
   // entry (when the list cannot grow nothing has changed), then the file's colour entries
   // replace the first colours; the others stay.
   try {
-    doc.Append(std::move(entry));
+    doc.Append(std::move(picture.Entry));
   } catch (const std::bad_alloc&) {
     throw EImportError(path + ": not enough memory for one more image");
   }
-  const std::size_t colourBytes = static_cast<std::size_t>(dib.FileColorCount()) * 4;
-  std::copy_n(dib.Colors.begin(), colourBytes, doc.Palette.begin());
+  std::copy_n(picture.Colours.begin(), static_cast<std::size_t>(picture.ColourCount) * 4, doc.Palette.begin());
   return true;
 }
 

@@ -13,18 +13,27 @@ constexpr int kDefaultTransparentIndex = 252;
 constexpr std::int16_t kImportedPX = 7;
 constexpr std::int16_t kImportedPY = -44;
 
-// A bitmap that reads fine but cannot become a library image (too deep, too large).
+// A picture that reads fine but cannot become a library image (too large, an unknown
+// depth), or a PNG file that is damaged. The message starts with the file's path.
 class EImportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Appends the picture of the bitmap file at `path` to `doc` as one entry, and lets the
-// file's colour entries replace the first entries of the palette.
-// Pixels of index `transparentIndex` become 0 and pixels that were 0 become 52
-// (no substitution when the index is 0). Returns false, changing nothing, when no
-// file exists at `path`. Raises the bitmap reader's errors or EImportError, and then
-// the document is exactly as it was.
+// Appends the picture of the bitmap or PNG file at `path` to `doc` as one entry. The
+// kind of file is told by its content (the PNG signature), not by its name.
+//  - Paletted pictures (1-, 4-, 8-bit bitmaps, indexed PNG files of any depth) keep their
+//    indices, and the file's colour entries replace the first entries of the palette
+//    (the others stay). Pixels of index `transparentIndex` become 0 and pixels that were
+//    0 become 52 (no substitution when the index is 0).
+//  - True-colour pictures (16-, 24-, 32-bit bitmaps; grey, grey + alpha, RGB and RGBA PNG
+//    files) leave the palette as it is: each pixel becomes the index of its nearest
+//    palette colour (least squared red-green-blue distance, the lowest index among
+//    equals, so a colour the palette holds gets its first index), and a fully
+//    transparent pixel becomes 0. The transparent index substitution does not apply to
+//    them. A 32-bit bitmap has alpha only when some pixel's fourth byte is not 0.
+// Returns false, changing nothing, when no file exists at `path`. Raises the bitmap
+// reader's errors or EImportError, and then the document is exactly as it was.
 bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex);
 
 }  // namespace zil

@@ -106,7 +106,11 @@ bool WriteBitmapFile8(const std::string& path, int width, int height, const std:
     reason = Failure(path, "the picture cannot be stored as an 8-bit bitmap");
     return false;
   }
+  return WriteFileBytes(path, bytes, reason);
+}
 
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string& reason) {
+  reason.clear();
   std::string temporary;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -1,6 +1,7 @@
 #pragma once
 // Writing 8-bit paletted pictures as uncompressed Windows bitmap files.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ std::vector<std::uint8_t> EncodeBitmap8(int width, int height, const std::uint8_
 // returns false with `reason` set to "cannot write PATH: cause".
 bool WriteBitmapFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
                       const PaletteBytes& palette, std::string& reason);
+
+// Writes `bytes` to `path` through a temporary file beside it (written, synced, then
+// renamed over the target). On failure returns false with `reason` set to
+// "cannot write PATH: cause" and no file left behind.
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string& reason);
 
 }  // namespace zil

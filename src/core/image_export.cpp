@@ -7,14 +7,15 @@
 #include <system_error>
 
 #include "core/bitmap_writer.h"
+#include "core/png_file.h"
 
 namespace zil {
 
 namespace fs = std::filesystem;
 
-std::string ExportFileName(int index) {
+std::string ExportFileName(int index, ExportFormat format) {
   char name[32];
-  std::snprintf(name, sizeof name, "%06d.bmp", index);
+  std::snprintf(name, sizeof name, format == ExportFormat::Png ? "%06d.png" : "%06d.bmp", index);
   return name;
 }
 
@@ -41,15 +42,24 @@ ExportFolder::~ExportFolder() {
   if (!committed_) Discard();
 }
 
-void ExportFolder::WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette) {
-  const std::string name = ExportFileName(index);
+void ExportFolder::WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette, ExportFormat format) {
+  const std::string name = ExportFileName(index, format);
   const std::string path = (fs::path(staging_) / name).string();
   std::string reason;
   const int width = entry.Width > 0 ? entry.Width : 0;
   const int height = entry.Width > 0 && entry.Height > 0 ? entry.Height : 0;
-  if (!WriteBitmapFile8(path, width, height, entry.Pixels.data(), RowStride(width), palette, reason)) {
-    throw std::runtime_error("cannot export image " + std::to_string(index) + ": " + reason);
+  if (entry.Pixels.size() < static_cast<std::size_t>(RowStride(width)) * static_cast<std::size_t>(height)) {
+    throw std::runtime_error("cannot export image " + std::to_string(index) + ": its pixels are missing");
   }
+  bool written = false;
+  if (format == ExportFormat::Bmp) {
+    written = WriteBitmapFile8(path, width, height, entry.Pixels.data(), RowStride(width), palette, reason);
+  } else if (height > 0) {
+    written = WritePngFile8(path, width, height, entry.Pixels.data(), RowStride(width), palette, reason);
+  } else {
+    written = WriteFileBytes(path, {}, reason);
+  }
+  if (!written) throw std::runtime_error("cannot export image " + std::to_string(index) + ": " + reason);
   names_.push_back(name);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writing library images out as bitmap files, one per image, named by index.
+// Writing library images out as bitmap or PNG files, one per image, named by index.
 // Files are written into a staging folder first and moved into place together,
 // so a failure part way leaves the target folder as it was.
 #include <string>
@@ -9,8 +9,13 @@
 
 namespace zil {
 
-// "000012.bmp" for index 12.
-std::string ExportFileName(int index);
+enum class ExportFormat {
+  Bmp,  // uncompressed 8-bit bitmaps with the library's palette
+  Png,  // indexed PNG files (bit depth 8, the library's 256 colours, no transparency)
+};
+
+// "000012.bmp" (or "000012.png") for index 12.
+std::string ExportFileName(int index, ExportFormat format = ExportFormat::Bmp);
 
 class ExportFolder {
  public:
@@ -20,8 +25,11 @@ class ExportFolder {
   ExportFolder(const ExportFolder&) = delete;
   ExportFolder& operator=(const ExportFolder&) = delete;
 
-  // Writes `entry` as an uncompressed 8-bit bitmap with `palette`. Throws on failure.
-  void WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette);
+  // Writes `entry` with `palette` in `format` as ExportFileName(index, format). Throws on
+  // failure. An image without pixels becomes a bitmap of 0 x 0 pixels, or an empty PNG
+  // file (a PNG cannot be 0 pixels wide); both import back as an image without pixels.
+  void WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette,
+                  ExportFormat format = ExportFormat::Bmp);
   // Moves every written file into the folder. Throws on failure.
   void Commit();
 

@@ -78,7 +78,8 @@ void ExpectFailure(const Outcome& outcome, const std::string& mention) {
 TEST_F(ZilCommandTest, HelpListsEveryCommand) {
   const Outcome outcome = Run({"--help"});
   EXPECT_EQ(outcome.status, 0);
-  for (const char* word : {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export"}) {
+  for (const char* word : {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export",
+                           "--png", "PNG"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
   ExpectFailure(Run({"frobnicate"}), "frobnicate");
@@ -109,14 +110,15 @@ TEST_F(ZilCommandTest, FailedAddSavesNothing) {
   const std::string before = Slurp(lib);
   const std::string index = Slurp(Path("keep.ZIX"));
 
-  ExpectFailure(Run({"add", lib, Corpus("g/pal4.bmp"), Corpus("g/rgb24.bmp")}), "rgb24.bmp");
+  ExpectFailure(Run({"add", lib, Corpus("g/pal4.bmp"), Corpus("q/rgba64.bmp")}), "rgba64.bmp");
   ExpectFailure(Run({"add", lib, Corpus("b/badheadersize.bmp")}), "DIB is invalid");
   ExpectFailure(Run({"add", lib, Path("missing.bmp")}), "missing.bmp");
   ExpectFailure(Run({"add", "--transparent", "x", lib, Corpus("g/pal8.bmp")}), "x");
   EXPECT_EQ(Slurp(lib), before);
   EXPECT_EQ(Slurp(Path("keep.ZIX")), index);
 
-  ExpectFailure(Run({"add", Path("new.zil"), Corpus("g/rgb24.bmp")}), "rgb24.bmp");
+  std::ofstream(Path("cut.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n";  // the signature alone
+  ExpectFailure(Run({"add", Path("new.zil"), Corpus("g/rgb24.bmp"), Path("cut.png")}), "cut.png");
   EXPECT_FALSE(fs::exists(Path("new.zil")));
 }
 
@@ -146,27 +148,58 @@ TEST_F(ZilCommandTest, CopyWritesTheSameBytes) {
 }
 
 TEST_F(ZilCommandTest, ExportedImagesAddBackWithTheSamePixels) {
+  // Paletted and true-colour pictures, and an image without pixels (from a file of 0 bytes).
   const std::string lib = Path("round.zil");
-  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp"), Corpus("g/pal4rle.bmp"), Corpus("g/pal8nonsquare.bmp")}).status, 0);
-  ASSERT_EQ(Run({"export", lib, Path("frames")}).status, 0);
-  for (const char* name : {"000000.bmp", "000001.bmp", "000002.bmp"}) EXPECT_TRUE(fs::exists(Path("frames/") + name));
-  EXPECT_EQ(std::distance(fs::directory_iterator(Path("frames")), fs::directory_iterator()), 3);
-
-  ASSERT_EQ(Run({"add", "--transparent", "0", Path("back.zil"), Path("frames/000000.bmp"), Path("frames/000001.bmp"),
-                 Path("frames/000002.bmp")})
+  std::ofstream(Path("empty.bmp")).close();
+  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp"), Corpus("g/pal4rle.bmp"), Corpus("g/pal8nonsquare.bmp"),
+                 Corpus("g/rgb24.bmp"), Path("empty.bmp")})
                 .status,
             0);
   const ImageLibrary original = Load(lib);
-  const ImageLibrary back = Load(Path("back.zil"));
-  ASSERT_EQ(back.Count(), original.Count());
-  EXPECT_EQ(back.Palette, original.Palette);
-  for (int i = 0; i < original.Count(); ++i) {
-    EXPECT_EQ(back.At(i).Width, original.At(i).Width);
-    EXPECT_EQ(back.At(i).Height, original.At(i).Height);
-    EXPECT_EQ(back.At(i).Pixels, original.At(i).Pixels) << i;
+  ASSERT_EQ(original.Count(), 5);
+  for (const std::string format : {"bmp", "png"}) {
+    SCOPED_TRACE(format);
+    const std::string folder = Path("frames-" + format);
+    std::vector<std::string> args = {"export", lib, folder};
+    if (format == "png") args.insert(args.begin() + 1, "--png");
+    ASSERT_EQ(Run(args).status, 0);
+    std::vector<std::string> add = {"add", "--transparent", "0", Path("back-" + format + ".zil")};
+    for (int i = 0; i < original.Count(); ++i) {
+      const std::string file = folder + "/00000" + std::to_string(i) + "." + format;
+      EXPECT_TRUE(fs::exists(file)) << file;
+      add.push_back(file);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), original.Count());
+    if (format == "png") {
+      EXPECT_EQ(Slurp(folder + "/000000.png").substr(1, 3), "PNG");
+    }
+
+    ASSERT_EQ(Run(add).status, 0);
+    const ImageLibrary back = Load(add[3]);
+    ASSERT_EQ(back.Count(), original.Count());
+    // PNG colours have no fourth byte; the corpus colours have it 0 as well.
+    EXPECT_EQ(back.Palette, original.Palette);
+    for (int i = 0; i < original.Count(); ++i) {
+      EXPECT_EQ(back.At(i).Width, original.At(i).Width) << i;
+      EXPECT_EQ(back.At(i).Height, original.At(i).Height) << i;
+      EXPECT_EQ(back.At(i).Pixels, original.At(i).Pixels) << i;
+    }
   }
   ExpectFailure(Run({"export", Path("none.zil"), Path("out")}), "none.zil");
+  ExpectFailure(Run({"export", "--png", lib}), "usage");
   EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+TEST_F(ZilCommandTest, AddTakesPngFiles) {
+  // A PNG written by export, renamed: told by its content.
+  const std::string lib = Path("one.zil");
+  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp")}).status, 0);
+  ASSERT_EQ(Run({"export", "--png", lib, Path("out")}).status, 0);
+  fs::rename(Path("out/000000.png"), Path("out/picture.bmp"));
+  ASSERT_EQ(Run({"add", "--transparent", "0", lib, Path("out/picture.bmp")}).status, 0);
+  const ImageLibrary doc = Load(lib);
+  ASSERT_EQ(doc.Count(), 2);
+  EXPECT_EQ(doc.At(1).Pixels, doc.At(0).Pixels);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/dib.h"
 #include "core/graphic_errors.h"
 
 namespace zil {
@@ -168,24 +169,74 @@ TEST_F(BitmapImportTest, FilesAppendInOrderAndTheLastPaletteWins) {
 
 TEST_F(BitmapImportTest, RefusedFilesChangeNothing) {
   const PaletteBytes before = doc_.Palette;
-  struct Case {
-    std::string file;
-    bool importError;  // EImportError rather than a reader error
-  };
   const std::string corpus = std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/";
-  const Case cases[] = {
-      {corpus + "g/rgb24.bmp", true},     {corpus + "g/rgb16.bmp", true},
-      {corpus + "g/rgb32.bmp", true},     {corpus + "b/badheadersize.bmp", false},
-      {corpus + "b/reallybig.bmp", false}, {corpus + "g/pal8v4.bmp", false},
-  };
-  for (const Case& c : cases) {
-    if (c.importError) {
-      EXPECT_THROW(ImportBitmapFile(doc_, c.file, 252), EImportError) << c.file;
-    } else {
-      EXPECT_THROW(ImportBitmapFile(doc_, c.file, 252), EGraphicError) << c.file;
-    }
+  for (const std::string& file : {corpus + "b/badheadersize.bmp", corpus + "b/reallybig.bmp", corpus + "g/pal8v4.bmp",
+                                  corpus + "q/rgba64.bmp"}) {
+    EXPECT_THROW(ImportBitmapFile(doc_, file, 252), EGraphicError) << file;
     ExpectUnchanged(before, 0);
   }
+}
+
+// The index of the palette colour nearest to a device colour (0x00RRGGBB), the rule
+// written out plainly: least squared distance, first index among equals.
+int NearestIndex(const PaletteBytes& palette, std::uint32_t colour) {
+  int best = 1 << 30;
+  int index = 0;
+  for (int i = 0; i < 256; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i) * 4;
+    const int dr = palette[at + 2] - static_cast<int>(colour >> 16 & 0xFF);
+    const int dg = palette[at + 1] - static_cast<int>(colour >> 8 & 0xFF);
+    const int db = palette[at] - static_cast<int>(colour & 0xFF);
+    if (dr * dr + dg * dg + db * db < best) {
+      best = dr * dr + dg * dg + db * db;
+      index = i;
+    }
+  }
+  return index;
+}
+
+TEST_F(BitmapImportTest, TrueColourBitmapsMapOntoTheUnchangedPalette) {
+  // The corpus pictures hold many colours; each pixel must be the nearest of the palette
+  // to the colour the bitmap class itself shows for it.
+  const std::string corpus = std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/g/";
+  for (const char* name : {"rgb16.bmp", "rgb16-565.bmp", "rgb24.bmp", "rgb32.bmp", "rgb24pal.bmp"}) {
+    SCOPED_TRACE(name);
+    const PaletteBytes before = doc_.Palette;
+    ASSERT_TRUE(ImportBitmapFile(doc_, corpus + name, 252));
+    EXPECT_EQ(doc_.Palette, before);
+    TDIB dib;
+    dib.ReadBitmapFile(corpus + name);
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(dib.Width() * dib.Height()));
+    TDrawTarget target{shown.data(), dib.Width(), dib.Height(), dib.Width()};
+    dib.DrawingCanvas().CopyTo(target, 0, 0, TRect{0, 0, dib.Width(), dib.Height()});
+
+    const ImageEntry& entry = doc_.At(doc_.Count() - 1);
+    ASSERT_EQ(entry.Width, 128);
+    ASSERT_EQ(entry.Height, 64);
+    int mismatches = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 128; ++x) {
+        const int got = entry.Pixels[static_cast<std::size_t>((63 - y) * 128 + x)];
+        const int want = x < 127 ? NearestIndex(doc_.Palette, shown[static_cast<std::size_t>(y * 127 + x)]) : 0;
+        if (got != want && ++mismatches <= 5) ADD_FAILURE() << x << "," << y << ": " << got << " instead of " << want;
+      }
+    }
+  }
+}
+
+TEST_F(BitmapImportTest, ThirtyTwoBitPicturesUseAlphaOnlyWhenTheyCarryIt) {
+  // Blue, green, red, alpha. Palette colour 1 is 7, 14, 21 (blue first, as the bytes are).
+  for (int i = 0; i < 1024; ++i) {
+    doc_.Palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i / 4) * 7 * (i % 4 + 1));
+  }
+  const std::vector<std::uint8_t> withAlpha = {7, 14, 21, 255, 7, 14, 21, 0};
+  const std::vector<std::uint8_t> withoutAlpha = {7, 14, 21, 0, 7, 14, 21, 0};
+  ASSERT_TRUE(ImportBitmapFile(doc_, Write("alpha.bmp", PalettedBitmap(2, 1, 32, {}, {withAlpha})), 252));
+  ASSERT_TRUE(ImportBitmapFile(doc_, Write("plain.bmp", PalettedBitmap(2, 1, 32, {}, {withoutAlpha})), 252));
+  EXPECT_EQ(std::vector<std::uint8_t>(doc_.At(0).Pixels.begin(), doc_.At(0).Pixels.begin() + 2),
+            (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(doc_.At(1).Pixels.begin(), doc_.At(1).Pixels.begin() + 2),
+            (std::vector<std::uint8_t>{1, 1}));
 }
 
 TEST_F(BitmapImportTest, PicturesTooWideForAnEntryAreRefused) {
