@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/library_file.h"
+#include "support/temp_folder.h"
 
 namespace zil {
 namespace {
@@ -35,13 +36,6 @@ std::string Quote(const std::string& text) {
 
 class ZilCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zil-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   Outcome Run(const std::vector<std::string>& args) {
     std::string command = Quote(ZIL_BIN);
     for (const std::string& arg : args) command += " " + Quote(arg);
@@ -54,7 +48,7 @@ class ZilCommandTest : public ::testing::Test {
     return outcome;
   }
 
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   static std::string Corpus(const std::string& name) { return std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/" + name; }
 
   ImageLibrary Load(const std::string& path) {
@@ -64,7 +58,7 @@ class ZilCommandTest : public ::testing::Test {
     return doc;
   }
 
-  fs::path folder_;
+  test_support::TempFolder folder_;
 };
 
 // A failure is one line on stderr, status 1 and nothing on stdout.
@@ -133,7 +127,7 @@ TEST_F(ZilCommandTest, PaletteReadsTheTextOrSaysItCannot) {
   EXPECT_EQ(doc.Palette[2], 255);
 
   const std::string before = Slurp(lib);
-  ExpectFailure(Run({"palette", lib, folder_.string()}), folder_.string() + "은 인식할 수 없는 파일 입니다.");
+  ExpectFailure(Run({"palette", lib, folder_.Root()}), folder_.Root() + "은 인식할 수 없는 파일 입니다.");
   EXPECT_EQ(Slurp(lib), before);
 }
 

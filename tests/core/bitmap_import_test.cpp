@@ -10,6 +10,7 @@
 
 #include "core/dib.h"
 #include "core/graphic_errors.h"
+#include "support/temp_folder.h"
 
 namespace zil {
 namespace {
@@ -56,18 +57,10 @@ std::vector<std::uint8_t> PalettedBitmap(int width, int height, int bits, const 
 class BitmapImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zil-import-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     for (int i = 0; i < 1024; ++i) doc_.Palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7);
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (folder_ / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
+    return folder_.Write(name, bytes);
   }
 
   // Everything the document holds, to show that a refused import changed nothing.
@@ -76,7 +69,7 @@ class BitmapImportTest : public ::testing::Test {
     EXPECT_EQ(doc_.Count(), count);
   }
 
-  fs::path folder_;
+  test_support::TempFolder folder_;
   ImageLibrary doc_;
 };
 
@@ -253,7 +246,7 @@ TEST_F(BitmapImportTest, PicturesTooWideForAnEntryAreRefused) {
 
 TEST_F(BitmapImportTest, MissingAndEmptyFiles) {
   const PaletteBytes before = doc_.Palette;
-  EXPECT_FALSE(ImportBitmapFile(doc_, (folder_ / "gone.bmp").string(), 252));
+  EXPECT_FALSE(ImportBitmapFile(doc_, folder_.Path("gone.bmp"), 252));
   ExpectUnchanged(before, 0);
 
   // A file of 0 bytes reads as an empty picture: an entry of 0 x 0 and the palette kept.

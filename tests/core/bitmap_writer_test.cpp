@@ -1,4 +1,5 @@
 #include "core/bitmap_writer.h"
+#include "support/temp_folder.h"
 
 #include <stdlib.h>
 
@@ -89,15 +90,6 @@ TEST(BitmapWriterTest, RejectsUnusableArguments) {
 
 class BitmapFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zil-bitmap-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
@@ -108,7 +100,8 @@ class BitmapFileTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::string dir_;
+  test_support::TempFolder folder_;
+  const std::string& dir_ = folder_.Root();
 };
 
 TEST_F(BitmapFileTest, WritesAndReplacesTheFile) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/text_util.h"
+#include "support/temp_folder.h"
 
 namespace zil {
 namespace {
@@ -112,16 +113,6 @@ void ExpectSameDocument(const ImageLibrary& a, const ImageLibrary& b) {
 
 class LibraryFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zil-libfile-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::set<std::string> Listing() const {
     std::set<std::string> names;
@@ -129,7 +120,8 @@ class LibraryFileTest : public ::testing::Test {
     return names;
   }
 
-  std::string dir_;
+  test_support::TempFolder folder_;
+  const std::string& dir_ = folder_.Root();
 };
 
 TEST_F(LibraryFileTest, RoundTripKeepsEveryFieldAndLeavesSavedFlag) {

@@ -1,4 +1,5 @@
 #include "core/palette_text.h"
+#include "support/temp_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,21 +115,9 @@ TEST(PaletteTextTest, ReadsLines4To259AndIgnoresTheRest) {
 
 class PaletteFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zil-palette-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& content) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-  std::string dir_;
+  std::string Write(const std::string& name, const std::string& content) { return folder_.Write(name, content); }
+  test_support::TempFolder folder_;
+  const std::string& dir_ = folder_.Root();
 };
 
 TEST_F(PaletteFileTest, FileGivesTheSameColoursAsText) {

@@ -11,6 +11,7 @@
 
 #include "core/bitmap_import.h"
 #include "core/graphic_errors.h"
+#include "support/temp_folder.h"
 #include "png_test_util.h"
 
 namespace zil {
@@ -37,14 +38,9 @@ PaletteBytes GreyRamp() {
 class PngImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zil-png-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     for (int i = 0; i < 1024; ++i) doc_.Palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7);
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   std::string Png(const std::string& name, const PngSpec& spec) {
     const std::string path = Path(name);
     EXPECT_TRUE(WritePng(path, spec)) << name;
@@ -67,7 +63,7 @@ class PngImportTest : public ::testing::Test {
     return std::vector<std::uint8_t>(row, row + width);
   }
 
-  fs::path folder_;
+  test_support::TempFolder folder_;
   ImageLibrary doc_;
 };
 

@@ -28,6 +28,7 @@
 #include "core/dib.h"
 #include "core/graphic_errors.h"
 #include "core/library_file.h"
+#include "support/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZIL_UNDER_ASAN 1
@@ -115,22 +116,11 @@ Bytes BitmapFile(std::int32_t width, std::int32_t height, int bits, int compress
 
 class RobustnessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zil-robust-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return Path(name);
-  }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  std::string Write(const std::string& name, const Bytes& bytes) const { return folder_.Write(name, bytes); }
   // A file of `size` bytes that starts with `head` and holds no disk blocks past it.
   std::string WriteSparse(const std::string& name, const Bytes& head, std::uint64_t size) const {
     const std::string path = Write(name, head);
@@ -143,7 +133,8 @@ class RobustnessTest : public ::testing::Test {
     return files;
   }
 
-  std::string dir_;
+  test_support::TempFolder folder_;
+  const std::string& dir_ = folder_.Root();
   bool mounted_ = false;
 };
 
