@@ -36,14 +36,18 @@ std::array<std::uint8_t, 256> TransparencyMap(int transparentIndex) {
   return map;
 }
 
-// The substitution of TransparencyMap for one 8-bit row, written with compares
+// The substitution of TransparencyMap on one 8-bit row in place, written with compares
 // rather than a table so the compiler can work on many pixels at a time.
-void SubstituteRow(const std::uint8_t* source, std::uint8_t* target, int width, int transparentIndex) {
-  const bool matches = transparentIndex > 0 && transparentIndex < 256;
-  const auto transparent = static_cast<std::uint8_t>(matches ? transparentIndex : 0);
-  for (int x = 0; x < width; ++x) {
-    const std::uint8_t value = source[x] == 0 ? 52 : source[x];
-    target[x] = (matches && value == transparent) ? 0 : value;
+void SubstituteRow(std::uint8_t* row, int width, int transparentIndex) {
+  if (transparentIndex > 0 && transparentIndex < 256) {
+    const auto transparent = static_cast<std::uint8_t>(transparentIndex);
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t value = row[x] == 0 ? 52 : row[x];
+      row[x] = value == transparent ? 0 : value;
+    }
+  } else {
+    // An index outside 1..255 matches no pixel: only 0 becomes 52.
+    for (int x = 0; x < width; ++x) row[x] = row[x] == 0 ? 52 : row[x];
   }
 }
 
@@ -115,10 +119,9 @@ ImageEntry PalettedEntry(TDIB& dib, int transparentIndex) {
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* sourceRow = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceRowBytes);
     std::uint8_t* targetRow = EntryRow(entry, y);
-    if (bits == 8 && transparentIndex == 0) {
+    if (bits == 8) {
       std::memcpy(targetRow, sourceRow, static_cast<std::size_t>(width));
-    } else if (bits == 8) {
-      SubstituteRow(sourceRow, targetRow, width, transparentIndex);
+      if (transparentIndex != 0) SubstituteRow(targetRow, width, transparentIndex);
     } else {
       for (int x = 0; x < width; ++x) targetRow[x] = map[IndexAt(sourceRow, x, bits)];
     }
@@ -235,7 +238,7 @@ void ReadIndexedRows(PngReader& reader, ImageEntry& entry, int transparentIndex)
   if (transparentIndex == 0) return;
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = EntryRow(entry, y);
-    SubstituteRow(row, row, width, transparentIndex);
+    SubstituteRow(row, width, transparentIndex);
   }
 }
 
@@ -308,7 +311,7 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
 }  // namespace
 
 bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
   try {
     bytes = ReadWholeFile(path);
   } catch (const EFOpenError& error) {

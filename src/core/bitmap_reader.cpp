@@ -54,7 +54,7 @@ struct Header {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
+FileBytes ReadWholeFile(const std::string& name) {
   // Non-blocking, so that a named pipe without a writer cannot hang the open; the reads
   // below block again.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -64,12 +64,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
     if (fd >= 0) ::close(fd);
     throw EFOpenError("Cannot open file " + name, error);
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Reads of a regular file never wait, so only other kinds of file block again.
+  if (!S_ISREG(info.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
   // A regular file is read straight into a block of its size; anything else
   // (or a file that grows meanwhile) is read on in chunks until its end.
   // A file larger than memory can hold cannot become a picture either.
-  auto sizeTo = [&](std::vector<std::uint8_t>& block, std::size_t size) {
+  auto sizeTo = [&](FileBytes& block, std::size_t size) {
     try {
       block.resize(size);
     } catch (const std::bad_alloc&) {
@@ -77,7 +80,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
       throw EOutOfResources("DIB cannot be made");
     }
   };
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
   sizeTo(bytes, S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{65536});
   // A stream that runs on (a device, or a file growing without end) stops being read once it
   // is longer than any picture this reader can make, headers and colour table included.

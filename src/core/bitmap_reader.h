@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/default_init_allocator.h"
 #include "core/dib_image.h"
 
 namespace zil {
 
 // The whole file, read at once. Raises EFOpenError "Cannot open file %s" when it
 // cannot be opened (or is a folder), EReadError "Stream read error" when reading fails.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& name);
+// Bytes of a whole file; not zeroed before the file's bytes are read into them.
+using FileBytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
+FileBytes ReadWholeFile(const std::string& name);
 
 // A whole bitmap file: the 14-byte file header and the body. Returns null for
 // a file of 0 bytes (the bitmap then keeps the image it has); otherwise a

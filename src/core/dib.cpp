@@ -158,7 +158,7 @@ void TDIB::Assign(const TDIB& source) {
 }
 
 void TDIB::ReadBitmapFile(const std::string& name) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(name);
+  const FileBytes bytes = ReadWholeFile(name);
   ReadBitmapBytes(bytes);
 }
 

@@ -1,0 +1,11 @@
+// The benchmarks run with the allocator set up as the editor and zil set it up.
+#include "core/memory_tuning.h"
+
+namespace {
+
+const bool kSetUp = [] {
+  zil::RetainFreedMemory();
+  return true;
+}();
+
+}  // namespace
