@@ -5,8 +5,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: deps build run test test-asan fuzz fuzz-build bench clean
+.PHONY: deps build run test test-asan fuzz fuzz-build bench install uninstall clean
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +44,35 @@ fuzz: fuzz-build
 
 bench: build
 	$(BUILD)/bin/zil-bench
+
+# The two programs, a desktop entry and the library file type, so that a double click on
+# a library opens it in the editor. Builds first only when the programs are missing (a
+# `sudo make install` then does not turn the build folder over to root). The desktop's
+# caches are refreshed when their tools exist; into a DESTDIR staging tree that may fail.
+BIN_DIR  = $(DESTDIR)$(PREFIX)/bin
+APPS_DIR = $(DESTDIR)$(PREFIX)/share/applications
+MIME_DIR = $(DESTDIR)$(PREFIX)/share/mime
+
+install:
+	@test -x $(BUILD)/bin/ziledit -a -x $(BUILD)/bin/zil || $(MAKE) --no-print-directory build
+	install -d $(BIN_DIR) $(APPS_DIR) $(MIME_DIR)/packages
+	install -m 755 $(BUILD)/bin/ziledit $(BUILD)/bin/zil $(BIN_DIR)/
+	install -m 644 data/ziledit.desktop $(APPS_DIR)/ziledit.desktop
+	install -m 644 data/ziledit-mime.xml $(MIME_DIR)/packages/ziledit.xml
+	@$(MAKE) --no-print-directory refresh-desktop-caches
+
+uninstall:
+	rm -f $(BIN_DIR)/ziledit $(BIN_DIR)/zil $(APPS_DIR)/ziledit.desktop $(MIME_DIR)/packages/ziledit.xml
+	@$(MAKE) --no-print-directory refresh-desktop-caches
+
+.PHONY: refresh-desktop-caches
+refresh-desktop-caches:
+	@if command -v update-mime-database >/dev/null 2>&1 && [ -d $(MIME_DIR)/packages ]; then \
+	  echo update-mime-database $(MIME_DIR); \
+	  update-mime-database $(MIME_DIR) || [ -n "$(DESTDIR)" ]; fi
+	@if command -v update-desktop-database >/dev/null 2>&1 && [ -d $(APPS_DIR) ]; then \
+	  echo update-desktop-database $(APPS_DIR); \
+	  update-desktop-database $(APPS_DIR) || [ -n "$(DESTDIR)" ]; fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

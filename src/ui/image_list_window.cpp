@@ -1,10 +1,13 @@
-// The image list window: its controls, showing and closing, and the file commands.
+// The image list window: its controls, showing and closing, the file commands and
+// the files dropped on it.
 #include "ui/image_list_window.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +20,10 @@
 #include <stdexcept>
 
 #include "core/bitmap_import.h"
+#include "core/image_export.h"
 #include "core/library_file.h"
 #include "core/palette_text.h"
+#include "ui/dropped_files.h"
 #include "ui/error_guard.h"
 #include "ui/int_text.h"
 #include "ui/main_window.h"
@@ -49,8 +54,8 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-// An error of one file of a multi-file import, naming the file.
-std::runtime_error ImportFailure(const QString& path, const std::exception& error) {
+// An error of one file of a multi-file import (or of an export folder), naming it.
+std::runtime_error NamedFailure(const QString& path, const std::exception& error) {
   const QString message = QString::fromUtf8(error.what());
   if (message.contains(path)) return std::runtime_error(error.what());
   return std::runtime_error(QStringLiteral("%1: %2").arg(path, message).toStdString());
@@ -61,6 +66,7 @@ std::runtime_error ImportFailure(const QString& path, const std::exception& erro
 TFrmImgList::TFrmImgList(TFrmImgEdit& main) : QWidget(nullptr, Qt::Window), main_(main) {
   setObjectName(QStringLiteral("FrmImgList"));
   setFont(UiFont());
+  setAcceptDrops(true);
   resize(kClientWidth, kClientHeight);
   ImgGrid = new TDrawGrid;
   ImgGrid->setObjectName(QStringLiteral("ImgGrid"));
@@ -187,6 +193,8 @@ void TFrmImgList::BuildToolBar() {
   btnCopy = button("btnCopy", TToolIcon::Copy, QStringLiteral("Copy"), [this] { BtnCopyClick(); });
   btnPaste = button("btnPaste", TToolIcon::Paste, QStringLiteral("Paste"), [this] { BtnPasteClick(); });
   btnDelete = button("btnDelete", TToolIcon::Delete, QStringLiteral("Delete"), [this] { BtnDeleteClick(); });
+  ToolBar2->addSeparator();
+  btnExport = button("btnExport", TToolIcon::Export, QStringLiteral("Export"), [this] { BtnExportClick(); });
   ControlBar1->addToolBar(Qt::TopToolBarArea, ToolBar2);
 }
 
@@ -235,6 +243,7 @@ void TFrmImgList::BuildActions() {
   actCopy = action("actCopy", Qt::CTRL | Qt::Key_C, [this] { BtnCopyClick(); });
   actPaste = action("actPaste", Qt::CTRL | Qt::Key_V, [this] { BtnPasteClick(); });
   actDelete = action("actDelete", Qt::CTRL | Qt::Key_D, [this] { BtnDeleteClick(); });
+  actExport = action("actExport", Qt::CTRL | Qt::Key_E, [this] { BtnExportClick(); });
 }
 
 void TFrmImgList::ConnectGrid() {
@@ -333,6 +342,11 @@ bool TFrmImgList::BtnSaveClick() {
 
 bool TFrmImgList::LoadLibrary(const QString& path, QString& reason) {
   std::string why;
+  loading_ = true;
+  struct TEndLoading {
+    bool& loading;
+    ~TEndLoading() { loading = false; }
+  } endLoading{loading_};
   const bool loaded = zil::LoadLibrary(FileSystemPath(path), Library, this, why);
   UpdateGridSize();
   RepaintGrid();
@@ -345,28 +359,70 @@ void TFrmImgList::BtnAddBmpClick() {
   request.InitialName = QStringLiteral("*.bmp");
   request.Multiple = true;
   const QStringList files = Dialogs().OpenFileNames(request);
-  if (!files.isEmpty()) {
-    // Whether the run ends normally or at a failing file, the images imported so far
-    // stay, the gauge goes and the grid shows them.
-    auto finish = [this] {
-      ProgressEnd();
-      UpdateGridSize();
-      RepaintGrid();
-      Library.Saved = false;
-    };
-    ProgressBegin(0, static_cast<int>(files.size()) - 1);
-    for (const QString& path : files) {
-      try {
-        ImportBitmapFile(Library, FileSystemPath(path), SpinTransparent->Value());
-      } catch (const std::exception& error) {
-        finish();
-        throw ImportFailure(path, error);
-      }
+  if (!files.isEmpty()) ImportFiles(files);
+  Library.Saved = false;
+}
+
+void TFrmImgList::ImportFiles(const QStringList& files) {
+  // Whether the run ends normally or at a failing file, the images imported so far
+  // stay, the gauge goes and the grid shows them.
+  auto finish = [this] {
+    ProgressEnd();
+    UpdateGridSize();
+    RepaintGrid();
+    Library.Saved = false;
+  };
+  ProgressBegin(0, static_cast<int>(files.size()) - 1);
+  for (const QString& path : files) {
+    try {
+      ImportBitmapFile(Library, FileSystemPath(path), SpinTransparent->Value());
+    } catch (const std::exception& error) {
+      finish();
+      throw NamedFailure(path, error);
+    }
+    ProgressStep(1);
+  }
+  finish();
+}
+
+void TFrmImgList::BtnExportClick() {
+  if (Library.Count() == 0) {
+    Dialogs().ShowMessage(QStringLiteral("The library has no images to export."));
+    return;
+  }
+  const std::optional<TExportChoice> choice = Dialogs().ChooseExportFolder();
+  if (!choice || choice->Folder.isEmpty()) return;
+  auto [first, last] = SelectedRange();
+  if (first > last) {
+    first = 0;
+    last = Library.Count() - 1;
+  }
+  // Every file is staged first and moved into the folder only when all were written,
+  // so a failure leaves the folder as it was.
+  ProgressBegin(0, last - first);
+  try {
+    ExportFolder folder(FileSystemPath(choice->Folder));
+    for (int index = first; index <= last; ++index) {
+      folder.WriteImage(index, Library.At(index), Library.Palette, choice->Format);
       ProgressStep(1);
     }
-    finish();
+    folder.Commit();
+  } catch (const std::exception& error) {
+    ProgressEnd();
+    throw NamedFailure(choice->Folder, error);
   }
-  Library.Saved = false;
+  ProgressEnd();
+}
+
+void TFrmImgList::dragEnterEvent(QDragEnterEvent* event) {
+  if (!loading_ && isVisible() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TFrmImgList::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (loading_ || files.isEmpty()) return;
+  event->acceptProposedAction();
+  RunGuarded([&] { ImportFiles(files); });
 }
 
 void TFrmImgList::BtnLoadPaletteClick() {

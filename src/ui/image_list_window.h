@@ -1,8 +1,10 @@
 #pragma once
 // TFrmImgList: the window of one image library. It owns the document, shows its images
 // in a grid and carries the commands that change it: add bitmaps, save, load a palette,
-// cut, copy, paste and delete through the main window's shared copy buffer.
+// cut, copy, paste and delete through the main window's shared copy buffer, and export.
+// Bitmap and PNG files dropped on it are added like the add-bitmaps command adds them.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "core/dib.h"
@@ -50,6 +52,7 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   QToolButton* btnCopy = nullptr;
   QToolButton* btnPaste = nullptr;
   QToolButton* btnDelete = nullptr;
+  QToolButton* btnExport = nullptr;
   QWidget* Panel1 = nullptr;
   TSpinField* SpinTransparent = nullptr;
   QLabel* Label1 = nullptr;  // the slot number
@@ -70,6 +73,7 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   QAction* actCopy = nullptr;
   QAction* actPaste = nullptr;
   QAction* actDelete = nullptr;
+  QAction* actExport = nullptr;
 
   // Window handlers.
   void FormCreate();
@@ -88,10 +92,20 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   void btnCutClick();
   void BtnPasteClick();
   void BtnDeleteClick();
+  // Writes the selected range (all images when it is empty) into a chosen folder, one
+  // file per image named by its index. The saved flag is not touched.
+  void BtnExportClick();
+
+  // Appends the pictures of `files` in order, with the gauge. A failing file ends the
+  // run with an error naming it; the images added before it stay. Marks the library
+  // changed.
+  void ImportFiles(const QStringList& files);
 
   // Reads the library file at `path` into the document, then lays the grid out again.
   // False with `reason` when the file is refused; the document is then unchanged.
   bool LoadLibrary(const QString& path, QString& reason);
+  // True while LoadLibrary reads: drops wait for it to end.
+  bool Loading() const { return loading_; }
 
   // Grid.
   void UpdateGridSize();
@@ -126,6 +140,8 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -143,6 +159,9 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   // cells free of allocations: same-sized entries change only its pixels.
   TDIB cellDib_;
   TCellNumberPainter cellNumbers_;
+  // True while a library file is read in: the reader lets events run, and a drop then
+  // must not change the document under it.
+  bool loading_ = false;
 };
 
 }  // namespace zil::ui

@@ -1,4 +1,8 @@
-// ziledit: the image library editor.
+// ziledit: the image library editor. `ziledit LIB...` opens the given libraries.
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
 #include "ui/error_guard.h"
 #include "ui/main_window.h"
 
@@ -9,5 +13,10 @@ int main(int argc, char** argv) {
   // Without a window manager nothing activates the window, and the preview, which runs
   // only while the application is active, would never draw.
   FrmImgEdit.activateWindow();
+  // The toolkit has taken its own options out of argv by now. Paths are made absolute:
+  // a window's caption shows its library's path.
+  QStringList libraries;
+  for (int i = 1; i < argc; ++i) libraries << QFileInfo(QFile::decodeName(argv[i])).absoluteFilePath();
+  zil::ui::RunGuarded([&] { FrmImgEdit.OpenLibraries(libraries); });
   return app.exec();
 }

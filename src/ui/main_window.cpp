@@ -1,10 +1,12 @@
-// The main window: its controls, the slots of the image list windows, New, Open and
-// the close question.
+// The main window: its controls, the slots of the image list windows, New, Open (also
+// of dropped files and of the command line's) and the close question.
 #include "ui/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 
 #include "ui/display/dx_draw.h"
 #include "ui/display/dx_timer.h"
+#include "ui/dropped_files.h"
 #include "ui/error_guard.h"
 #include "ui/image_list_window.h"
 #include "ui/preview_inputs.h"
@@ -67,6 +70,11 @@ QPushButton* MakeFlatButton(QWidget* parent, const char* name, const QString& te
   return button;
 }
 
+QString NoFreeWindowMessage(const QStringList& paths) {
+  if (paths.size() == 1) return QStringLiteral("All eight windows are in use: %1 was not opened").arg(paths.first());
+  return QStringLiteral("All eight windows are in use: %1 were not opened").arg(paths.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 TFrmImgEdit::TFrmImgEdit()
@@ -76,6 +84,7 @@ TFrmImgEdit::TFrmImgEdit()
   setWindowTitle(kAppTitle);
   setFont(UiFont());
   setFixedSize(kClientWidth, kClientHeight);
+  setAcceptDrops(true);
   BuildTopPanel();
   BuildOffsetPanel();
   BuildFramePanel();
@@ -260,21 +269,58 @@ void TFrmImgEdit::BtnOpenClick() {
   request.Filter = QStringLiteral("ZIL (Zorvek Image Library)|*.ZIL|All Files|*.*");
   request.DefaultSuffix = QStringLiteral("ZIL");
   const QStringList chosen = Dialogs().OpenFileNames(request);
-  TFrmImgList* window = chosen.isEmpty() ? nullptr : FindFreeWindow();
-  if (window) {
-    const QString& path = chosen.first();
-    window->Library.ClearImages();
-    window->setWindowTitle(path);
-    window->show();
-    QString reason;
-    if (!window->LoadLibrary(path, reason)) {
-      // A refused file gives the slot back instead of showing an empty library.
-      window->hide();
-      ShowErrorBox(QStringLiteral("%1: %2").arg(path, reason));
-      return;
-    }
+  // With every slot taken the command quietly does nothing but the selector rule.
+  if (!chosen.isEmpty() && FindFreeWindow() != nullptr) {
+    OpenLibrary(chosen.first());
+    return;
   }
   if (SpinFIndex->Value() == -1) SpinFIndex->SetValue(0);
+}
+
+bool TFrmImgEdit::OpenLibrary(const QString& path) {
+  TFrmImgList* window = FindFreeWindow();
+  if (window == nullptr) {
+    Dialogs().ShowMessage(NoFreeWindowMessage({path}));
+    return false;
+  }
+  window->Library.ClearImages();
+  window->setWindowTitle(path);
+  window->show();
+  QString reason;
+  if (!window->LoadLibrary(path, reason)) {
+    // A refused file gives the slot back instead of showing an empty library.
+    window->hide();
+    ShowErrorBox(QStringLiteral("%1: %2").arg(path, reason));
+    return false;
+  }
+  if (SpinFIndex->Value() == -1) SpinFIndex->SetValue(0);
+  return true;
+}
+
+void TFrmImgEdit::OpenLibraries(const QStringList& paths) {
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    if (FindFreeWindow() == nullptr) {
+      Dialogs().ShowMessage(NoFreeWindowMessage(paths.mid(i)));
+      return;
+    }
+    RunGuarded([&] { OpenLibrary(paths[i]); });
+  }
+}
+
+// A library being read lets events run; a drop then waits (is refused) until it is in.
+bool TFrmImgEdit::AnyLoading() const {
+  return std::any_of(ListSlots.begin(), ListSlots.end(), [](const TFrmImgList* window) { return window->Loading(); });
+}
+
+void TFrmImgEdit::dragEnterEvent(QDragEnterEvent* event) {
+  if (!AnyLoading() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TFrmImgEdit::dropEvent(QDropEvent* event) {
+  const QStringList paths = DroppedFiles(event->mimeData());
+  if (AnyLoading() || paths.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenLibraries(paths);
 }
 
 void TFrmImgEdit::BtnExitClick() { close(); }

@@ -3,7 +3,9 @@
 // ones packed into the lowest slots), opens new and existing libraries into free slots,
 // holds the copy buffer they share, edits the offsets of the current image of the slot
 // named by the Edit selector, and steps every open window through its frame range.
+// Library files dropped on it, or named on the command line, open as Open opens them.
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -87,6 +89,13 @@ class TFrmImgEdit : public QWidget {
   // Commands.
   void BtnNewClick();
   void BtnOpenClick();
+  // Opens the library at `path` in the first free slot, as Open does. False when it was
+  // not opened: no slot is free (a message says so) or the file was refused (the error
+  // box says why and the slot is free again).
+  bool OpenLibrary(const QString& path);
+  // OpenLibrary for each path in order; once every slot is taken one message names the
+  // paths left unopened.
+  void OpenLibraries(const QStringList& paths);
   void BtnExitClick();
   bool FormCloseQuery();  // true when the window may close
   void SpinFIndexChange();
@@ -124,6 +133,8 @@ class TFrmImgEdit : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildTopPanel();
@@ -136,6 +147,7 @@ class TFrmImgEdit : public QWidget {
   // Writes a spin field's value into the PX or PY of the edited image.
   void StoreOffset(TSpinField* field, std::int16_t ImageEntry::*offset);
   void NudgeOffsets(int dx, int dy, bool yFirst);
+  bool AnyLoading() const;
 
   std::array<std::unique_ptr<TFrmImgList>, kSlotCount> windows_;
   // What the last drawn frame was drawn from; an unchanged frame is not drawn again.

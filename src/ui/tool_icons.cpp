@@ -99,6 +99,24 @@ void DrawDelete(QPainter& p) {
   p.drawLine(QPointF(13, 3), QPointF(3, 13));
 }
 
+// A small landscape picture with a blue arrow leaving it to the right.
+void DrawExport(QPainter& p) {
+  p.setPen(kOutline);
+  p.setBrush(QColor(150, 200, 255));
+  p.drawRect(0, 1, 11, 10);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(60, 150, 60));
+  p.drawPolygon(QPolygon({QPoint(1, 11), QPoint(5, 5), QPoint(9, 11)}));
+  p.setBrush(QColor(250, 210, 40));
+  p.drawEllipse(QPoint(8, 4), 1, 1);
+  // The arrow, with a white rim so it stands out on the picture.
+  const QPolygon arrow({QPoint(5, 10), QPoint(10, 10), QPoint(10, 7), QPoint(15, 11), QPoint(10, 15),
+                        QPoint(10, 12), QPoint(5, 12)});
+  p.setPen(Qt::white);
+  p.setBrush(QColor(20, 80, 200));
+  p.drawPolygon(arrow);
+}
+
 }  // namespace
 
 QPixmap ToolIconPixmap(TToolIcon icon) {
@@ -113,6 +131,7 @@ QPixmap ToolIconPixmap(TToolIcon icon) {
     case TToolIcon::Cut: DrawCut(p); break;
     case TToolIcon::Paste: DrawPaste(p); break;
     case TToolIcon::Delete: DrawDelete(p); break;
+    case TToolIcon::Export: DrawExport(p); break;
   }
   return pixmap;
 }

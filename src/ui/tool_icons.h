@@ -1,12 +1,12 @@
 #pragma once
-// The seven 16 x 16 icons of an image list window's tool bar, drawn by our own code.
+// The eight 16 x 16 icons of an image list window's tool bar, drawn by our own code.
 #include <QIcon>
 #include <QPixmap>
 
 namespace zil::ui {
 
-enum class TToolIcon { Save = 0, AddBitmap = 1, LoadPalette = 2, Copy = 3, Cut = 4, Paste = 5, Delete = 6 };
-constexpr int kToolIconCount = 7;
+enum class TToolIcon { Save = 0, AddBitmap = 1, LoadPalette = 2, Copy = 3, Cut = 4, Paste = 5, Delete = 6, Export = 7 };
+constexpr int kToolIconCount = 8;
 constexpr int kToolIconSize = 16;
 
 QPixmap ToolIconPixmap(TToolIcon icon);

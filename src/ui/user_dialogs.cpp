@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace zil::ui {
 
@@ -50,6 +57,44 @@ class TQtDialogs : public TUserDialogs {
     return chosen;
   }
 
+  // One small dialog: the folder (typed, or picked with Browse) and the file format.
+  // It starts with the previous choice.
+  std::optional<TExportChoice> ChooseExportFolder() override {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Export"));
+    auto* folder = new QLineEdit(lastExport_.Folder, &dialog);
+    folder->setMinimumWidth(260);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), &dialog);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folder, 1);
+    folderRow->addWidget(browse);
+    auto* format = new QComboBox(&dialog);
+    format->addItem(QStringLiteral("BMP (8-bit bitmap)"));
+    format->addItem(QStringLiteral("PNG (indexed colour)"));
+    format->setCurrentIndex(lastExport_.Format == ExportFormat::Png ? 1 : 0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("Folder"), folderRow);
+    form->addRow(QStringLiteral("Format"), format);
+    form->addRow(buttons);
+
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    auto enableOk = [folder, ok] { ok->setEnabled(!folder->text().trimmed().isEmpty()); };
+    enableOk();
+    QObject::connect(folder, &QLineEdit::textChanged, &dialog, enableOk);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder] {
+      const QString picked = QFileDialog::getExistingDirectory(&dialog, QStringLiteral("Export folder"), folder->text());
+      if (!picked.isEmpty()) folder->setText(picked);
+    });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+
+    lastExport_.Folder = folder->text().trimmed();
+    lastExport_.Format = format->currentIndex() == 1 ? ExportFormat::Png : ExportFormat::Bmp;
+    return lastExport_;
+  }
+
  private:
   static void Prepare(QFileDialog& dialog, const TFileRequest& request) {
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -58,6 +103,8 @@ class TQtDialogs : public TUserDialogs {
     // A pattern in the name box narrows the listing like a filter does.
     if (!request.InitialName.isEmpty()) dialog.selectFile(request.InitialName);
   }
+
+  TExportChoice lastExport_;
 };
 
 TQtDialogs& QtDialogs() {

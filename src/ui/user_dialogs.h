@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/image_export.h"
+
 namespace zil::ui {
 
 // What a file dialog is asked for. Filter uses the "description|pattern|..." form;
@@ -16,6 +18,12 @@ struct TFileRequest {
   QString Filter;
   QString DefaultSuffix;
   bool Multiple = false;
+};
+
+// Where an export goes and in which file format.
+struct TExportChoice {
+  QString Folder;
+  ExportFormat Format = ExportFormat::Bmp;
 };
 
 class TUserDialogs {
@@ -32,6 +40,8 @@ class TUserDialogs {
   // The chosen path, or empty when cancelled. Replacing a file is not questioned.
   virtual QString SaveFileName(const TFileRequest& request) = 0;
   virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
+  // A folder (which need not exist yet) and a file format; nothing when cancelled.
+  virtual std::optional<TExportChoice> ChooseExportFolder() = 0;
 };
 
 // The dialogs in use: Qt's own unless a test installed others.

@@ -21,6 +21,7 @@ class TFakeDialogs : public TUserDialogs {
   std::deque<bool> Answers;
   std::deque<QStringList> OpenAnswers;
   std::deque<QString> SaveAnswers;
+  std::deque<TExportChoice> ExportAnswers;
   QStringList Questions;
   QStringList Errors;
   QStringList Messages;
@@ -41,6 +42,12 @@ class TFakeDialogs : public TUserDialogs {
     return Pop(SaveAnswers, QString());
   }
   std::optional<QColor> PickColor(const QColor&) override { return std::nullopt; }
+  std::optional<TExportChoice> ChooseExportFolder() override {
+    if (ExportAnswers.empty()) return std::nullopt;
+    TExportChoice choice = ExportAnswers.front();
+    ExportAnswers.pop_front();
+    return choice;
+  }
 
  private:
   template <typename T>

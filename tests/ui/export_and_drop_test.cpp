@@ -1,0 +1,270 @@
+// Working with other programs from the windows: Export, files dropped on an image list
+// window or on the main window, and libraries named on the command line.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "core/bitmap_import.h"
+#include "core/library_file.h"
+#include "ui/error_guard.h"
+#include "ui/progress_gauge.h"
+#include "ui/spin_field.h"
+#include "window_test_support.h"
+
+namespace zil::ui::test {
+namespace {
+
+QString Bitmap(const char* name) { return QString::fromUtf8(ZIL_TESTDATA_DIR "/bmpsuite/g/") + QString::fromUtf8(name); }
+
+std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The names in a folder, sorted, hidden ones (a staging folder) included.
+QStringList FolderNames(const QString& path) {
+  return QDir(path).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Sends a drag entering `target` and, when it was accepted, the drop; true when accepted.
+bool Drop(QWidget* target, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+QList<QUrl> Urls(const QStringList& paths) {
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  return urls;
+}
+
+// The same visible pixels. An import widens a picture to its row stride, so the
+// width may have grown to that.
+void ExpectSamePicture(const ImageEntry& actual, const ImageEntry& expected, int index) {
+  ASSERT_EQ(actual.Width, RowStride(expected.Width)) << index;
+  ASSERT_EQ(actual.Height, expected.Height) << index;
+  const int stride = RowStride(expected.Width);
+  for (int y = 0; y < expected.Height; ++y) {
+    for (int x = 0; x < expected.Width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * stride + x);
+      ASSERT_EQ(actual.Pixels[at], expected.Pixels[at]) << "image " << index << " at " << x << "," << y;
+    }
+  }
+}
+
+class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface<ExportFormat> {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    window = OpenNew();
+  }
+  // Six images of odd widths whose pixels run through every index, and a palette of
+  // distinct colours.
+  void FillPatterned() {
+    for (int i = 0; i < 256; ++i) {
+      window->Library.Palette[i * 4] = static_cast<std::uint8_t>(i);
+      window->Library.Palette[i * 4 + 1] = static_cast<std::uint8_t>(255 - i);
+      window->Library.Palette[i * 4 + 2] = static_cast<std::uint8_t>(i * 7);
+    }
+    const int widths[] = {5, 1, 16, 3, 33, 8};
+    for (int i = 0; i < 6; ++i) {
+      ImageEntry entry = MakeEntry(widths[i], 3 + i, 0, i, -i);
+      for (std::size_t at = 0; at < entry.Pixels.size(); ++at) entry.Pixels[at] = static_cast<std::uint8_t>(at * 37 + i);
+      window->Library.Append(std::move(entry));
+    }
+    window->UpdateGridSize();
+  }
+  // Imports the exported files of `first`..`last` with transparent index 0 and compares.
+  void ExpectExported(const QString& folder, int first, int last) {
+    QStringList expected;
+    for (int i = first; i <= last; ++i) expected << QString::fromStdString(ExportFileName(i, GetParam()));
+    EXPECT_EQ(FolderNames(folder), expected);
+    for (int i = first; i <= last; ++i) {
+      ImageLibrary back;
+      ASSERT_TRUE(ImportBitmapFile(back, Local(folder) + "/" + ExportFileName(i, GetParam()), 0));
+      ASSERT_EQ(back.Count(), 1);
+      ExpectSamePicture(back.At(0), window->Library.At(i), i);
+      for (int c = 0; c < 256; ++c) {
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(back.Palette[c * 4 + k], window->Library.Palette[c * 4 + k]) << c;
+      }
+    }
+  }
+  TFrmImgList* window = nullptr;
+};
+
+TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePixels) {
+  EXPECT_EQ(window->btnExport->toolTip(), "Export");
+  EXPECT_EQ(window->btnExport->parent(), window->ToolBar2);
+  EXPECT_EQ(window->actExport->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+
+  TempDir dir;
+  // Nothing to export: a message, no dialog.
+  dialogs.ExportAnswers = {TExportChoice{dir.File("none"), GetParam()}};
+  window->BtnExportClick();
+  EXPECT_EQ(dialogs.Messages.size(), 1);
+  EXPECT_EQ(dialogs.ExportAnswers.size(), 1u);
+  dialogs.ExportAnswers.clear();
+
+  FillPatterned();
+  window->Library.Saved = false;
+  const int columns = window->ImgGrid->ColCount();
+  window->ImgGrid->SelectCells(2 % columns, 2 / columns, 4 % columns, 4 / columns);
+  dialogs.ExportAnswers = {TExportChoice{dir.File("range"), GetParam()}};
+  window->BtnExportClick();
+  ExpectExported(dir.File("range"), 2, 4);
+
+  // The current cell after the last image: the range is empty, so every image goes,
+  // into a folder that already exists.
+  window->SelectIndex(7);
+  ASSERT_TRUE(QDir(dir.Path()).mkdir("all"));
+  dialogs.ExportAnswers = {TExportChoice{dir.File("all"), GetParam()}};
+  window->BtnExportClick();
+  ExpectExported(dir.File("all"), 0, 5);
+
+  EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+  EXPECT_FALSE(window->Library.Saved);  // an export is no save
+  EXPECT_FALSE(window->ggProgress->isVisible());
+  EXPECT_EQ(window->pnlStatus->height(), 60);
+
+  // Cancelled: nothing is written.
+  window->BtnExportClick();
+  EXPECT_EQ(FolderNames(dir.Path()), (QStringList{"all", "range"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportFromWindow, ::testing::Values(ExportFormat::Bmp, ExportFormat::Png),
+                         [](const auto& info) { return info.param == ExportFormat::Png ? "Png" : "Bmp"; });
+
+// A folder that cannot be made, or an image that cannot be written part way: the error
+// names the folder and nothing is left behind.
+TEST_P(ExportFromWindow, AFailureShowsTheErrorAndLeavesNothing) {
+  TempDir dir;
+  FillPatterned();
+  WriteFile(dir.File("plain"), "a file, not a folder");
+  const QString unmakeable = dir.File("plain/sub");
+  window->SelectIndex(7);
+  dialogs.ExportAnswers = {TExportChoice{unmakeable, GetParam()}};
+  RunGuarded([&] { window->BtnExportClick(); });
+  ASSERT_EQ(dialogs.Errors.size(), 1);
+  EXPECT_TRUE(dialogs.Errors[0].contains(unmakeable)) << dialogs.Errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(unmakeable));
+
+  // Image 3 has lost its pixels: images 0..2 were written before it failed.
+  window->Library.At(3).Pixels.clear();
+  const QString folder = dir.File("new/out");
+  dialogs.ExportAnswers = {TExportChoice{folder, GetParam()}};
+  RunGuarded([&] { window->BtnExportClick(); });
+  ASSERT_EQ(dialogs.Errors.size(), 2);
+  EXPECT_TRUE(dialogs.Errors[1].contains(folder)) << dialogs.Errors[1].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_FALSE(window->ggProgress->isVisible());
+  EXPECT_EQ(window->pnlStatus->height(), 60);
+}
+
+class DropOnWindows : public WindowTest {
+ protected:
+  QString SaveLibraryOf(const TempDir& dir, const char* name, int images) {
+    ImageLibrary library;
+    for (int i = 0; i < images; ++i) library.Append(MakeEntry(8, 4, 1, i));
+    std::string reason;
+    const QString path = dir.File(QString::fromUtf8(name));
+    EXPECT_TRUE(SaveLibrary(Local(path), library, reason)) << reason;
+    return path;
+  }
+};
+
+// Dropped bitmaps are added as the add-bitmaps command adds them: in order, after the
+// images there, with the window's transparent index, and a failing file is named.
+TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
+  TFrmImgList* window = OpenNew();
+  FillLibrary(*window, 2);
+  window->SpinTransparent->SetValue(3);
+  const QStringList files{Bitmap("pal8.bmp"), Bitmap("pal4.bmp")};
+  ASSERT_TRUE(Drop(window, Urls(files)));
+
+  ASSERT_EQ(window->Library.Count(), 4);
+  for (int i = 0; i < 2; ++i) {
+    ImageLibrary expected;
+    ASSERT_TRUE(ImportBitmapFile(expected, Local(files[i]), 3));
+    ExpectSamePicture(window->Library.At(2 + i), expected.At(0), 2 + i);
+  }
+  EXPECT_EQ(window->Library.At(1).PX, 1);
+  EXPECT_FALSE(window->Library.Saved);
+  EXPECT_FALSE(window->ggProgress->isVisible());
+  EXPECT_TRUE(dialogs.Errors.isEmpty());
+
+  TempDir dir;
+  const QString broken = dir.File("broken.png");
+  WriteFile(broken, "not a picture");
+  ASSERT_TRUE(Drop(window, Urls({Bitmap("pal8.bmp"), broken, Bitmap("pal4.bmp")})));
+  EXPECT_EQ(window->Library.Count(), 5);
+  ASSERT_EQ(dialogs.Errors.size(), 1);
+  EXPECT_TRUE(dialogs.Errors[0].startsWith(broken)) << dialogs.Errors[0].toStdString();
+  EXPECT_EQ(window->pnlStatus->height(), 60);
+
+  // Only local files are taken.
+  EXPECT_FALSE(Drop(window, {QUrl::fromLocalFile(Bitmap("pal8.bmp")), QUrl("https://example.org/a.bmp")}));
+  EXPECT_EQ(window->Library.Count(), 5);
+}
+
+// Libraries dropped on the main window open in free slots; a refused one gives its slot back.
+TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
+  TempDir dir;
+  const QString good = SaveLibraryOf(dir, "good.zil", 3);
+  const QString bad = dir.File("bad.zil");
+  WriteFile(bad, "not a library at all");
+
+  ASSERT_TRUE(Drop(main.get(), Urls({bad, good})));
+  ASSERT_EQ(dialogs.Errors.size(), 1);
+  EXPECT_TRUE(dialogs.Errors[0].startsWith(bad + ": ")) << dialogs.Errors[0].toStdString();
+  TFrmImgList* window = main->ListSlots[0];
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), good + "-0");
+  EXPECT_EQ(window->Library.Count(), 3);
+  EXPECT_FALSE(main->ListSlots[1]->isVisible());
+  EXPECT_EQ(main->SpinFIndex->Value(), 0);
+}
+
+// What `ziledit LIB...` does at start-up: each library in the next free slot, and one
+// message naming those left over once all eight are taken.
+TEST_F(DropOnWindows, LibrariesFromTheCommandLineFillFreeSlotsThenSaySoOnce) {
+  TempDir dir;
+  const QString a = SaveLibraryOf(dir, "a.zil", 1);
+  const QString b = SaveLibraryOf(dir, "b.zil", 2);
+  const QString missing = dir.File("missing.zil");
+  main->OpenLibraries({a, missing, b});
+  EXPECT_EQ(main->ListSlots[0]->Library.Count(), 1);
+  EXPECT_EQ(main->ListSlots[1]->Library.Count(), 2);
+  EXPECT_EQ(main->ListSlots[1]->windowTitle(), b + "-1");
+  EXPECT_FALSE(main->ListSlots[2]->isVisible());
+  ASSERT_EQ(dialogs.Errors.size(), 1);
+  EXPECT_TRUE(dialogs.Errors[0].startsWith(missing + ": ")) << dialogs.Errors[0].toStdString();
+
+  for (int i = 0; i < 5; ++i) OpenNew();
+  main->OpenLibraries({a, b, a});
+  EXPECT_EQ(main->ListSlots[7]->windowTitle(), a + "-7");
+  EXPECT_EQ(dialogs.Messages, QStringList{"All eight windows are in use: " + b + ", " + a + " were not opened"});
+
+  // Open with every slot taken stays quiet, as before.
+  dialogs.OpenAnswers = {QStringList{a}};
+  main->BtnOpenClick();
+  EXPECT_EQ(dialogs.Messages.size(), 1);
+}
+
+}  // namespace
+}  // namespace zil::ui::test
