@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "core/memory_tuning.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ const std::map<std::string, Command>& Commands() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zil::RetainFreedMemory();
   if (argc < 2) {
     std::fputs(kHelp, stderr);
     return 1;

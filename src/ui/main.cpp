@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/memory_tuning.h"
 #include "ui/error_guard.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
+  zil::RetainFreedMemory();
   zil::ui::TZilApplication app(argc, argv);
   zil::ui::TFrmImgEdit FrmImgEdit;
   FrmImgEdit.show();
