@@ -123,13 +123,13 @@ std::string WriteTrueColourFile(bool png, bool photo) {
   const std::vector<std::uint8_t> rgb = TrueColourPixels(photo);
   std::vector<std::uint8_t> bytes;
   if (png) {
-    zil::testing_png::PngSpec spec;
-    spec.Width = kTrueWidth;
-    spec.Height = kTrueHeight;
-    spec.Samples = rgb;
+    zil::testing_png::PngDescription description;
+    description.Width = kTrueWidth;
+    description.Height = kTrueHeight;
+    description.Samples = rgb;
     const fs::path path =
         fs::temp_directory_path() / (std::string("zil-bench-true-") + (photo ? "photo" : "flat") + ".png");
-    if (!zil::testing_png::WritePng(path.string(), spec)) std::abort();
+    if (!zil::testing_png::WritePng(path.string(), description)) std::abort();
     return path.string();
   } else {
     const std::uint32_t rowBytes = kTrueWidth * 3;  // already a multiple of 4

@@ -18,7 +18,7 @@ namespace zil {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_png::PngSpec;
+using testing_png::PngDescription;
 using testing_png::WritePng;
 
 struct Rgba {
@@ -41,9 +41,9 @@ class PngImportTest : public ::testing::Test {
     for (int i = 0; i < 1024; ++i) doc_.Palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7);
   }
   std::string Path(const std::string& name) const { return folder_.Path(name); }
-  std::string Png(const std::string& name, const PngSpec& spec) {
+  std::string Png(const std::string& name, const PngDescription& description) {
     const std::string path = Path(name);
-    EXPECT_TRUE(WritePng(path, spec)) << name;
+    EXPECT_TRUE(WritePng(path, description)) << name;
     return path;
   }
   static std::vector<std::uint8_t> Bytes(const std::string& path) {
@@ -78,19 +78,19 @@ TEST_F(PngImportTest, IndexedPicturesKeepIndicesAndGiveTheirColours) {
   constexpr int kHeight = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE("depth " + std::to_string(c.depth) + (c.interlaced ? " interlaced" : ""));
-    PngSpec spec;
-    spec.Width = kWidth;
-    spec.Height = kHeight;
-    spec.ColourType = PNG_COLOR_TYPE_PALETTE;
-    spec.BitDepth = c.depth;
-    spec.Interlaced = c.interlaced;
+    PngDescription description;
+    description.Width = kWidth;
+    description.Height = kHeight;
+    description.ColourType = PNG_COLOR_TYPE_PALETTE;
+    description.BitDepth = c.depth;
+    description.Interlaced = c.interlaced;
     for (int i = 0; i < c.colours; ++i) {
-      spec.Colours.push_back(png_color{static_cast<png_byte>(i), static_cast<png_byte>(255 - i),
+      description.Colours.push_back(png_color{static_cast<png_byte>(i), static_cast<png_byte>(255 - i),
                                        static_cast<png_byte>(i * 3)});
     }
     // Every index used, 0 and the highest among them.
-    for (int i = 0; i < kWidth * kHeight; ++i) spec.Samples.push_back(static_cast<std::uint8_t>((i * 13) % c.colours));
-    const std::string path = Png("indexed.png", spec);
+    for (int i = 0; i < kWidth * kHeight; ++i) description.Samples.push_back(static_cast<std::uint8_t>((i * 13) % c.colours));
+    const std::string path = Png("indexed.png", description);
 
     const int highest = c.colours - 1;
     for (const int transparent : {0, highest}) {
@@ -104,7 +104,7 @@ TEST_F(PngImportTest, IndexedPicturesKeepIndicesAndGiveTheirColours) {
       for (int y = 0; y < kHeight; ++y) {
         std::vector<std::uint8_t> expected;
         for (int x = 0; x < kWidth; ++x) {
-          int value = spec.Samples[static_cast<std::size_t>(y * kWidth + x)];
+          int value = description.Samples[static_cast<std::size_t>(y * kWidth + x)];
           if (transparent != 0) value = value == 0 ? 52 : value == transparent ? 0 : value;
           expected.push_back(static_cast<std::uint8_t>(value));
         }
@@ -159,43 +159,43 @@ TEST_F(PngImportTest, TrueColourPicturesMapToTheNearestPaletteColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int samples = (c.colourType & PNG_COLOR_MASK_COLOR ? 3 : 1) + (c.colourType & PNG_COLOR_MASK_ALPHA ? 1 : 0);
-    PngSpec spec;
-    spec.Width = static_cast<int>(c.pixels.size());
-    spec.Height = 2;  // the row twice, the second reversed
-    spec.ColourType = c.colourType;
-    spec.BitDepth = c.depth;
-    spec.Interlaced = c.interlaced;
+    PngDescription description;
+    description.Width = static_cast<int>(c.pixels.size());
+    description.Height = 2;  // the row twice, the second reversed
+    description.ColourType = c.colourType;
+    description.BitDepth = c.depth;
+    description.Interlaced = c.interlaced;
     std::vector<Rgba> picture = c.pixels;
     picture.insert(picture.end(), c.pixels.rbegin(), c.pixels.rend());
     for (const Rgba& p : picture) {
       const std::uint8_t values[4] = {p.R, p.G, p.B, p.A};
       for (int s = 0; s < samples; ++s) {
         const std::uint8_t v = samples <= 2 && s == 1 ? p.A : values[s];
-        spec.Samples.push_back(v);
-        if (c.depth == 16) spec.Samples.push_back(v);  // v * 257: exactly v in 8 bits
+        description.Samples.push_back(v);
+        if (c.depth == 16) description.Samples.push_back(v);  // v * 257: exactly v in 8 bits
       }
     }
     if (c.transparentColour) {
-      spec.HasTransparentColour = true;
-      spec.TransparentColour.red = spec.TransparentColour.green = spec.TransparentColour.blue = 200;
+      description.HasTransparentColour = true;
+      description.TransparentColour.red = description.TransparentColour.green = description.TransparentColour.blue = 200;
     }
-    const std::string path = Png("true.png", spec);
+    const std::string path = Png("true.png", description);
     ASSERT_TRUE(ImportBitmapFile(doc_, path, 252));
-    EXPECT_EQ(doc_.At(doc_.Count() - 1).Width, RowStride(spec.Width));
-    EXPECT_EQ(TopDownRow(0, spec.Width), c.expected);
-    EXPECT_EQ(TopDownRow(1, spec.Width), std::vector<std::uint8_t>(c.expected.rbegin(), c.expected.rend()));
+    EXPECT_EQ(doc_.At(doc_.Count() - 1).Width, RowStride(description.Width));
+    EXPECT_EQ(TopDownRow(0, description.Width), c.expected);
+    EXPECT_EQ(TopDownRow(1, description.Width), std::vector<std::uint8_t>(c.expected.rbegin(), c.expected.rend()));
     EXPECT_EQ(doc_.Palette, GreyRamp()) << "the palette changed";
   }
 }
 
 TEST_F(PngImportTest, TheContentNotTheNameTellsThePng) {
-  PngSpec spec;
-  spec.Width = 2;
-  spec.Height = 1;
-  spec.ColourType = PNG_COLOR_TYPE_PALETTE;
-  spec.Colours = {{1, 2, 3}, {4, 5, 6}};
-  spec.Samples = {1, 0};
-  ASSERT_TRUE(ImportBitmapFile(doc_, Png("picture.bmp", spec), 0));
+  PngDescription description;
+  description.Width = 2;
+  description.Height = 1;
+  description.ColourType = PNG_COLOR_TYPE_PALETTE;
+  description.Colours = {{1, 2, 3}, {4, 5, 6}};
+  description.Samples = {1, 0};
+  ASSERT_TRUE(ImportBitmapFile(doc_, Png("picture.bmp", description), 0));
   EXPECT_EQ(TopDownRow(0, 2), (std::vector<std::uint8_t>{1, 0}));
   EXPECT_EQ(doc_.Palette[6], 4);  // red of colour 1
 
@@ -205,12 +205,12 @@ TEST_F(PngImportTest, TheContentNotTheNameTellsThePng) {
 }
 
 TEST_F(PngImportTest, DamagedFilesAreRefusedAndChangeNothing) {
-  PngSpec spec;
-  spec.Width = 40;
-  spec.Height = 30;
-  spec.ColourType = PNG_COLOR_TYPE_RGB;
-  for (int i = 0; i < 40 * 30 * 3; ++i) spec.Samples.push_back(static_cast<std::uint8_t>(i * 7 + i / 97));
-  const std::vector<std::uint8_t> good = Bytes(Png("good.png", spec));
+  PngDescription description;
+  description.Width = 40;
+  description.Height = 30;
+  description.ColourType = PNG_COLOR_TYPE_RGB;
+  for (int i = 0; i < 40 * 30 * 3; ++i) description.Samples.push_back(static_cast<std::uint8_t>(i * 7 + i / 97));
+  const std::vector<std::uint8_t> good = Bytes(Png("good.png", description));
   ASSERT_GT(good.size(), 100u);
   // The first IDAT chunk's data starts after signature (8), IHDR (25) and the IDAT length and type.
   ASSERT_EQ(std::string(good.begin() + 37, good.begin() + 41), "IDAT");
@@ -248,7 +248,7 @@ TEST_F(PngImportTest, DamagedFilesAreRefusedAndChangeNothing) {
 TEST_F(PngImportTest, EveryCutAndManyChangedBytesFailCleanly) {
   // Each of libpng's error paths (header, palette, pixels of each pass, end) is taken
   // by some cut; a failure must leave the document as it was and say which file.
-  PngSpec indexed;
+  PngDescription indexed;
   indexed.Width = 9;
   indexed.Height = 7;
   indexed.ColourType = PNG_COLOR_TYPE_PALETTE;
@@ -256,7 +256,7 @@ TEST_F(PngImportTest, EveryCutAndManyChangedBytesFailCleanly) {
   indexed.Interlaced = true;
   indexed.Colours = std::vector<png_color>(16, png_color{10, 20, 30});
   for (int i = 0; i < 63; ++i) indexed.Samples.push_back(static_cast<std::uint8_t>(i % 16));
-  PngSpec rgba = indexed;
+  PngDescription rgba = indexed;
   rgba.ColourType = PNG_COLOR_TYPE_RGB_ALPHA;
   rgba.BitDepth = 8;
   rgba.Colours.clear();
@@ -264,8 +264,8 @@ TEST_F(PngImportTest, EveryCutAndManyChangedBytesFailCleanly) {
   for (int i = 0; i < 63 * 4; ++i) rgba.Samples.push_back(static_cast<std::uint8_t>(i * 31));
 
   std::mt19937 random(99);
-  for (const PngSpec* spec : {&indexed, &rgba}) {
-    const std::vector<std::uint8_t> good = Bytes(Png("sweep.png", *spec));
+  for (const PngDescription* description : {&indexed, &rgba}) {
+    const std::vector<std::uint8_t> good = Bytes(Png("sweep.png", *description));
     std::vector<std::vector<std::uint8_t>> variants;
     for (std::size_t length = 8; length < good.size(); ++length) {
       variants.emplace_back(good.begin(), good.begin() + static_cast<long>(length));
@@ -293,12 +293,12 @@ TEST_F(PngImportTest, EveryCutAndManyChangedBytesFailCleanly) {
 }
 
 TEST_F(PngImportTest, PicturesTooLargeForAnEntryAreRefusedBeforeReading) {
-  PngSpec spec;
-  spec.Width = 1;
-  spec.Height = 1;
-  spec.ColourType = PNG_COLOR_TYPE_GRAY;
-  spec.Samples = {7};
-  const std::vector<std::uint8_t> small = Bytes(Png("small.png", spec));
+  PngDescription description;
+  description.Width = 1;
+  description.Height = 1;
+  description.ColourType = PNG_COLOR_TYPE_GRAY;
+  description.Samples = {7};
+  const std::vector<std::uint8_t> small = Bytes(Png("small.png", description));
   struct Case {
     std::uint32_t width, height;
   };
