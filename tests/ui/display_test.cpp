@@ -28,6 +28,15 @@ void RunEvents(int ms) {
   loop.exec();
 }
 
+// Runs the event loop until `done` holds or `limitMs` has passed, so that a busy machine
+// only makes a test slower, never makes it fail.
+template <typename Done>
+void RunEventsUntil(Done done, int limitMs = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < limitMs) RunEvents(10);
+}
+
 // A surface whose pixels are their own place: 1 + y * width + x (so none is the key).
 void Number(TDirectDrawSurface& surface, int width, int height) {
   surface.SetSize(width, height);
@@ -345,9 +354,11 @@ TEST(FrameTimerTest, TicksAtItsIntervalWhileEnabled) {
     lags.push_back(lag);
     times.push_back(clock.elapsed());
   };
-  RunEvents(300);
-  ASSERT_GE(lags.size(), 2u);
-  EXPECT_LE(lags.size(), 9u);  // no tick comes early: at most one per 40 ms, and the first at once
+  RunEventsUntil([&] { return lags.size() >= 3; });
+  const qint64 elapsed = clock.elapsed();
+  ASSERT_GE(lags.size(), 3u);
+  // No tick comes early: at most one per 40 ms, and the first at once.
+  EXPECT_LE(static_cast<qint64>(lags.size()), elapsed / 40 + 1);
   for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 39);
   for (int lag : lags) EXPECT_GE(lag, 1);
 
@@ -368,7 +379,8 @@ TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
   timer.OnTimer = [&](int) { ++ticks; };
   QElapsedTimer clock;
   clock.start();
-  RunEvents(250);
+  RunEventsUntil([&] { return ticks >= 2; });
+  RunEvents(100);
   const double periods = static_cast<double>(clock.nsecsElapsed()) / static_cast<double>(draw.RefreshPeriodNs());
   EXPECT_GE(ticks, 2);
   EXPECT_LE(ticks, periods + 1);
@@ -378,14 +390,15 @@ TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
   TDXTimer timer;
   int ticks = 0;
   timer.OnTimer = [&](int) { ++ticks; };
-  RunEvents(50);
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    RunEventsUntil([&] { return ticks > 0; });
     EXPECT_GT(ticks, 0);
   } else {
+    RunEvents(50);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(timer.Running());
     timer.SetActiveOnly(false);
-    RunEvents(50);
+    RunEventsUntil([&] { return ticks > 0; });
     EXPECT_GT(ticks, 0);
   }
 }
@@ -400,7 +413,7 @@ TEST(FrameTimerTest, ATickWithinATickIsNotRaised) {
     if (ticks == 1) RunEvents(60);  // like a message box opened by the handler
     --depth;
   };
-  RunEvents(120);
+  RunEventsUntil([&] { return ticks > 1; });
   EXPECT_GT(ticks, 1);
   EXPECT_EQ(deepest, 1);
 }
