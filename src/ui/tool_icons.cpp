@@ -21,8 +21,8 @@ void DrawSave(QPainter& p) {
   p.fillRect(8, 10, 2, 3, kOutline);
 }
 
-// A small landscape picture with a green plus in its corner.
-void DrawAddBitmap(QPainter& p) {
+// A small landscape picture: sky, a hill and the sun. The bitmap icons add to it.
+void DrawLandscape(QPainter& p) {
   p.setPen(kOutline);
   p.setBrush(QColor(150, 200, 255));
   p.drawRect(0, 2, 12, 10);
@@ -31,6 +31,11 @@ void DrawAddBitmap(QPainter& p) {
   p.drawPolygon(QPolygon({QPoint(1, 12), QPoint(5, 6), QPoint(9, 12)}));
   p.setBrush(QColor(250, 210, 40));
   p.drawEllipse(QPoint(9, 5), 2, 2);
+}
+
+// The landscape with a green plus in its corner.
+void DrawAddBitmap(QPainter& p) {
+  DrawLandscape(p);
   // The plus: a green square with a white cross.
   p.fillRect(10, 9, 6, 6, QColor(0, 140, 0));
   p.fillRect(11, 11, 4, 2, Qt::white);
@@ -99,16 +104,9 @@ void DrawDelete(QPainter& p) {
   p.drawLine(QPointF(13, 3), QPointF(3, 13));
 }
 
-// A small landscape picture with a blue arrow leaving it to the right.
+// The landscape with a blue arrow leaving it to the right.
 void DrawExport(QPainter& p) {
-  p.setPen(kOutline);
-  p.setBrush(QColor(150, 200, 255));
-  p.drawRect(0, 1, 11, 10);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(60, 150, 60));
-  p.drawPolygon(QPolygon({QPoint(1, 11), QPoint(5, 5), QPoint(9, 11)}));
-  p.setBrush(QColor(250, 210, 40));
-  p.drawEllipse(QPoint(8, 4), 1, 1);
+  DrawLandscape(p);
   // The arrow, with a white rim so it stands out on the picture.
   const QPolygon arrow({QPoint(5, 10), QPoint(10, 10), QPoint(10, 7), QPoint(15, 11), QPoint(10, 15),
                         QPoint(10, 12), QPoint(5, 12)});

@@ -21,38 +21,8 @@
 namespace zil::ui::test {
 namespace {
 
-// The fake dialogs, answering the colour dialog too and recording where it started.
-class TColorAnswers : public TFakeDialogs {
- public:
-  std::deque<std::optional<QColor>> ColorAnswers;
-  std::vector<QColor> ColorStarts;
-
-  std::optional<QColor> PickColor(const QColor& initial) override {
-    ColorStarts.push_back(initial);
-    if (ColorAnswers.empty()) return std::nullopt;
-    std::optional<QColor> answer = ColorAnswers.front();
-    ColorAnswers.pop_front();
-    return answer;
-  }
-};
-
-class PreviewWiring : public ::testing::Test {
+class PreviewWiring : public WindowTest {
  protected:
-  void SetUp() override {
-    SetDialogs(&dialogs);
-    main = std::make_unique<TFrmImgEdit>();
-  }
-  void TearDown() override {
-    main.reset();
-    SetDialogs(nullptr);
-  }
-
-  TFrmImgList* OpenNew() {
-    TFrmImgList* window = main->FindFreeWindow();
-    main->BtnNewClick();
-    return window;
-  }
-
   // A press on the Start/Stop button; an error it raises ends in the error box.
   void PressStart() { main->BtnAniStart->click(); }
 
@@ -62,9 +32,6 @@ class PreviewWiring : public ::testing::Test {
     for (TFrmImgList* window : windows) shown.push_back(window->CurrentEntry() ? window->CurrentEntry()->PX : -1);
     return shown;
   }
-
-  TColorAnswers dialogs;
-  std::unique_ptr<TFrmImgEdit> main;
 };
 
 TEST_F(PreviewWiring, AnimationStepsEveryOpenWindowInItsOwnRange) {

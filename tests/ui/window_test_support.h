@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/image_entry.h"
 #include "ui/image_list_window.h"
@@ -41,7 +43,14 @@ class TFakeDialogs : public TUserDialogs {
     FileRequests.push_back(request);
     return Pop(SaveAnswers, QString());
   }
-  std::optional<QColor> PickColor(const QColor&) override { return std::nullopt; }
+  // The colour dialog answers from its own queue (cancelled when empty) and records
+  // the colour it started on.
+  std::deque<std::optional<QColor>> ColorAnswers;
+  std::vector<QColor> ColorStarts;
+  std::optional<QColor> PickColor(const QColor& initial) override {
+    ColorStarts.push_back(initial);
+    return Pop(ColorAnswers, std::optional<QColor>());
+  }
   std::optional<TExportChoice> ChooseExportFolder() override {
     if (ExportAnswers.empty()) return std::nullopt;
     TExportChoice choice = ExportAnswers.front();
