@@ -11,6 +11,7 @@
 
 #include "core/bitmap_reader.h"
 #include "core/dib.h"
+#include "core/draw_target.h"
 #include "core/graphic_errors.h"
 #include "core/nearest_colour.h"
 #include "core/png_file.h"
@@ -129,22 +130,6 @@ ImageEntry PalettedEntry(TDIB& dib, int transparentIndex) {
   return entry;
 }
 
-// Expands a channel of a 16-bit pixel to 0..255, as a table over its values.
-struct ChannelLevels {
-  std::uint32_t Mask = 0;
-  int Shift = 0;
-  std::array<std::uint8_t, 256> Levels{};
-
-  explicit ChannelLevels(std::uint32_t mask) : Mask(mask) {
-    if (mask == 0) return;
-    Shift = std::countr_zero(mask);
-    const int bits = std::min(std::popcount(mask), 8);
-    const std::uint32_t top = (1u << bits) - 1;
-    for (std::uint32_t v = 0; v <= top; ++v) Levels[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
-  }
-  std::uint32_t operator()(std::uint32_t pixel) const { return Levels[((pixel & Mask) >> Shift) & 0xFF]; }
-};
-
 // Whether a 32-bit picture uses its fourth byte as alpha: only when some pixel has a
 // value there. Many files leave it 0 throughout, and all of their pixels are opaque.
 bool CarriesAlpha(const std::uint8_t* pixels, int width, int height, int rowBytes) {
@@ -178,7 +163,7 @@ ImageEntry MappedBitmapEntry(TDIB& dib, const PaletteBytes& palette) {
       case 16:
         map.MapRow(width, target, [&](int x) {
           const std::uint32_t pixel = row[2 * x] | (std::uint32_t{row[2 * x + 1]} << 8);
-          return (red(pixel) << 16) | (green(pixel) << 8) | blue(pixel);
+          return DeviceColor(red(pixel), green(pixel), blue(pixel));
         });
         break;
       case 24:

@@ -40,22 +40,6 @@ std::shared_ptr<TDIBSharedImage> CopyImage(const TDIBSharedImage& source, bool m
   return copy;
 }
 
-// Expands a channel of `bits` bits to 0..255, as a table over its values.
-struct ChannelMap {
-  std::uint32_t Mask = 0;
-  int Shift = 0;
-  std::array<std::uint8_t, 256> Levels{};
-
-  explicit ChannelMap(std::uint32_t mask) : Mask(mask) {
-    if (mask == 0) return;
-    Shift = std::countr_zero(mask);
-    const int bits = std::min(std::popcount(mask), 8);
-    const std::uint32_t top = (1u << bits) - 1;
-    for (std::uint32_t v = 0; v <= top; ++v) Levels[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
-  }
-  std::uint8_t operator()(std::uint32_t pixel) const { return Levels[((pixel & Mask) >> Shift) & 0xFF]; }
-};
-
 // Calls `body` with a reader (buffer row, column) -> device colour suited to the
 // image's depth, so that the pixel loops carry no per-pixel switch.
 template <typename Body>
@@ -73,9 +57,9 @@ void WithPixelReader(const TDIBSharedImage& image, const DeviceColorTable* table
       body([table](const std::uint8_t* row, std::int32_t x) { return (*table)[(row[x >> 3] >> (7 - (x & 7))) & 1]; });
       break;
     case 16: {
-      const ChannelMap red(static_cast<std::uint32_t>(image.PixelFormat.RedMask));
-      const ChannelMap green(static_cast<std::uint32_t>(image.PixelFormat.GreenMask));
-      const ChannelMap blue(static_cast<std::uint32_t>(image.PixelFormat.BlueMask));
+      const ChannelLevels red(static_cast<std::uint32_t>(image.PixelFormat.RedMask));
+      const ChannelLevels green(static_cast<std::uint32_t>(image.PixelFormat.GreenMask));
+      const ChannelLevels blue(static_cast<std::uint32_t>(image.PixelFormat.BlueMask));
       body([&](const std::uint8_t* row, std::int32_t x) {
         const std::uint8_t* at = row + 2 * x;
         const std::uint32_t pixel = at[0] | (std::uint32_t{at[1]} << 8);

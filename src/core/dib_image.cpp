@@ -1,5 +1,7 @@
 #include "core/dib_image.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -29,6 +31,14 @@ bool ValidBitCount(std::int32_t bitCount) {
 }
 
 }  // namespace
+
+ChannelLevels::ChannelLevels(std::uint32_t mask) : Mask(mask) {
+  if (mask == 0) return;
+  Shift = std::countr_zero(mask);
+  const int bits = std::min(std::popcount(mask), 8);
+  const std::uint32_t top = (1u << bits) - 1;
+  for (std::uint32_t v = 0; v <= top; ++v) Levels[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+}
 
 TPixelFormat MakePixelFormat(int redBits, int greenBits, int blueBits) {
   // Computed in 64 bits: callers may pass counts that no image accepts.

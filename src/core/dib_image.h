@@ -24,6 +24,17 @@ struct TPixelFormat {
 // The format built from three bit counts (red mask shifted by g + b, green by b).
 TPixelFormat MakePixelFormat(int redBits, int greenBits, int blueBits);
 
+// Expands one channel of a 16-bit pixel, given by its mask, to 0..255, as a table over
+// the channel's values.
+struct ChannelLevels {
+  std::uint32_t Mask = 0;
+  int Shift = 0;
+  std::array<std::uint8_t, 256> Levels{};
+
+  explicit ChannelLevels(std::uint32_t mask);
+  std::uint8_t operator()(std::uint32_t pixel) const { return Levels[((pixel & Mask) >> Shift) & 0xFF]; }
+};
+
 struct TDIBSharedImage {
   std::int32_t BitCount = 0;           // 0 for an image without pixels
   std::vector<std::uint8_t> HeaderBlock;  // info header, masks, palette-count colours
