@@ -54,6 +54,26 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+// A panel of one control-bar band: its controls in a row.
+QHBoxLayout* MakeBandPanel(QWidget*& panel, const char* name) {
+  panel = new QWidget;
+  panel->setObjectName(QString::fromLatin1(name));
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(4, 0, 4, 0);
+  return row;
+}
+
+// A caption and its spin field, added to a band's row.
+TSpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char* name, int width) {
+  QWidget* panel = row->parentWidget();
+  row->addWidget(MakeLabel(caption, panel));
+  auto* spin = new TSpinField(panel);
+  spin->setObjectName(QString::fromLatin1(name));
+  spin->setFixedWidth(width);
+  row->addWidget(spin);
+  return spin;
+}
+
 // An error of one file of a multi-file import (or of an export folder), naming it.
 std::runtime_error NamedFailure(const QString& path, const std::exception& error) {
   const QString message = QString::fromUtf8(error.what());
@@ -103,15 +123,8 @@ void TFrmImgList::BuildControlBar() {
   ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
   BuildToolBar();
 
-  Panel1 = new QWidget;
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  auto* transparentRow = new QHBoxLayout(Panel1);
-  transparentRow->setContentsMargins(4, 0, 4, 0);
-  transparentRow->addWidget(MakeLabel(QStringLiteral("투명"), Panel1));
-  SpinTransparent = new TSpinField(Panel1);
-  SpinTransparent->setObjectName(QStringLiteral("SpinTransparent"));
-  SpinTransparent->setFixedWidth(47);
-  transparentRow->addWidget(SpinTransparent);
+  QHBoxLayout* transparentRow = MakeBandPanel(Panel1, "Panel1");
+  SpinTransparent = AddLabelledSpin(transparentRow, QStringLiteral("투명"), "SpinTransparent", 47);
   AddBand(Panel1, QStringLiteral("bandTransparent"));
 
   Label1 = new QLabel(QStringLiteral("0"));
@@ -128,30 +141,16 @@ void TFrmImgList::BuildControlBar() {
   AddBand(Label1, QStringLiteral("bandSlot"));
   ControlBar1->addToolBarBreak(Qt::TopToolBarArea);
 
-  pnlSize = new QWidget;
-  pnlSize->setObjectName(QStringLiteral("pnlSize"));
-  auto* sizeRow = new QHBoxLayout(pnlSize);
-  sizeRow->setContentsMargins(4, 0, 4, 0);
-  sizeRow->addWidget(MakeLabel(QStringLiteral("넓이"), pnlSize));
-  SpinWidth = new TSpinField(pnlSize);
-  SpinWidth->setObjectName(QStringLiteral("SpinWidth"));
-  SpinWidth->setFixedWidth(67);
+  QHBoxLayout* sizeRow = MakeBandPanel(pnlSize, "pnlSize");
+  SpinWidth = AddLabelledSpin(sizeRow, QStringLiteral("넓이"), "SpinWidth", 67);
   SpinWidth->SetIncrement(12);
   SpinWidth->SetValue(48);
-  sizeRow->addWidget(SpinWidth);
-  sizeRow->addWidget(MakeLabel(QStringLiteral("높이"), pnlSize));
-  SpinHeight = new TSpinField(pnlSize);
-  SpinHeight->setObjectName(QStringLiteral("SpinHeight"));
-  SpinHeight->setFixedWidth(70);
+  SpinHeight = AddLabelledSpin(sizeRow, QStringLiteral("높이"), "SpinHeight", 70);
   SpinHeight->SetIncrement(8);
   SpinHeight->SetValue(32);
-  sizeRow->addWidget(SpinHeight);
   AddBand(pnlSize, QStringLiteral("bandSize"));
 
-  pnlStretch = new QWidget;
-  pnlStretch->setObjectName(QStringLiteral("pnlStretch"));
-  auto* stretchRow = new QHBoxLayout(pnlStretch);
-  stretchRow->setContentsMargins(4, 0, 4, 0);
+  QHBoxLayout* stretchRow = MakeBandPanel(pnlStretch, "pnlStretch");
   CkStretch = new QCheckBox(QStringLiteral("Stretch Draw"), pnlStretch);
   CkStretch->setObjectName(QStringLiteral("CkStretch"));
   stretchRow->addWidget(CkStretch);

@@ -30,12 +30,6 @@ QStringList FolderNames(const QString& path) {
   return QDir(path).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 // Sends a drag entering `target` and, when it was accepted, the drop; true when accepted.
 bool Drop(QWidget* target, const QList<QUrl>& urls) {
   QMimeData data;
@@ -155,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportFromWindow, ::testing::Values(ExportForm
 TEST_P(ExportFromWindow, AFailureShowsTheErrorAndLeavesNothing) {
   TempDir dir;
   FillPatterned();
-  WriteFile(dir.File("plain"), "a file, not a folder");
+  dir.Write("plain", "a file, not a folder");
   const QString unmakeable = dir.File("plain/sub");
   window->SelectIndex(7);
   dialogs.ExportAnswers = {TExportChoice{unmakeable, GetParam()}};
@@ -209,8 +203,7 @@ TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
   EXPECT_TRUE(dialogs.Errors.isEmpty());
 
   TempDir dir;
-  const QString broken = dir.File("broken.png");
-  WriteFile(broken, "not a picture");
+  const QString broken = dir.Write("broken.png", "not a picture");
   ASSERT_TRUE(Drop(window, Urls({Bitmap("pal8.bmp"), broken, Bitmap("pal4.bmp")})));
   EXPECT_EQ(window->Library.Count(), 5);
   ASSERT_EQ(dialogs.Errors.size(), 1);
@@ -226,8 +219,7 @@ TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
 TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
   TempDir dir;
   const QString good = SaveLibraryOf(dir, "good.zil", 3);
-  const QString bad = dir.File("bad.zil");
-  WriteFile(bad, "not a library at all");
+  const QString bad = dir.Write("bad.zil", "not a library at all");
 
   ASSERT_TRUE(Drop(main.get(), Urls({bad, good})));
   ASSERT_EQ(dialogs.Errors.size(), 1);

@@ -73,11 +73,7 @@ TEST_F(ImageListCommands, AddBitmapsAppendsEveryFileAndMarksUnsaved) {
 // A failing file ends the run; what came before stays, laid out, marked unsaved.
 TEST_F(ImageListCommands, AnErrorMidImportKeepsEarlierImagesAndNamesTheFile) {
   TempDir dir;
-  const QString broken = dir.File("broken.bmp");
-  QFile file(broken);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("XX not a bitmap file");
-  file.close();
+  const QString broken = dir.Write("broken.bmp", "XX not a bitmap file");
   window->SpinWidth->SetValue(500);  // one column: every image adds a row
 
   dialogs.OpenAnswers = {QStringList{Bitmap("pal8.bmp"), broken, Bitmap("pal8.bmp")}};
@@ -106,11 +102,7 @@ TEST_F(ImageListCommands, AnUnreadablePaletteFileIsReportedInAPlainMessage) {
   EXPECT_EQ(window->Library.Palette[0], 7);
 
   // The first of several chosen files is read; the saved flag is not touched.
-  const QString pal = dir.File("a.pal");
-  QFile file(pal);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("x\ny\nz\n255 128 0\n");
-  file.close();
+  const QString pal = dir.Write("a.pal", "x\ny\nz\n255 128 0\n");
   dialogs.OpenAnswers = {QStringList{pal, dir.File("missing.pal")}};
   window->BtnLoadPaletteClick();
   EXPECT_EQ(window->Library.Palette[2], 255);

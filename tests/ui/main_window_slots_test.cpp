@@ -184,11 +184,7 @@ TEST_F(MainWindowSlots, YesWithoutASuccessfulSaveKeepsTheWindowOpen) {
 // A refused file gives the slot back and says why; a good one opens under its path.
 TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   TempDir dir;
-  const QString bad = dir.File("bad.zil");
-  QFile file(bad);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("not a library at all");
-  file.close();
+  const QString bad = dir.Write("bad.zil", "not a library at all");
 
   dialogs.OpenAnswers = {QStringList{bad}};
   main->BtnOpenClick();

@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <cstdlib>
 
 namespace zil::ui::test {
@@ -13,5 +14,14 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() { QDir(path_).removeRecursively(); }
+
+QString TempDir::Write(const QString& name, const QByteArray& bytes) const {
+  const QString path = File(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    throw std::runtime_error("cannot write " + path.toStdString());
+  }
+  return path;
+}
 
 }  // namespace zil::ui::test

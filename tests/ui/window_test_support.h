@@ -115,6 +115,8 @@ class TempDir {
   TempDir();
   ~TempDir();
   QString File(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+  // Writes a file of the folder and returns its path.
+  QString Write(const QString& name, const QByteArray& bytes) const;
   const QString& Path() const { return path_; }
 
  private:
