@@ -16,7 +16,7 @@ zil::ColorTable BenchColors() {
   return colors;
 }
 
-void FillPicture(zil::TDIB& dib, int width, int height, const zil::ColorTable& colors) {
+void FillPicture(zil::Dib& dib, int width, int height, const zil::ColorTable& colors) {
   dib.ChangeWidth(width);
   dib.ChangeHeight(height);
   dib.Colors = colors;
@@ -27,12 +27,12 @@ void FillPicture(zil::TDIB& dib, int width, int height, const zil::ColorTable& c
 
 void BM_PreviewEightPicturesZoom3(benchmark::State& state) {
   const zil::ColorTable colors = BenchColors();
-  zil::TDIB pictures[8];
+  zil::Dib pictures[8];
   for (auto& picture : pictures) FillPicture(picture, 200, 200, colors);
   std::vector<std::uint32_t> surface(640 * 640);
-  zil::TDrawTarget target{surface.data(), 640, 640, 640};
+  zil::DrawTarget target{surface.data(), 640, 640, 640};
   for (auto _ : state) {
-    for (int i = 0; i < 8; ++i) pictures[i].DrawStretched(target, zil::TRect{i * 4, i * 4, i * 4 + 600, i * 4 + 600});
+    for (int i = 0; i < 8; ++i) pictures[i].DrawStretched(target, zil::Rect{i * 4, i * 4, i * 4 + 600, i * 4 + 600});
     benchmark::DoNotOptimize(surface.data());
   }
 }
@@ -43,17 +43,17 @@ void BM_GridPaintThousandCells(benchmark::State& state) {
   std::vector<std::uint8_t> entry(48 * 32);
   for (std::size_t i = 0; i < entry.size(); ++i) entry[i] = static_cast<std::uint8_t>(i);
   std::vector<std::uint32_t> surface(1600 * 1000);
-  zil::TDrawTarget target{surface.data(), 1600, 1000, 1600};
+  zil::DrawTarget target{surface.data(), 1600, 1000, 1600};
   for (auto _ : state) {
     for (int cell = 0; cell < 1000; ++cell) {
-      zil::TDIB dib;  // one new bitmap per cell, as the grid paints
+      zil::Dib dib;  // one new bitmap per cell, as the grid paints
       dib.ChangeWidth(48);
       dib.ChangeHeight(32);
       dib.Colors = colors;
       dib.ApplyColors();
       std::copy(entry.begin(), entry.end(), dib.PixelBuffer());
       const int left = (cell % 32) * 50, top = (cell / 32) * 32;
-      dib.DrawStretched(target, zil::TRect{left, top, left + 50, top + 32});
+      dib.DrawStretched(target, zil::Rect{left, top, left + 50, top + 32});
     }
     benchmark::DoNotOptimize(surface.data());
   }

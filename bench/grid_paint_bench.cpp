@@ -8,7 +8,7 @@
 #include <QImage>
 
 #include "core/image_entry.h"
-#include "ui/image_list_window.h"
+#include "ui/library_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -35,15 +35,15 @@ zil::ImageEntry BenchEntry(int index) {
 
 void BM_GridPaint(benchmark::State& state) {
   EnsureApplication();
-  zil::ui::TFrmImgEdit main;
-  zil::ui::TFrmImgList& window = *main.ListSlots[0];
+  zil::ui::MainWindow main;
+  zil::ui::LibraryWindow& window = *main.ListSlots[0];
   const int count = static_cast<int>(state.range(0));
   window.Library.Reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) window.Library.Append(BenchEntry(i));
   for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) window.Library.Palette[i] = static_cast<std::uint8_t>(i * 3);
 
   // A grid whose viewport is 1600 x 1000 (the hidden window does not lay it out).
-  zil::ui::TDrawGrid& grid = *window.ImgGrid;
+  zil::ui::ImageGrid& grid = *window.ImgGrid;
   const int frame = grid.width() - grid.viewport()->width();
   grid.resize(1600 + frame, 1000 + frame);
   window.UpdateGridSize();

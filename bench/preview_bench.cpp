@@ -9,7 +9,7 @@
 
 #include "core/dib.h"
 #include "core/image_entry.h"
-#include "ui/display/dx_draw.h"
+#include "ui/display/preview_widget.h"
 #include "ui/preview_frame.h"
 
 namespace {
@@ -39,7 +39,7 @@ void BM_PreviewFrame(benchmark::State& state) {
   }
   std::vector<zil::ui::PreviewLayer> layers;
   for (const Library& library : libraries) {
-    layers.push_back([&library](zil::TDIB& dib, int& px, int& py) {
+    layers.push_back([&library](zil::Dib& dib, int& px, int& py) {
       if (!zil::ui::BuildPreviewBitmap(library.Palette, &library.Entry, dib)) return false;
       px = library.Entry.PX;
       py = library.Entry.PY;
@@ -47,9 +47,9 @@ void BM_PreviewFrame(benchmark::State& state) {
     });
   }
 
-  zil::ui::TDirectDrawSurface back, scratch;
+  zil::ui::PixelSurface back, scratch;
   back.SetSize(576, 573);
-  zil::TDIB dib;
+  zil::Dib dib;
   const zil::ui::PreviewSettings settings{3, zil::ui::kPreviewBlue, false};
   for (auto _ : state) {
     zil::ui::DrawPreviewFrame(back, scratch, dib, settings, layers);

@@ -1,4 +1,4 @@
-// libFuzzer target for bitmap files: TDIB::ReadBitmapBytes with the decoded pixels, then
+// libFuzzer target for bitmap files: Dib::ReadBitmapBytes with the decoded pixels, then
 // ImportBitmapFile on the same bytes written to a file (CheckBitmapInput in fuzz_checks.h).
 #include <cstddef>
 #include <cstdint>

@@ -219,7 +219,7 @@ inline std::string CheckBitmapInput(std::span<const std::uint8_t> bytes, const S
   if (HasPngSignature(bytes)) return CheckPngImport(bytes, scratch);
   std::string readerError;
   bool decodeError = false;
-  TDIB dib;
+  Dib dib;
   try {
     dib.ReadBitmapBytes(bytes);
   } catch (const EGraphicError& error) {

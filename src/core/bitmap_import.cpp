@@ -108,7 +108,7 @@ std::uint8_t* EntryRow(ImageEntry& entry, int y) {
 }
 
 // 1-, 4- and 8-bit bitmaps: the indices as they are, with the transparency substitution.
-ImageEntry PalettedEntry(TDIB& dib, int transparentIndex) {
+ImageEntry PalettedEntry(Dib& dib, int transparentIndex) {
   const int width = dib.Width();
   const int height = dib.Height();
   ImageEntry entry = NewEntry(width, height);
@@ -143,7 +143,7 @@ bool CarriesAlpha(const std::uint8_t* pixels, int width, int height, int rowByte
 }
 
 // 16-, 24- and 32-bit bitmaps: every pixel becomes its nearest colour of `palette`.
-ImageEntry MappedBitmapEntry(TDIB& dib, const PaletteBytes& palette) {
+ImageEntry MappedBitmapEntry(Dib& dib, const PaletteBytes& palette) {
   const int width = dib.Width();
   const int height = dib.Height();
   ImageEntry entry = NewEntry(width, height);
@@ -186,7 +186,7 @@ ImageEntry MappedBitmapEntry(TDIB& dib, const PaletteBytes& palette) {
 
 ImportedPicture ReadBitmapPicture(std::span<const std::uint8_t> bytes, const std::string& path,
                                   const PaletteBytes& palette, int transparentIndex) {
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(bytes);
   ImportedPicture picture;
   const int bits = dib.BitCount();

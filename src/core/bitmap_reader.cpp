@@ -109,13 +109,13 @@ FileBytes ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
-std::shared_ptr<TDIBSharedImage> ReadBitmapStream(std::span<const std::uint8_t> file, bool memoryImage) {
+std::shared_ptr<DibSharedImage> ReadBitmapStream(std::span<const std::uint8_t> file, bool memoryImage) {
   if (file.empty()) return nullptr;
   if (file.size() < kFileHeaderSize || file[0] != 'B' || file[1] != 'M') Invalid();
   return ReadBitmapBody(file, kFileHeaderSize, LE32(file.data() + 10), memoryImage);
 }
 
-std::shared_ptr<TDIBSharedImage> ReadBitmapBody(std::span<const std::uint8_t> file, std::size_t bodyStart,
+std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> file, std::size_t bodyStart,
                                                 std::uint32_t pixelOffset, bool memoryImage) {
   const std::size_t fileSize = file.size();
   std::size_t pos = std::min(bodyStart, fileSize);
@@ -124,7 +124,7 @@ std::shared_ptr<TDIBSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fi
 
   if (left() == 0) {
     // Nothing after the file header: a picture without pixels.
-    auto image = std::make_shared<TDIBSharedImage>(*EmptyImage());
+    auto image = std::make_shared<DibSharedImage>(*EmptyImage());
     image->MemoryImage = memoryImage;
     return image;
   }
@@ -155,7 +155,7 @@ std::shared_ptr<TDIBSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fi
   }
 
   // Pixel format: bit fields give three masks, else 16 bits are 5-5-5.
-  TPixelFormat format = MakePixelFormat(8, 8, 8);
+  ChannelMasks format = MakePixelFormat(8, 8, 8);
   std::uint32_t masks[3] = {0, 0, 0};
   if (header.Compression == 3) {
     if (left() < 12) ShortFile();
@@ -212,7 +212,7 @@ std::shared_ptr<TDIBSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fi
   const std::size_t pixelBytesLeft = fileSize - pixelStart;
   const std::uint8_t* pixels = data + pixelStart;
 
-  std::shared_ptr<TDIBSharedImage> image;
+  std::shared_ptr<DibSharedImage> image;
   if (!runLength) {
     if (static_cast<std::uint64_t>(size) > pixelBytesLeft) ShortFile();
     // Every byte is copied from the file below, so the block is not zeroed first.

@@ -23,11 +23,11 @@ FileBytes ReadWholeFile(const std::string& name);
 // a file of 0 bytes (the bitmap then keeps the image it has); otherwise a
 // complete new image, a memory image unless `memoryImage` is false and the data
 // is uncompressed. Raises EGraphicError subclasses with the fixed messages.
-std::shared_ptr<TDIBSharedImage> ReadBitmapStream(std::span<const std::uint8_t> file, bool memoryImage);
+std::shared_ptr<DibSharedImage> ReadBitmapStream(std::span<const std::uint8_t> file, bool memoryImage);
 
 // What follows the file header, which starts at `bodyStart` of `file`.
 // `pixelOffset` is the file header's pixel-data offset (from the start of the file).
-std::shared_ptr<TDIBSharedImage> ReadBitmapBody(std::span<const std::uint8_t> file, std::size_t bodyStart,
+std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> file, std::size_t bodyStart,
                                                 std::uint32_t pixelOffset, bool memoryImage);
 
 // Decodes 8-bit (bitCount 8) or 4-bit (bitCount 4) run-length data into

@@ -15,10 +15,10 @@ namespace {
 
 // An uncompressed copy of `source` of the wished kind: run-length data is
 // decoded, any other pixels are copied byte for byte.
-std::shared_ptr<TDIBSharedImage> CopyImage(const TDIBSharedImage& source, bool memoryImage) {
+std::shared_ptr<DibSharedImage> CopyImage(const DibSharedImage& source, bool memoryImage) {
   if (source.BitCount == 0) {
     // A picture without pixels stays one, of the wished kind.
-    auto copy = std::make_shared<TDIBSharedImage>();
+    auto copy = std::make_shared<DibSharedImage>();
     copy->Colors = source.Colors;
     copy->PixelFormat = source.PixelFormat;
     copy->MemoryImage = memoryImage;
@@ -43,7 +43,7 @@ std::shared_ptr<TDIBSharedImage> CopyImage(const TDIBSharedImage& source, bool m
 // Calls `body` with a reader (buffer row, column) -> device colour suited to the
 // image's depth, so that the pixel loops carry no per-pixel switch.
 template <typename Body>
-void WithPixelReader(const TDIBSharedImage& image, const DeviceColorTable* table, Body&& body) {
+void WithPixelReader(const DibSharedImage& image, const DeviceColorTable* table, Body&& body) {
   switch (image.BitCount) {
     case 8:
       body([table](const std::uint8_t* row, std::int32_t x) { return (*table)[row[x]]; });
@@ -113,7 +113,7 @@ struct ClipBox {
   bool Empty() const { return X0 >= X1 || Y0 >= Y1; }
 };
 
-ClipBox ClipToTarget(const TDrawTarget& target, std::int64_t left, std::int64_t top, std::int64_t right,
+ClipBox ClipToTarget(const DrawTarget& target, std::int64_t left, std::int64_t top, std::int64_t right,
                      std::int64_t bottom) {
   return {std::max({left, std::int64_t{0}, std::int64_t{target.Clip.Left}}),
           std::max({top, std::int64_t{0}, std::int64_t{target.Clip.Top}}),
@@ -123,50 +123,50 @@ ClipBox ClipToTarget(const TDrawTarget& target, std::int64_t left, std::int64_t 
 
 }  // namespace
 
-TDIB::TDIB() : image_(EmptyImage()) {
+Dib::Dib() : image_(EmptyImage()) {
   Colors = image_->Colors;
   PixelFormat = image_->PixelFormat;
 }
 
-TDIB::~TDIB() = default;
+Dib::~Dib() = default;
 
-void TDIB::SwitchTo(std::shared_ptr<TDIBSharedImage> image) {
+void Dib::SwitchTo(std::shared_ptr<DibSharedImage> image) {
   if (image == image_) return;
   image_ = std::move(image);
   Colors = image_->Colors;
   PixelFormat = image_->PixelFormat;
 }
 
-void TDIB::Assign(const TDIB& source) {
+void Dib::Assign(const Dib& source) {
   if (&source != this) SwitchTo(source.image_);
 }
 
-void TDIB::ReadBitmapFile(const std::string& name) {
+void Dib::ReadBitmapFile(const std::string& name) {
   const FileBytes bytes = ReadWholeFile(name);
   ReadBitmapBytes(bytes);
 }
 
-void TDIB::ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
+void Dib::ReadBitmapBytes(std::span<const std::uint8_t> bytes) {
   auto image = ReadBitmapStream(bytes, image_->MemoryImage);
   if (image) SwitchTo(std::move(image));
 }
 
-std::int32_t TDIB::Width() const { return image_->Width; }
-std::int32_t TDIB::Height() const { return image_->Height; }
-std::int32_t TDIB::BitCount() const { return image_->BitCount; }
-std::int32_t TDIB::RowBytes() const { return image_->RowBytes; }
-std::int32_t TDIB::PaletteCount() const { return image_->PaletteCount; }
-bool TDIB::Empty() const { return image_->Size == 0; }
-bool TDIB::IsMemoryImage() const { return image_->MemoryImage; }
-bool TDIB::IsCompressed() const { return image_->Compressed; }
-std::int32_t TDIB::FileColorCount() const { return image_->FileColorCount; }
+std::int32_t Dib::Width() const { return image_->Width; }
+std::int32_t Dib::Height() const { return image_->Height; }
+std::int32_t Dib::BitCount() const { return image_->BitCount; }
+std::int32_t Dib::RowBytes() const { return image_->RowBytes; }
+std::int32_t Dib::PaletteCount() const { return image_->PaletteCount; }
+bool Dib::Empty() const { return image_->Size == 0; }
+bool Dib::IsMemoryImage() const { return image_->MemoryImage; }
+bool Dib::IsCompressed() const { return image_->Compressed; }
+std::int32_t Dib::FileColorCount() const { return image_->FileColorCount; }
 
-std::uint8_t* TDIB::PixelBuffer() {
+std::uint8_t* Dib::PixelBuffer() {
   MakePrivate(true);
   return image_->Size > 0 ? image_->Pixels() : nullptr;
 }
 
-void TDIB::ChangeWidth(std::int32_t width) {
+void Dib::ChangeWidth(std::int32_t width) {
   if (width <= 0) {
     MakeEmpty();
   } else if (Empty()) {
@@ -176,7 +176,7 @@ void TDIB::ChangeWidth(std::int32_t width) {
   }
 }
 
-void TDIB::ChangeHeight(std::int32_t height) {
+void Dib::ChangeHeight(std::int32_t height) {
   if (height <= 0) {
     MakeEmpty();
   } else if (Empty()) {
@@ -186,7 +186,7 @@ void TDIB::ChangeHeight(std::int32_t height) {
   }
 }
 
-void TDIB::ChangeFormat(std::int32_t width, std::int32_t height, std::int32_t bitCount) {
+void Dib::ChangeFormat(std::int32_t width, std::int32_t height, std::int32_t bitCount) {
   if (width == Width() && height == Height() && bitCount == BitCount() &&
       PixelFormat.SameMasks(image_->PixelFormat)) {
     return;
@@ -198,24 +198,24 @@ void TDIB::ChangeFormat(std::int32_t width, std::int32_t height, std::int32_t bi
   SwitchTo(MakeImage(width, height, bitCount, PixelFormat, Colors, image_->MemoryImage, false));
 }
 
-void TDIB::MakeEmpty() { SwitchTo(EmptyImage()); }
+void Dib::MakeEmpty() { SwitchTo(EmptyImage()); }
 
-void TDIB::MakePrivate(bool forWriting) {
+void Dib::MakePrivate(bool forWriting) {
   if (image_.use_count() > 1 || image_->Compressed) {
     SwitchTo(CopyImage(*image_, forWriting && image_->MemoryImage));
   }
 }
 
-void TDIB::MakeDrawable() {
+void Dib::MakeDrawable() {
   if (image_->MemoryImage) SwitchTo(CopyImage(*image_, false));
 }
 
-void TDIB::ApplyColors() {
+void Dib::ApplyColors() {
   if (Colors == image_->Colors) return;
   const ColorTable wanted = Colors;
   MakePrivate(true);
   Colors = wanted;
-  TDIBSharedImage& image = *image_;
+  DibSharedImage& image = *image_;
   image.Colors = wanted;
   image.PaletteChanged = true;
   if (image.Size > 0 && image.PaletteCount > 0) {
@@ -224,19 +224,19 @@ void TDIB::ApplyColors() {
   }
 }
 
-std::shared_ptr<const DeviceColorTable> TDIB::PaletteHandle() {
-  TDIBSharedImage& image = *image_;
+std::shared_ptr<const DeviceColorTable> Dib::PaletteHandle() {
+  DibSharedImage& image = *image_;
   if (image.PaletteCount == 0) return nullptr;
   if (image.PaletteChanged) {
     image.PaletteChanged = false;
-    TPaletteManager& manager = TPaletteManager::Instance();
+    PaletteManager& manager = PaletteManager::Instance();
     manager.ReleasePalette(image.PaletteHandle);
     image.PaletteHandle = manager.AcquirePalette(image.Colors, image.PaletteCount);
   }
   return image.PaletteHandle;
 }
 
-void TDIB::DrawStretched(TDrawTarget& target, const TRect& rect) {
+void Dib::DrawStretched(DrawTarget& target, const Rect& rect) {
   if (Empty() || target.Bits == nullptr) return;
   const std::int64_t rectWidth = std::int64_t{rect.Right} - rect.Left;
   const std::int64_t rectHeight = std::int64_t{rect.Bottom} - rect.Top;
@@ -246,7 +246,7 @@ void TDIB::DrawStretched(TDrawTarget& target, const TRect& rect) {
   // Run-length data is decoded once into this bitmap's own copy.
   if (image_->Compressed) MakePrivate(true);
 
-  const TDIBSharedImage& image = *image_;
+  const DibSharedImage& image = *image_;
   const auto table = PaletteHandle();  // held for the whole draw
   const std::size_t count = static_cast<std::size_t>(box.X1 - box.X0);
 
@@ -293,19 +293,19 @@ void TDIB::DrawStretched(TDrawTarget& target, const TRect& rect) {
   });
 }
 
-TDIBCanvas& TDIB::DrawingCanvas() {
+DibCanvas& Dib::DrawingCanvas() {
   MakeDrawable();  // nothing to do once the image is a system image
-  if (!canvas_) canvas_ = std::make_unique<TDIBCanvas>(*this);
+  if (!canvas_) canvas_ = std::make_unique<DibCanvas>(*this);
   return *canvas_;
 }
 
-void TDIBCanvas::CopyTo(TDrawTarget& target, int x, int y, const TRect& source) {
+void DibCanvas::CopyTo(DrawTarget& target, int x, int y, const Rect& source) {
   if (target.Bits == nullptr) return;
   // A picture read since the canvas was made may still be run-length data.
   if (owner_.IsCompressed()) owner_.MakePrivate(false);
-  const std::shared_ptr<TDIBSharedImage>& held = owner_.Image();
+  const std::shared_ptr<DibSharedImage>& held = owner_.Image();
   if (held->Size == 0) return;
-  const TDIBSharedImage& image = *held;
+  const DibSharedImage& image = *held;
 
   // Clip the source to the picture, then its target place to the target.
   const std::int64_t sx0 = std::max<std::int64_t>(source.Left, 0);

@@ -1,5 +1,5 @@
 #pragma once
-// TDIB: an in-memory device-independent bitmap with a 256-entry colour table and
+// Dib: an in-memory device-independent bitmap with a 256-entry colour table and
 // bottom-up rows. Pictures share their pixel record by reference and copy it
 // before a change (copy-on-write).
 #include <array>
@@ -13,14 +13,14 @@
 
 namespace zil {
 
-class TDIBCanvas;
+class DibCanvas;
 
-class TDIB {
+class Dib {
  public:
-  TDIB();  // refers to the shared empty image
-  ~TDIB();
-  TDIB(const TDIB&) = delete;
-  TDIB& operator=(const TDIB&) = delete;
+  Dib();  // refers to the shared empty image
+  ~Dib();
+  Dib(const Dib&) = delete;
+  Dib& operator=(const Dib&) = delete;
 
   // Reads a bitmap file into a new memory image. Raises EGraphicError subclasses
   // with the fixed messages; on any error the bitmap keeps the image it had.
@@ -41,7 +41,7 @@ class TDIB {
   std::int32_t FileColorCount() const;
 
   // Refers to the image of `source` as well (both copy it before a change).
-  void Assign(const TDIB& source);
+  void Assign(const Dib& source);
 
   // Private, uncompressed pixels of this bitmap alone: RowBytes() * Height() bytes,
   // the bottom row first. Null for an empty bitmap.
@@ -56,7 +56,7 @@ class TDIB {
 
   // Callers write a whole colour table here, then call ApplyColors.
   ColorTable Colors{};
-  TPixelFormat PixelFormat{};
+  ChannelMasks PixelFormat{};
   void ApplyColors();
 
   // The image's colour table as drawing colours (0x00RRGGBB), shared between all
@@ -66,33 +66,33 @@ class TDIB {
   // The whole picture scaled into `rect` of `target`, upright, with its colour
   // table: rows and columns are dropped when shrinking and repeated when growing.
   // Clipped to the target and its clip rectangle. An empty bitmap draws nothing.
-  void DrawStretched(TDrawTarget& target, const TRect& rect);
+  void DrawStretched(DrawTarget& target, const Rect& rect);
 
   // The canvas a grid cell copies unstretched parts of the picture from.
   // Makes the image drawable first; the same object on every request.
-  TDIBCanvas& DrawingCanvas();
+  DibCanvas& DrawingCanvas();
 
   // The record currently referred to (for tests and the reader).
-  const std::shared_ptr<TDIBSharedImage>& Image() const { return image_; }
+  const std::shared_ptr<DibSharedImage>& Image() const { return image_; }
 
  private:
-  void SwitchTo(std::shared_ptr<TDIBSharedImage> image);
+  void SwitchTo(std::shared_ptr<DibSharedImage> image);
 
-  std::shared_ptr<TDIBSharedImage> image_;
-  std::unique_ptr<TDIBCanvas> canvas_;
+  std::shared_ptr<DibSharedImage> image_;
+  std::unique_ptr<DibCanvas> canvas_;
 };
 
 // Copies parts of a drawable picture, upright and converted through its colour
 // table, into a draw target. Coordinates are the picture's: (0, 0) is its top-left pixel.
-class TDIBCanvas {
+class DibCanvas {
  public:
-  explicit TDIBCanvas(TDIB& owner) : owner_(owner) {}
+  explicit DibCanvas(Dib& owner) : owner_(owner) {}
   // Copies `source` (picture coordinates) with its top-left at (x, y) of `target`,
   // clipped to the picture, the target and the target's clip rectangle.
-  void CopyTo(TDrawTarget& target, int x, int y, const TRect& source);
+  void CopyTo(DrawTarget& target, int x, int y, const Rect& source);
 
  private:
-  TDIB& owner_;
+  Dib& owner_;
 };
 
 }  // namespace zil

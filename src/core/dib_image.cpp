@@ -40,13 +40,13 @@ ChannelLevels::ChannelLevels(std::uint32_t mask) : Mask(mask) {
   for (std::uint32_t v = 0; v <= top; ++v) Levels[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
 }
 
-TPixelFormat MakePixelFormat(int redBits, int greenBits, int blueBits) {
+ChannelMasks MakePixelFormat(int redBits, int greenBits, int blueBits) {
   // Computed in 64 bits: callers may pass counts that no image accepts.
   auto mask = [](std::int64_t bits, std::int64_t shift) {
     const std::uint64_t ones = bits >= 32 ? 0xFFFFFFFFull : (std::uint64_t{1} << bits) - 1;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(shift >= 32 ? 0 : (ones << shift)));
   };
-  TPixelFormat format;
+  ChannelMasks format;
   format.RedMask = mask(redBits, greenBits + blueBits);
   format.GreenMask = mask(greenBits, blueBits);
   format.BlueMask = mask(blueBits, 0);
@@ -62,7 +62,7 @@ TPixelFormat MakePixelFormat(int redBits, int greenBits, int blueBits) {
   return format;
 }
 
-void CheckImageFormat(std::int32_t bitCount, const TPixelFormat& format) {
+void CheckImageFormat(std::int32_t bitCount, const ChannelMasks& format) {
   if (!ValidBitCount(bitCount)) {
     throw EInvalidGraphicOperation("Bitcount in invalid (" + std::to_string(bitCount) + ")");
   }
@@ -72,8 +72,8 @@ void CheckImageFormat(std::int32_t bitCount, const TPixelFormat& format) {
   if (!accepted) throw EInvalidGraphicOperation("PixelFormat in invalid");
 }
 
-std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
-                                           const TPixelFormat& format, const ColorTable& colors,
+std::shared_ptr<DibSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
+                                           const ChannelMasks& format, const ColorTable& colors,
                                            bool memoryImage, bool compressed, NewPixels pixels) {
   CheckImageFormat(bitCount, format);
   const std::int64_t rowBytes = RowBytesFor(width, bitCount);
@@ -81,7 +81,7 @@ std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t heig
     throw EOutOfResources("DIB cannot be made");
   }
 
-  auto image = std::make_shared<TDIBSharedImage>();
+  auto image = std::make_shared<DibSharedImage>();
   image->BitCount = bitCount;
   image->Width = width;
   image->Height = height;
@@ -138,9 +138,9 @@ std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t heig
   return image;
 }
 
-const std::shared_ptr<TDIBSharedImage>& EmptyImage() {
-  static const std::shared_ptr<TDIBSharedImage> empty = [] {
-    auto image = std::make_shared<TDIBSharedImage>();
+const std::shared_ptr<DibSharedImage>& EmptyImage() {
+  static const std::shared_ptr<DibSharedImage> empty = [] {
+    auto image = std::make_shared<DibSharedImage>();
     for (std::size_t i = 0; i < 256; ++i) {
       image->Colors[i * 4] = image->Colors[i * 4 + 1] = image->Colors[i * 4 + 2] = static_cast<std::uint8_t>(i);
       image->Colors[i * 4 + 3] = 0;

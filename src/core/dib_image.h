@@ -13,16 +13,16 @@ using ColorTable = std::array<std::uint8_t, 1024>;          // blue, green, red,
 using DeviceColorTable = std::array<std::uint32_t, 256>;    // 0x00RRGGBB
 
 // How red, green and blue are packed in 16- and 32-bit pixels.
-struct TPixelFormat {
+struct ChannelMasks {
   std::int32_t RedMask = 0xFF0000, GreenMask = 0xFF00, BlueMask = 0xFF;
   std::int32_t RedBits = 8, GreenBits = 8, BlueBits = 8;
   std::int32_t Shifts[6] = {16, 8, 0, 0, 0, 0};
-  bool SameMasks(const TPixelFormat& other) const {
+  bool SameMasks(const ChannelMasks& other) const {
     return RedMask == other.RedMask && GreenMask == other.GreenMask && BlueMask == other.BlueMask;
   }
 };
 // The format built from three bit counts (red mask shifted by g + b, green by b).
-TPixelFormat MakePixelFormat(int redBits, int greenBits, int blueBits);
+ChannelMasks MakePixelFormat(int redBits, int greenBits, int blueBits);
 
 // Expands one channel of a 16-bit pixel, given by its mask, to 0..255, as a table over
 // the channel's values.
@@ -35,7 +35,7 @@ struct ChannelLevels {
   std::uint8_t operator()(std::uint32_t pixel) const { return Levels[((pixel & Mask) >> Shift) & 0xFF]; }
 };
 
-struct TDIBSharedImage {
+struct DibSharedImage {
   std::int32_t BitCount = 0;           // 0 for an image without pixels
   std::vector<std::uint8_t> HeaderBlock;  // info header, masks, palette-count colours
   bool PaletteChanged = true;
@@ -49,7 +49,7 @@ struct TDIBSharedImage {
   std::int32_t PaletteCount = 0;
   std::int64_t Size = 0;               // RowBytes * Height; 0 means no pixels
   PixelBytes PixelData;                // owns the pixels (or the run-length data)
-  TPixelFormat PixelFormat{};
+  ChannelMasks PixelFormat{};
   std::shared_ptr<const DeviceColorTable> PaletteHandle;
   std::int32_t FileColorCount = 0;     // colour entries the bitmap file held (0..256); 0 if not read from a file
 
@@ -69,7 +69,7 @@ constexpr std::int64_t RowBytesFor(std::int64_t width, std::int64_t bitCount) {
 // Raises "Bitcount in invalid (%d)" or "PixelFormat in invalid" when no image of
 // this depth and format can be made: 1, 4, 8, 24 and 32 bits take the 8-8-8
 // format, 16 bits 5-5-5 or 5-6-5.
-void CheckImageFormat(std::int32_t bitCount, const TPixelFormat& format);
+void CheckImageFormat(std::int32_t bitCount, const ChannelMasks& format);
 
 // Makes a new image (raises "Bitcount in invalid (%d)" or "PixelFormat in invalid").
 // A system image's new pixels are zero; an uncompressed memory image's are undefined;
@@ -78,12 +78,12 @@ void CheckImageFormat(std::int32_t bitCount, const TPixelFormat& format);
 // A negative size, one above kMaxImageBytes, or one that memory cannot be had for,
 // raises "DIB cannot be made".
 enum class NewPixels { Zeroed, Unset };
-std::shared_ptr<TDIBSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
-                                           const TPixelFormat& format, const ColorTable& colors,
+std::shared_ptr<DibSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
+                                           const ChannelMasks& format, const ColorTable& colors,
                                            bool memoryImage, bool compressed,
                                            NewPixels pixels = NewPixels::Zeroed);
 
 // The process-wide image without pixels that new and emptied bitmaps refer to.
-const std::shared_ptr<TDIBSharedImage>& EmptyImage();
+const std::shared_ptr<DibSharedImage>& EmptyImage();
 
 }  // namespace zil

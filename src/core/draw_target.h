@@ -5,19 +5,19 @@
 
 namespace zil {
 
-struct TRect {
+struct Rect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
 };
 
-struct TDrawTarget {
+struct DrawTarget {
   std::uint32_t* Bits = nullptr;  // top row first
   int Width = 0;
   int Height = 0;
   int Stride = 0;                 // pixels from one row to the next
   // Drawing never touches pixels outside this rectangle (clipped to the surface).
-  TRect Clip{0, 0, 1 << 30, 1 << 30};
+  Rect Clip{0, 0, 1 << 30, 1 << 30};
 
   std::uint32_t* Row(int y) const { return Bits + static_cast<long>(y) * Stride; }
 };

@@ -11,11 +11,11 @@
 
 namespace zil {
 
-class TPaletteManager {
+class PaletteManager {
  public:
   using Handle = std::shared_ptr<const DeviceColorTable>;
 
-  static TPaletteManager& Instance();
+  static PaletteManager& Instance();
 
   // The shared table for the first `count` entries (0..256) of `colors`; entries
   // from `count` on are 0. Equal palettes (same checksum, count and first
@@ -31,7 +31,7 @@ class TPaletteManager {
   static std::int32_t Checksum(const ColorTable& colors, std::int32_t count);
 
  private:
-  struct TPaletteItem {
+  struct PaletteItem {
     std::int32_t Checksum = 0;
     std::weak_ptr<const DeviceColorTable> Handle;
     const DeviceColorTable* Table = nullptr;  // identifies the item when its last use goes
@@ -39,11 +39,11 @@ class TPaletteManager {
     std::int32_t Count = 0;
   };
 
-  TPaletteManager() = default;
+  PaletteManager() = default;
   void Forget(const DeviceColorTable* table);
 
   std::recursive_mutex mutex_;  // recursive: a failed acquire may drop its own new table
-  std::vector<TPaletteItem> items_;
+  std::vector<PaletteItem> items_;
 };
 
 }  // namespace zil

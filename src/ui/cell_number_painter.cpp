@@ -13,14 +13,14 @@ constexpr std::size_t kMostCachedLooks = 8;
 
 }  // namespace
 
-int TCellNumberPainter::TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
+int CellNumberPainter::TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
-const TCellNumberPainter::TGlyphs& TCellNumberPainter::GlyphsFor(const QFont& font, QRgb back, QRgb text) {
-  for (const TGlyphs& glyphs : cache_) {
+const CellNumberPainter::Glyphs& CellNumberPainter::GlyphsFor(const QFont& font, QRgb back, QRgb text) {
+  for (const Glyphs& glyphs : cache_) {
     if (glyphs.Back == back && glyphs.Text == text && glyphs.Font == font) return glyphs;
   }
   if (cache_.size() >= kMostCachedLooks) cache_.erase(cache_.begin());
-  TGlyphs& glyphs = cache_.emplace_back();
+  Glyphs& glyphs = cache_.emplace_back();
   glyphs.Font = font;
   glyphs.Back = back;
   glyphs.Text = text;
@@ -40,7 +40,7 @@ const TCellNumberPainter::TGlyphs& TCellNumberPainter::GlyphsFor(const QFont& fo
   return glyphs;
 }
 
-void TCellNumberPainter::Blit(TDrawTarget& target, const QImage& glyph, int x, int y) {
+void CellNumberPainter::Blit(DrawTarget& target, const QImage& glyph, int x, int y) {
   const int x0 = std::max({x, target.Clip.Left, 0});
   const int x1 = std::min({x + glyph.width(), target.Clip.Right, target.Width});
   const int y0 = std::max({y, target.Clip.Top, 0});
@@ -52,10 +52,10 @@ void TCellNumberPainter::Blit(TDrawTarget& target, const QImage& glyph, int x, i
   }
 }
 
-void TCellNumberPainter::Draw(TDrawTarget& target, const QFont& font, int number, int left, int bottom,
+void CellNumberPainter::Draw(DrawTarget& target, const QFont& font, int number, int left, int bottom,
                               const QColor& back, const QColor& text) {
   if (number < 0 || target.Bits == nullptr) return;
-  const TGlyphs& glyphs = GlyphsFor(font, back.rgb() & 0xFFFFFF, text.rgb() & 0xFFFFFF);
+  const Glyphs& glyphs = GlyphsFor(font, back.rgb() & 0xFFFFFF, text.rgb() & 0xFFFFFF);
   char digits[16];
   int count = 0;
   do {

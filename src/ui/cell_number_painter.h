@@ -12,17 +12,17 @@
 
 namespace zil::ui {
 
-class TCellNumberPainter {
+class CellNumberPainter {
  public:
   // The decimal text of `number` (0 or more) with its top-left corner at
   // (left, bottom - text height), opaque on `back`, clipped to the target's clip.
-  void Draw(TDrawTarget& target, const QFont& font, int number, int left, int bottom, const QColor& back,
+  void Draw(DrawTarget& target, const QFont& font, int number, int left, int bottom, const QColor& back,
             const QColor& text);
   // The height of a line of text in `font`: the height the number takes.
   static int TextHeight(const QFont& font);
 
  private:
-  struct TGlyphs {
+  struct Glyphs {
     QFont Font;
     QRgb Back = 0;
     QRgb Text = 0;
@@ -30,10 +30,10 @@ class TCellNumberPainter {
     std::array<QImage, 10> Digits;
   };
 
-  const TGlyphs& GlyphsFor(const QFont& font, QRgb back, QRgb text);
-  static void Blit(TDrawTarget& target, const QImage& glyph, int x, int y);
+  const Glyphs& GlyphsFor(const QFont& font, QRgb back, QRgb text);
+  static void Blit(DrawTarget& target, const QImage& glyph, int x, int y);
 
-  std::vector<TGlyphs> cache_;  // one per font and colour pair: plain and highlighted cells
+  std::vector<Glyphs> cache_;  // one per font and colour pair: plain and highlighted cells
 };
 
 }  // namespace zil::ui

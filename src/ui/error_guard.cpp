@@ -13,12 +13,12 @@ QString ErrorBoxText(const QString& message) {
 
 void ShowErrorBox(const QString& message) { Dialogs().ShowError(ErrorBoxText(message)); }
 
-TZilApplication::TZilApplication(int& argc, char** argv) : QApplication(argc, argv) {
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(kAppTitle);
   setApplicationDisplayName(kAppTitle);
 }
 
-bool TZilApplication::notify(QObject* receiver, QEvent* event) {
+bool EditorApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {

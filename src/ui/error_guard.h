@@ -27,15 +27,15 @@ void RunGuarded(const Handler& handler) {
 
 // A handler for a signal, guarded as above. Signals reach our handlers through the
 // toolkit's own frames, which are not built to be unwound through, so their handlers
-// catch here; events that reach our overrides are caught by TZilApplication::notify.
+// catch here; events that reach our overrides are caught by EditorApplication::notify.
 template <typename Handler>
 auto Guarded(Handler handler) {
   return [handler = std::move(handler)] { RunGuarded(handler); };
 }
 
-class TZilApplication : public QApplication {
+class EditorApplication : public QApplication {
  public:
-  TZilApplication(int& argc, char** argv);
+  EditorApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

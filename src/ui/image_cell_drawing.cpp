@@ -5,8 +5,8 @@
 
 namespace zil::ui {
 
-void DrawEntryInCell(TDIB& dib, const ImageEntry& entry, const PaletteBytes& palette, bool stretch,
-                     int cellWidth, int cellHeight, TDrawTarget& target, const TRect& cell) {
+void DrawEntryInCell(Dib& dib, const ImageEntry& entry, const PaletteBytes& palette, bool stretch,
+                     int cellWidth, int cellHeight, DrawTarget& target, const Rect& cell) {
   const int width = RowStride(entry.Width);
   const int height = entry.Height;
   if (width <= 0 || height <= 0 || entry.Pixels.empty()) return;
@@ -22,11 +22,11 @@ void DrawEntryInCell(TDIB& dib, const ImageEntry& entry, const PaletteBytes& pal
     dib.DrawStretched(target, cell);
     return;
   }
-  const TRect source{0, 0, std::min(width, cellWidth), std::min(height, cellHeight)};
+  const Rect source{0, 0, std::min(width, cellWidth), std::min(height, cellHeight)};
   dib.DrawingCanvas().CopyTo(target, cell.Left, cell.Top, source);
 }
 
-void DrawSelectionFrame(TDrawTarget& target, const TRect& frame) {
+void DrawSelectionFrame(DrawTarget& target, const Rect& frame) {
   const std::uint32_t yellow = DeviceColor(255, 255, 0);
   const int x0 = std::max({frame.Left, target.Clip.Left, 0});
   const int x1 = std::min({frame.Right, target.Clip.Right, target.Width});

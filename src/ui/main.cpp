@@ -9,8 +9,8 @@
 
 int main(int argc, char** argv) {
   zil::RetainFreedMemory();
-  zil::ui::TZilApplication app(argc, argv);
-  zil::ui::TFrmImgEdit FrmImgEdit;
+  zil::ui::EditorApplication app(argc, argv);
+  zil::ui::MainWindow FrmImgEdit;
   FrmImgEdit.show();
   // Without a window manager nothing activates the window, and the preview, which runs
   // only while the application is active, would never draw.

@@ -13,11 +13,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "ui/display/dx_draw.h"
-#include "ui/display/dx_timer.h"
+#include "ui/display/preview_widget.h"
+#include "ui/display/frame_timer.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
-#include "ui/image_list_window.h"
+#include "ui/library_window.h"
 #include "ui/preview_inputs.h"
 #include "ui/spin_field.h"
 #include "ui/ui_font.h"
@@ -57,8 +57,8 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x
   return label;
 }
 
-TSpinField* MakeSpin(QWidget* parent, const char* name, const QRect& place, int min, int max, int value) {
-  auto* spin = Place(new TSpinField(parent), name, place);
+SpinField* MakeSpin(QWidget* parent, const char* name, const QRect& place, int min, int max, int value) {
+  auto* spin = Place(new SpinField(parent), name, place);
   spin->SetRange(min, max);
   spin->SetValue(value);
   return spin;
@@ -77,7 +77,7 @@ QString NoFreeWindowMessage(const QStringList& paths) {
 
 }  // namespace
 
-TFrmImgEdit::TFrmImgEdit()
+MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FrmImgEdit"));
@@ -99,13 +99,13 @@ TFrmImgEdit::TFrmImgEdit()
   BaseHeight = height();
   BaseDrawWidth = DXDraw->width();
   BaseDrawHeight = DXDraw->height();
-  PreviewDib = std::make_unique<TDIB>();
+  PreviewDib = std::make_unique<Dib>();
 
   // Key preview: this window sees the nudge keys before its focused control.
   qApp->installEventFilter(this);
 }
 
-TFrmImgEdit::~TFrmImgEdit() {
+MainWindow::~MainWindow() {
   // The preview's handlers refer to this window: they run their last before it goes.
   DXDraw->Finalize();
   DirectTimer->OnTimer = nullptr;
@@ -114,7 +114,7 @@ TFrmImgEdit::~TFrmImgEdit() {
   for (auto& window : windows_) window.reset();
 }
 
-void TFrmImgEdit::BuildTopPanel() {
+void MainWindow::BuildTopPanel() {
   Panel2 = MakePanel(this, "Panel2", QRect(0, 0, kClientWidth, 41));
   BtnNew = MakeFlatButton(Panel2, "BtnNew", QStringLiteral("&New"), QRect(4, 0, 41, 41));
   BtnOpen = MakeFlatButton(Panel2, "BtnOpen", QStringLiteral("&Open"), QRect(45, 0, 41, 41));
@@ -131,7 +131,7 @@ void TFrmImgEdit::BuildTopPanel() {
   connect(BtnExit, &QPushButton::clicked, this, Guarded([this] { BtnExitClick(); }));
 }
 
-void TFrmImgEdit::BuildOffsetPanel() {
+void MainWindow::BuildOffsetPanel() {
   Panel3 = MakePanel(this, "Panel3", QRect(0, 41, kClientWidth, 40));
   PlaceLabel(Panel3, "Label1", QStringLiteral("PX"), 6, 13);
   SpinPX = MakeSpin(Panel3, "SpinPX", QRect(21, 9, 48, 21), 0, 0, 0);
@@ -143,13 +143,13 @@ void TFrmImgEdit::BuildOffsetPanel() {
   PlaceLabel(Panel3, "Label6", QStringLiteral("Zoom"), 213, 13);
   SpinZoom = MakeSpin(Panel3, "SpinZoom", QRect(241, 8, 35, 21), 1, 3, 1);
   SpinZoom->SetMaxChars(1);
-  connect(SpinPX, &TSpinField::Changed, this, Guarded([this] { SpinPXChange(); }));
-  connect(SpinPY, &TSpinField::Changed, this, Guarded([this] { SpinPYChange(); }));
-  connect(SpinFIndex, &TSpinField::Changed, this, Guarded([this] { SpinFIndexChange(); }));
-  connect(SpinZoom, &TSpinField::Changed, this, Guarded([this] { SpinZoomChange(); }));
+  connect(SpinPX, &SpinField::Changed, this, Guarded([this] { SpinPXChange(); }));
+  connect(SpinPY, &SpinField::Changed, this, Guarded([this] { SpinPYChange(); }));
+  connect(SpinFIndex, &SpinField::Changed, this, Guarded([this] { SpinFIndexChange(); }));
+  connect(SpinZoom, &SpinField::Changed, this, Guarded([this] { SpinZoomChange(); }));
 }
 
-void TFrmImgEdit::BuildFramePanel() {
+void MainWindow::BuildFramePanel() {
   Panel4 = MakePanel(this, "Panel4", QRect(192, 81, 92, 191));
   BtnPrev = MakeFlatButton(Panel4, "BtnPrev", QStringLiteral("Prev(&z)"), QRect(13, 8, 60, 25));
   BtnNext = MakeFlatButton(Panel4, "BtnNext", QStringLiteral("Next(&x)"), QRect(13, 34, 60, 23));
@@ -168,22 +168,22 @@ void TFrmImgEdit::BuildFramePanel() {
 // The preview fills what the panels leave; its back buffer is made when the window is
 // first shown and follows its size. The frame timer ticks no faster than the screen
 // refreshes.
-void TFrmImgEdit::CreatePreview() {
-  DXDraw = Place(new TDXDraw(this), "DXDraw", QRect(0, kTopPanelsHeight, 192, 191));
+void MainWindow::CreatePreview() {
+  DXDraw = Place(new PreviewWidget(this), "DXDraw", QRect(0, kTopPanelsHeight, 192, 191));
   DXDraw->OnInitialize = [this] { DXDrawInitialize(); };
   DXDraw->OnFinalize = [this] { DXDrawFinalize(); };
-  DirectTimer = new TDXTimer(this);  // active only, enabled, interval 0
+  DirectTimer = new FrameTimer(this);  // active only, enabled, interval 0
   DirectTimer->setObjectName(QStringLiteral("DirectTimer"));
   DirectTimer->SetDisplay(DXDraw);
   DirectTimer->OnTimer = [this](int lagCount) { DirectTimerTimer(lagCount); };
-  lastFrame_ = std::make_unique<TPreviewInputs>();
+  lastFrame_ = std::make_unique<PreviewInputs>();
   // The colour label answers double clicks (seen through the event filter).
   LblColor->installEventFilter(this);
 }
 
 // The top panels span the window, the frame panel keeps its width on the right and the
 // preview takes the rest.
-void TFrmImgEdit::LayOutForSize(int w, int h) {
+void MainWindow::LayOutForSize(int w, int h) {
   Panel2->setGeometry(0, 0, w, 41);
   Panel3->setGeometry(0, 41, w, 40);
   Panel4->setGeometry(std::max(w - kFramePanelWidth, 0), kTopPanelsHeight, kFramePanelWidth,
@@ -191,38 +191,38 @@ void TFrmImgEdit::LayOutForSize(int w, int h) {
   DXDraw->setGeometry(0, kTopPanelsHeight, std::max(w - kFramePanelWidth, 0), std::max(h - kTopPanelsHeight, 0));
 }
 
-void TFrmImgEdit::CreateSlotWindows() {
+void MainWindow::CreateSlotWindows() {
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    windows_[slot] = std::make_unique<TFrmImgList>(*this);
+    windows_[slot] = std::make_unique<LibraryWindow>(*this);
     ListSlots[slot] = windows_[slot].get();
     ListSlots[slot]->hide();
   }
 }
 
-int TFrmImgEdit::SlotOf(const TFrmImgList* window) const {
+int MainWindow::SlotOf(const LibraryWindow* window) const {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (ListSlots[slot] == window) return slot;
   }
   return 0;
 }
 
-TFrmImgList* TFrmImgEdit::FindFreeWindow() const {
-  for (TFrmImgList* window : ListSlots) {
+LibraryWindow* MainWindow::FindFreeWindow() const {
+  for (LibraryWindow* window : ListSlots) {
     if (!window->isVisible()) return window;
   }
   return nullptr;
 }
 
-TFrmImgList* TFrmImgEdit::OpenWindowAt(int slot) const {
+LibraryWindow* MainWindow::OpenWindowAt(int slot) const {
   if (slot < 0 || slot >= kSlotCount || !ListSlots[slot]->isVisible()) return nullptr;
   return ListSlots[slot];
 }
 
-void TFrmImgEdit::ClearCopyBuffer() { CopyBuffer.clear(); }
+void MainWindow::ClearCopyBuffer() { CopyBuffer.clear(); }
 
 // Swaps a window with the one in the slot before it. The selector keeps its slot
 // number, so the offsets shown follow whichever window is now in that slot.
-void TFrmImgEdit::MoveSlotUp(TFrmImgList* window) {
+void MainWindow::MoveSlotUp(LibraryWindow* window) {
   int slot = -1;
   for (int i = 0; i < kSlotCount; ++i) {
     if (ListSlots[i] == window) slot = i;
@@ -237,9 +237,9 @@ void TFrmImgEdit::MoveSlotUp(TFrmImgList* window) {
 
 // Keeps the open windows packed when the window of `slot` closes: the windows above
 // move down one slot each and the closing one takes the slot after the last open one.
-void TFrmImgEdit::CloseSlot(int slot) {
+void MainWindow::CloseSlot(int slot) {
   if (slot < 0 || slot >= kSlotCount) return;
-  TFrmImgList* closing = ListSlots[slot];
+  LibraryWindow* closing = ListSlots[slot];
   int lastMoved = -1;
   for (int i = slot + 1; i < kSlotCount; ++i) {
     if (!ListSlots[i]->isVisible()) continue;
@@ -255,8 +255,8 @@ void TFrmImgEdit::CloseSlot(int slot) {
   }
 }
 
-void TFrmImgEdit::BtnNewClick() {
-  if (TFrmImgList* window = FindFreeWindow()) {
+void MainWindow::BtnNewClick() {
+  if (LibraryWindow* window = FindFreeWindow()) {
     window->Library.ClearImages();
     window->setWindowTitle(QStringLiteral("New"));
     window->show();
@@ -264,8 +264,8 @@ void TFrmImgEdit::BtnNewClick() {
   if (SpinFIndex->Value() == -1) SpinFIndex->SetValue(0);
 }
 
-void TFrmImgEdit::BtnOpenClick() {
-  TFileRequest request;
+void MainWindow::BtnOpenClick() {
+  FileRequest request;
   request.Filter = QStringLiteral("ZIL (Zorvek Image Library)|*.ZIL|All Files|*.*");
   request.DefaultSuffix = QStringLiteral("ZIL");
   const QStringList chosen = Dialogs().OpenFileNames(request);
@@ -277,8 +277,8 @@ void TFrmImgEdit::BtnOpenClick() {
   if (SpinFIndex->Value() == -1) SpinFIndex->SetValue(0);
 }
 
-bool TFrmImgEdit::OpenLibrary(const QString& path) {
-  TFrmImgList* window = FindFreeWindow();
+bool MainWindow::OpenLibrary(const QString& path) {
+  LibraryWindow* window = FindFreeWindow();
   if (window == nullptr) {
     Dialogs().ShowMessage(NoFreeWindowMessage({path}));
     return false;
@@ -297,7 +297,7 @@ bool TFrmImgEdit::OpenLibrary(const QString& path) {
   return true;
 }
 
-void TFrmImgEdit::OpenLibraries(const QStringList& paths) {
+void MainWindow::OpenLibraries(const QStringList& paths) {
   for (qsizetype i = 0; i < paths.size(); ++i) {
     if (FindFreeWindow() == nullptr) {
       Dialogs().ShowMessage(NoFreeWindowMessage(paths.mid(i)));
@@ -308,25 +308,25 @@ void TFrmImgEdit::OpenLibraries(const QStringList& paths) {
 }
 
 // A library being read lets events run; a drop then waits (is refused) until it is in.
-bool TFrmImgEdit::AnyLoading() const {
-  return std::any_of(ListSlots.begin(), ListSlots.end(), [](const TFrmImgList* window) { return window->Loading(); });
+bool MainWindow::AnyLoading() const {
+  return std::any_of(ListSlots.begin(), ListSlots.end(), [](const LibraryWindow* window) { return window->Loading(); });
 }
 
-void TFrmImgEdit::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!AnyLoading() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TFrmImgEdit::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QStringList paths = DroppedFiles(event->mimeData());
   if (AnyLoading() || paths.isEmpty()) return;
   event->acceptProposedAction();
   OpenLibraries(paths);
 }
 
-void TFrmImgEdit::BtnExitClick() { close(); }
+void MainWindow::BtnExitClick() { close(); }
 
-bool TFrmImgEdit::FormCloseQuery() {
-  for (const TFrmImgList* window : ListSlots) {
+bool MainWindow::FormCloseQuery() {
+  for (const LibraryWindow* window : ListSlots) {
     if (!window->Library.Saved) {
       return Dialogs().AskYesNo(
           kAppTitle, QStringLiteral("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
@@ -335,26 +335,26 @@ bool TFrmImgEdit::FormCloseQuery() {
   return true;
 }
 
-void TFrmImgEdit::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (!FormCloseQuery()) {
     event->ignore();
     return;
   }
   // The list windows go without their own close handling: nothing is saved or asked.
-  for (TFrmImgList* window : ListSlots) window->hide();
+  for (LibraryWindow* window : ListSlots) window->hide();
   event->accept();
 }
 
-void TFrmImgEdit::SpinFIndexChange() {
-  if (TFrmImgList* window = OpenWindowAt(SpinFIndex->Value())) window->ImgGridClick();
+void MainWindow::SpinFIndexChange() {
+  if (LibraryWindow* window = OpenWindowAt(SpinFIndex->Value())) window->ImgGridClick();
 }
 
-void TFrmImgEdit::StopAnimation() {
+void MainWindow::StopAnimation() {
   Animating = false;
   BtnAniStart->setText(QStringLiteral("&Start"));
 }
 
-bool TFrmImgEdit::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LblColor && event->type() == QEvent::MouseButtonDblClick) {
     LblColorDblClick();
     return true;

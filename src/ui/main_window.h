@@ -1,5 +1,5 @@
 #pragma once
-// TFrmImgEdit: the main window. It keeps the eight image list windows in slots (open
+// MainWindow: the main window. It keeps the eight image list windows in slots (open
 // ones packed into the lowest slots), opens new and existing libraries into free slots,
 // holds the copy buffer they share, edits the offsets of the current image of the slot
 // named by the Edit selector, and steps every open window through its frame range.
@@ -23,23 +23,23 @@ class QPushButton;
 
 namespace zil::ui {
 
-class TDirectDrawSurface;
-class TDXDraw;
-class TDXTimer;
-class TFrmImgList;
-class TPreviewInputs;
-class TSpinField;
+class PixelSurface;
+class PreviewWidget;
+class FrameTimer;
+class LibraryWindow;
+class PreviewInputs;
+class SpinField;
 
 constexpr int kSlotCount = 8;
 
-class TFrmImgEdit : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  TFrmImgEdit();
-  ~TFrmImgEdit() override;
+  MainWindow();
+  ~MainWindow() override;
 
-  std::array<TFrmImgList*, kSlotCount> ListSlots{};
+  std::array<LibraryWindow*, kSlotCount> ListSlots{};
   std::vector<ImageEntry> CopyBuffer;
 
   // Preview state; the preview itself draws with these.
@@ -50,10 +50,10 @@ class TFrmImgEdit : public QWidget {
   int BaseHeight = 0;
   int BaseDrawWidth = 0;
   int BaseDrawHeight = 0;
-  std::unique_ptr<TDIB> PreviewDib;
+  std::unique_ptr<Dib> PreviewDib;
   // Each drawn image is magnified into this surface before it goes onto the back
   // buffer; it lives from the preview's initialisation to its finalisation.
-  std::unique_ptr<TDirectDrawSurface> ScratchSurface;
+  std::unique_ptr<PixelSurface> ScratchSurface;
 
   // Controls, at their designed places.
   QFrame* Panel2 = nullptr;
@@ -63,28 +63,28 @@ class TFrmImgEdit : public QWidget {
   QCheckBox* CkHideGrid = nullptr;
   QLabel* LblColor = nullptr;
   QFrame* Panel3 = nullptr;
-  TSpinField* SpinPX = nullptr;
-  TSpinField* SpinPY = nullptr;
-  TSpinField* SpinFIndex = nullptr;
-  TSpinField* SpinZoom = nullptr;
+  SpinField* SpinPX = nullptr;
+  SpinField* SpinPY = nullptr;
+  SpinField* SpinFIndex = nullptr;
+  SpinField* SpinZoom = nullptr;
   QFrame* Panel4 = nullptr;
   QPushButton* BtnPrev = nullptr;
   QPushButton* BtnNext = nullptr;
   QLineEdit* EdtFrmCount = nullptr;
   QCheckBox* ChbFrame = nullptr;
-  TSpinField* SpinV = nullptr;
+  SpinField* SpinV = nullptr;
   QPushButton* BtnAniStart = nullptr;
-  TDXDraw* DXDraw = nullptr;       // the preview
-  TDXTimer* DirectTimer = nullptr;  // draws the preview's frames
+  PreviewWidget* DXDraw = nullptr;       // the preview
+  FrameTimer* DirectTimer = nullptr;  // draws the preview's frames
 
   // Slots.
-  int SlotOf(const TFrmImgList* window) const;  // 0 when in no slot
-  void MoveSlotUp(TFrmImgList* window);
+  int SlotOf(const LibraryWindow* window) const;  // 0 when in no slot
+  void MoveSlotUp(LibraryWindow* window);
   void CloseSlot(int slot);
-  TFrmImgList* FindFreeWindow() const;
+  LibraryWindow* FindFreeWindow() const;
   void ClearCopyBuffer();
   // The window of a slot when that slot is in 0..7 and its window is shown.
-  TFrmImgList* OpenWindowAt(int slot) const;
+  LibraryWindow* OpenWindowAt(int slot) const;
 
   // Commands.
   void BtnNewClick();
@@ -101,7 +101,7 @@ class TFrmImgEdit : public QWidget {
   void SpinFIndexChange();
 
   // Offsets.
-  void ShowCurrentOffsets(TFrmImgList* window);
+  void ShowCurrentOffsets(LibraryWindow* window);
   void SpinPXChange();
   void SpinPYChange();
   // Runs before the focused control sees the key; true when the key was used.
@@ -112,8 +112,8 @@ class TFrmImgEdit : public QWidget {
   void BtnNextClick();
   void StepSelectionBack();
   void StepSelectionForward();
-  void WrapFrameBack(TFrmImgList* window);
-  void WrapFrameForward(TFrmImgList* window);
+  void WrapFrameBack(LibraryWindow* window);
+  void WrapFrameForward(LibraryWindow* window);
   // Ends a running animation, as a press on a grid with ranges on does.
   void StopAnimation();
 
@@ -145,13 +145,13 @@ class TFrmImgEdit : public QWidget {
   // Places the panels and the preview for a window of width x height.
   void LayOutForSize(int width, int height);
   // Writes a spin field's value into the PX or PY of the edited image.
-  void StoreOffset(TSpinField* field, std::int16_t ImageEntry::*offset);
+  void StoreOffset(SpinField* field, std::int16_t ImageEntry::*offset);
   void NudgeOffsets(int dx, int dy, bool yFirst);
   bool AnyLoading() const;
 
-  std::array<std::unique_ptr<TFrmImgList>, kSlotCount> windows_;
+  std::array<std::unique_ptr<LibraryWindow>, kSlotCount> windows_;
   // What the last drawn frame was drawn from; an unchanged frame is not drawn again.
-  std::unique_ptr<TPreviewInputs> lastFrame_;
+  std::unique_ptr<PreviewInputs> lastFrame_;
   // The colour dialog starts where it was last confirmed.
   QColor lastChosenColor_{Qt::black};
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/image_list_window.h"
+#include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/spin_field.h"
 
@@ -13,7 +13,7 @@ namespace zil::ui {
 namespace {
 
 // Adds `delta` to a spin field's value, stopping at the ends of the integer range.
-void AddTo(TSpinField* field, int delta) {
+void AddTo(SpinField* field, int delta) {
   const long long sum = static_cast<long long>(field->Value()) + delta;
   field->SetValue(static_cast<int>(
       std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
@@ -21,7 +21,7 @@ void AddTo(TSpinField* field, int delta) {
 
 }  // namespace
 
-void TFrmImgEdit::ShowCurrentOffsets(TFrmImgList* window) {
+void MainWindow::ShowCurrentOffsets(LibraryWindow* window) {
   const int slot = SlotOf(window);
   if (slot != SpinFIndex->Value()) return;
   const ImageEntry* entry = ListSlots[slot]->CurrentEntry();
@@ -32,8 +32,8 @@ void TFrmImgEdit::ShowCurrentOffsets(TFrmImgList* window) {
   SpinPY->SetValue(entry->PY);
 }
 
-void TFrmImgEdit::StoreOffset(TSpinField* field, std::int16_t ImageEntry::*offset) {
-  TFrmImgList* window = OpenWindowAt(SpinFIndex->Value());
+void MainWindow::StoreOffset(SpinField* field, std::int16_t ImageEntry::*offset) {
+  LibraryWindow* window = OpenWindowAt(SpinFIndex->Value());
   if (!window) return;
   ImageEntry* entry = window->CurrentEntry();
   if (!entry) return;
@@ -43,10 +43,10 @@ void TFrmImgEdit::StoreOffset(TSpinField* field, std::int16_t ImageEntry::*offse
   entry->*offset = static_cast<std::int16_t>(value);  // the low 16 bits
 }
 
-void TFrmImgEdit::SpinPXChange() { StoreOffset(SpinPX, &ImageEntry::PX); }
-void TFrmImgEdit::SpinPYChange() { StoreOffset(SpinPY, &ImageEntry::PY); }
+void MainWindow::SpinPXChange() { StoreOffset(SpinPX, &ImageEntry::PX); }
+void MainWindow::SpinPYChange() { StoreOffset(SpinPY, &ImageEntry::PY); }
 
-void TFrmImgEdit::NudgeOffsets(int dx, int dy, bool yFirst) {
+void MainWindow::NudgeOffsets(int dx, int dy, bool yFirst) {
   if (yFirst && dy != 0) AddTo(SpinPY, dy);
   if (dx != 0) AddTo(SpinPX, dx);
   if (!yFirst && dy != 0) AddTo(SpinPY, dy);
@@ -54,7 +54,7 @@ void TFrmImgEdit::NudgeOffsets(int dx, int dy, bool yFirst) {
 
 // Arrows move the edited image by one pixel (15 with Ctrl); the block keys move it
 // diagonally like the keypad's 7, 1, 9 and 3. These keys never reach the focused control.
-bool TFrmImgEdit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool MainWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   const int step = (modifiers & Qt::ControlModifier) ? 15 : 1;
   switch (key) {
     case Qt::Key_Left: NudgeOffsets(-step, 0, false); break;
@@ -70,22 +70,22 @@ bool TFrmImgEdit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
-void TFrmImgEdit::BtnPrevClick() {
+void MainWindow::BtnPrevClick() {
   if (EdtFrmCount->text().isEmpty()) return;
   StepSelectionBack();
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    if (TFrmImgList* window = OpenWindowAt(slot)) {
+    if (LibraryWindow* window = OpenWindowAt(slot)) {
       --window->CurIndex;
       WrapFrameBack(window);
     }
   }
 }
 
-void TFrmImgEdit::BtnNextClick() {
+void MainWindow::BtnNextClick() {
   if (EdtFrmCount->text().isEmpty()) return;
   StepSelectionForward();
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    if (TFrmImgList* window = OpenWindowAt(slot)) {
+    if (LibraryWindow* window = OpenWindowAt(slot)) {
       ++window->CurIndex;
       WrapFrameForward(window);
     }
@@ -93,11 +93,11 @@ void TFrmImgEdit::BtnNextClick() {
 }
 
 // One cell back in reading order on every open grid, stopping at cell 0.
-void TFrmImgEdit::StepSelectionBack() {
+void MainWindow::StepSelectionBack() {
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    TFrmImgList* window = OpenWindowAt(slot);
+    LibraryWindow* window = OpenWindowAt(slot);
     if (!window || window->CurrentIndex() == 0) continue;
-    TDrawGrid* grid = window->ImgGrid;
+    ImageGrid* grid = window->ImgGrid;
     if (grid->Col() > 0) {
       grid->SetCol(grid->Col() - 1);
     } else {
@@ -108,11 +108,11 @@ void TFrmImgEdit::StepSelectionBack() {
 }
 
 // One cell on in reading order on every open grid, stopping at the grid's last cell.
-void TFrmImgEdit::StepSelectionForward() {
+void MainWindow::StepSelectionForward() {
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    TFrmImgList* window = OpenWindowAt(slot);
+    LibraryWindow* window = OpenWindowAt(slot);
     if (!window || window->CurrentIndex() >= window->CellCount() - 1) continue;
-    TDrawGrid* grid = window->ImgGrid;
+    ImageGrid* grid = window->ImgGrid;
     if (grid->Col() < grid->ColCount() - 1) {
       grid->SetCol(grid->Col() + 1);
     } else {
@@ -122,13 +122,13 @@ void TFrmImgEdit::StepSelectionForward() {
   }
 }
 
-void TFrmImgEdit::WrapFrameBack(TFrmImgList* window) {
+void MainWindow::WrapFrameBack(LibraryWindow* window) {
   if (window->CurIndex >= window->FirstIndex) return;
   window->CurIndex = window->LastIndex;
   window->SelectIndex(window->CurIndex);
 }
 
-void TFrmImgEdit::WrapFrameForward(TFrmImgList* window) {
+void MainWindow::WrapFrameForward(LibraryWindow* window) {
   if (window->CurIndex <= window->LastIndex) return;
   window->CurIndex = window->FirstIndex;
   window->SelectIndex(window->CurIndex);

@@ -9,9 +9,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "ui/display/dx_draw.h"
-#include "ui/display/dx_timer.h"
-#include "ui/image_list_window.h"
+#include "ui/display/preview_widget.h"
+#include "ui/display/frame_timer.h"
+#include "ui/library_window.h"
 #include "ui/int_text.h"
 #include "ui/main_window.h"
 #include "ui/preview_frame.h"
@@ -21,9 +21,9 @@
 
 namespace zil::ui {
 
-void TFrmImgEdit::DXDrawInitialize() {
+void MainWindow::DXDrawInitialize() {
   try {
-    ScratchSurface = std::make_unique<TDirectDrawSurface>();
+    ScratchSurface = std::make_unique<PixelSurface>();
   } catch (const std::bad_alloc&) {
     ScratchSurface.reset();
   }
@@ -32,16 +32,16 @@ void TFrmImgEdit::DXDrawInitialize() {
   lastFrame_->Forget();
 }
 
-void TFrmImgEdit::DXDrawFinalize() {
+void MainWindow::DXDrawFinalize() {
   ScratchSurface.reset();
   lastFrame_->Forget();
 }
 
-void TFrmImgEdit::DirectTimerTimer(int) {
+void MainWindow::DirectTimerTimer(int) {
   // A zoom outside 1..3 draws nothing and holds the animation until it is back.
   if (Zoom < 1 || Zoom > 3 || !DXDraw->CanDraw() || !ScratchSurface) return;
   const PreviewSettings settings{Zoom, BackColor, CkHideGrid->isChecked()};
-  TDirectDrawSurface& back = DXDraw->Surface();
+  PixelSurface& back = DXDraw->Surface();
 
   // The current image of every open window, in slot order; the frame draws them from
   // the last slot down, so slot 0 ends on top.
@@ -49,12 +49,12 @@ void TFrmImgEdit::DirectTimerTimer(int) {
   std::array<const PaletteBytes*, kSlotCount> palettes{};
   std::array<PreviewLayer, kSlotCount> layers;
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    TFrmImgList* window = OpenWindowAt(slot);
+    LibraryWindow* window = OpenWindowAt(slot);
     const ImageEntry* entry = window ? window->CurrentEntry() : nullptr;
     if (entry == nullptr) continue;
     entries[slot] = entry;
     palettes[slot] = &window->Library.Palette;
-    layers[slot] = [window, entry](TDIB& dib, int& px, int& py) {
+    layers[slot] = [window, entry](Dib& dib, int& px, int& py) {
       px = entry->PX;
       py = entry->PY;
       return BuildPreviewBitmap(window->Library, entry, dib);
@@ -76,7 +76,7 @@ void TFrmImgEdit::DirectTimerTimer(int) {
 
 // While animating, one step per period of 1000 div velocity milliseconds. Velocity 0
 // has no period: the frame holds (the preview keeps being drawn) until it is raised.
-void TFrmImgEdit::AdvanceAnimation() {
+void MainWindow::AdvanceAnimation() {
   if (Animating) {
     const int period = AnimationInterval(SpinV->Value());
     if (period > 0) {
@@ -88,14 +88,14 @@ void TFrmImgEdit::AdvanceAnimation() {
   DirectTimer->SetInterval(1);
 }
 
-void TFrmImgEdit::SpinZoomChange() {
+void MainWindow::SpinZoomChange() {
   Zoom = SpinZoom->Value();
   ApplyZoomSize();
 }
 
 // Each zoom step adds one preview size to the window; the panels keep theirs. A zoom
 // outside 1..3 (typed, before the field corrects it) sizes the window by the same rule.
-void TFrmImgEdit::ApplyZoomSize() {
+void MainWindow::ApplyZoomSize() {
   const auto size = [](int base, int step, int zoom) {
     const long long value = base + static_cast<long long>(step) * (static_cast<long long>(zoom) - 1);
     return static_cast<int>(std::clamp<long long>(value, 0, QWIDGETSIZE_MAX));
@@ -107,7 +107,7 @@ void TFrmImgEdit::ApplyZoomSize() {
   lastFrame_->Forget();  // a new back buffer starts black
 }
 
-void TFrmImgEdit::LblColorDblClick() {
+void MainWindow::LblColorDblClick() {
   const std::optional<QColor> chosen = Dialogs().PickColor(lastChosenColor_);
   if (!chosen) return;
   lastChosenColor_ = *chosen;
@@ -119,7 +119,7 @@ void TFrmImgEdit::LblColorDblClick() {
               static_cast<std::uint32_t>(rgb.red());
 }
 
-void TFrmImgEdit::BtnAniStartClick() {
+void MainWindow::BtnAniStartClick() {
   bool anyOpen = false;
   for (int slot = 0; slot < kSlotCount; ++slot) anyOpen = anyOpen || OpenWindowAt(slot) != nullptr;
   if (!anyOpen) throw std::runtime_error("현재 열린 창이 없습니다.");

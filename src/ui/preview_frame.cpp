@@ -5,7 +5,7 @@
 
 #include "core/dib.h"
 #include "core/image_library.h"
-#include "ui/display/dx_draw.h"
+#include "ui/display/preview_widget.h"
 
 namespace zil::ui {
 
@@ -16,7 +16,7 @@ constexpr std::int64_t kScratchBandPixels = 16384;
 
 }  // namespace
 
-bool BuildPreviewBitmap(const PaletteBytes& palette, const ImageEntry* entry, TDIB& dib) {
+bool BuildPreviewBitmap(const PaletteBytes& palette, const ImageEntry* entry, Dib& dib) {
   if (entry == nullptr) return false;
   dib.MakeDrawable();
   const int stride = entry->Width > 0 ? RowStride(entry->Width) : 0;
@@ -40,11 +40,11 @@ bool BuildPreviewBitmap(const PaletteBytes& palette, const ImageEntry* entry, TD
   return true;
 }
 
-bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, TDIB& dib) {
+bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Dib& dib) {
   return BuildPreviewBitmap(library.Palette, entry, dib);
 }
 
-void DrawGuideLines(TDirectDrawSurfaceCanvas& canvas, int width, int height, int zoom) {
+void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom) {
   canvas.SetPenColor(DeviceFromColorRef(kGuideGrey));
   for (int i = 1; i <= 11; ++i) {
     canvas.MoveTo(0, 16 * i * zoom);
@@ -61,14 +61,14 @@ void DrawGuideLines(TDirectDrawSurfaceCanvas& canvas, int width, int height, int
   canvas.LineTo(96 * zoom, height);
 }
 
-bool DrawPreviewFrame(TDirectDrawSurface& backBuffer, TDirectDrawSurface& scratch, TDIB& dib,
+bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
                       const PreviewSettings& settings, std::span<const PreviewLayer> layersInSlotOrder) {
   const int zoom = settings.Zoom;
   if (zoom < 1 || zoom > 3 || backBuffer.Empty()) return false;
 
-  backBuffer.Fill(TDirectDrawSurface::ColorMatch(settings.BackColor));
+  backBuffer.Fill(PixelSurface::ColorMatch(settings.BackColor));
   if (!settings.HideGrid) {
-    TDirectDrawSurfaceCanvas& canvas = backBuffer.Canvas();
+    PixelSurfaceCanvas& canvas = backBuffer.Canvas();
     DrawGuideLines(canvas, backBuffer.Width(), backBuffer.Height(), zoom);
     canvas.Release();
   }
@@ -98,8 +98,8 @@ bool DrawPreviewFrame(TDirectDrawSurface& backBuffer, TDirectDrawSurface& scratc
     for (std::int64_t bandTop = y0; bandTop < y1; bandTop += bandRows) {
       const std::int64_t bandBottom = std::min(bandTop + bandRows, y1);
       scratch.SetSize(static_cast<int>(x1 - x0), static_cast<int>(bandBottom - bandTop));
-      TDirectDrawSurfaceCanvas& canvas = scratch.Canvas();
-      canvas.StretchDraw(TRect{static_cast<int>(left - x0), static_cast<int>(top - bandTop),
+      PixelSurfaceCanvas& canvas = scratch.Canvas();
+      canvas.StretchDraw(Rect{static_cast<int>(left - x0), static_cast<int>(top - bandTop),
                                static_cast<int>(right - x0), static_cast<int>(bottom - bandTop)},
                          dib);
       canvas.Release();

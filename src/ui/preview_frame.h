@@ -9,13 +9,13 @@
 
 namespace zil {
 class ImageLibrary;
-class TDIB;
+class Dib;
 }  // namespace zil
 
 namespace zil::ui {
 
-class TDirectDrawSurface;
-class TDirectDrawSurfaceCanvas;
+class PixelSurface;
+class PixelSurfaceCanvas;
 
 // The preview's colours, in the form 0x00BBGGRR.
 constexpr std::uint32_t kPreviewBlue = 0x00FF0000;     // the background at start
@@ -30,13 +30,13 @@ constexpr int kPreviewOriginY = 96;
 // as wide as the entry's row stride (padding columns are drawn too) and as high
 // as the entry. A null entry (an empty cell) leaves the bitmap untouched and
 // gives false. An entry of width or height 0 gives an empty bitmap and true.
-bool BuildPreviewBitmap(const PaletteBytes& palette, const ImageEntry* entry, TDIB& dib);
-bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, TDIB& dib);
+bool BuildPreviewBitmap(const PaletteBytes& palette, const ImageEntry* entry, Dib& dib);
+bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Dib& dib);
 
 // One layer of the frame, the current image of one slot's window: fills the
 // bitmap and gives the image's offsets, or gives false when the slot draws nothing
 // (hidden window, empty cell). An empty function draws nothing either.
-using PreviewLayer = std::function<bool(TDIB& dib, int& px, int& py)>;
+using PreviewLayer = std::function<bool(Dib& dib, int& px, int& py)>;
 
 struct PreviewSettings {
   int Zoom = 1;                          // 1..3; anything else draws no frame
@@ -47,7 +47,7 @@ struct PreviewSettings {
 // The guide lines for a W x H area at `zoom`: a grey lattice of cells 24 x 16
 // (11 horizontal lines, 7 vertical) and the silver lines through (96, 112), all
 // times zoom. Each line leaves out its last point.
-void DrawGuideLines(TDirectDrawSurfaceCanvas& canvas, int width, int height, int zoom);
+void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom);
 
 // Draws one frame into `backBuffer`: fills it with the background, draws the
 // guide lines unless hidden, then the layers from the last slot down to slot 0
@@ -57,7 +57,7 @@ void DrawGuideLines(TDirectDrawSurfaceCanvas& canvas, int width, int height, int
 // through `scratch`, so the scratch surface is never larger than the back buffer.
 // `dib` is the one bitmap reused for every layer. Gives false, drawing nothing,
 // when the zoom is outside 1..3 or the back buffer is empty.
-bool DrawPreviewFrame(TDirectDrawSurface& backBuffer, TDirectDrawSurface& scratch, TDIB& dib,
+bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
                       const PreviewSettings& settings, std::span<const PreviewLayer> layersInSlotOrder);
 
 }  // namespace zil::ui

@@ -2,13 +2,13 @@
 
 namespace zil::ui {
 
-bool TPreviewInputs::Same(const Layer& layer, const ImageEntry* entry, const PaletteBytes* palette) {
+bool PreviewInputs::Same(const Layer& layer, const ImageEntry* entry, const PaletteBytes* palette) {
   if (entry == nullptr || palette == nullptr) return !layer.Drawn;
   return layer.Drawn && layer.Width == entry->Width && layer.Height == entry->Height && layer.PX == entry->PX &&
          layer.PY == entry->PY && layer.Palette == *palette && layer.Pixels == entry->Pixels;
 }
 
-bool TPreviewInputs::Changed(const PreviewSettings& settings, const BackBuffer& back,
+bool PreviewInputs::Changed(const PreviewSettings& settings, const BackBuffer& back,
                              const std::array<const ImageEntry*, kSlots>& entries,
                              const std::array<const PaletteBytes*, kSlots>& palettes) {
   bool changed = !recorded_ || settings.Zoom != settings_.Zoom || settings.BackColor != settings_.BackColor ||

@@ -11,7 +11,7 @@
 
 namespace zil::ui {
 
-class TPreviewInputs {
+class PreviewInputs {
  public:
   static constexpr int kSlots = 8;
 

@@ -5,27 +5,27 @@
 
 namespace zil::ui {
 
-TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
+ProgressGauge::ProgressGauge(QWidget* parent) : QWidget(parent) {}
 
-void TGauge::SetRange(int min, int max) {
+void ProgressGauge::SetRange(int min, int max) {
   min_ = min;
   max_ = std::max(min, max);
   SetProgress(progress_);
 }
 
-void TGauge::SetProgress(int progress) {
+void ProgressGauge::SetProgress(int progress) {
   const int before = PercentDone();
   progress_ = std::clamp(progress, min_, max_);
   if (PercentDone() != before && isVisible()) repaint();
 }
 
-int TGauge::PercentDone() const {
+int ProgressGauge::PercentDone() const {
   const long long span = static_cast<long long>(max_) - min_;
   if (span <= 0) return 0;
   return static_cast<int>((static_cast<long long>(progress_) - min_) * 100 / span);
 }
 
-void TGauge::paintEvent(QPaintEvent*) {
+void ProgressGauge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect area = rect().adjusted(1, 1, -1, -1);
   p.setPen(Qt::black);

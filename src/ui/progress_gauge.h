@@ -4,11 +4,11 @@
 
 namespace zil::ui {
 
-class TGauge : public QWidget {
+class ProgressGauge : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TGauge(QWidget* parent = nullptr);
+  explicit ProgressGauge(QWidget* parent = nullptr);
 
   int MinValue() const { return min_; }
   int MaxValue() const { return max_; }

@@ -9,58 +9,58 @@
 
 namespace zil::ui {
 
-TSpinField::TSpinField(QWidget* parent) : QAbstractSpinBox(parent) {
+SpinField::SpinField(QWidget* parent) : QAbstractSpinBox(parent) {
   // The text is the field's only state: the base class keeps no value of its own and
   // validate() accepts every text, so none of its correction paths rewrites what was typed.
   lineEdit()->setText(QStringLiteral("0"));
   shown_ = lineEdit()->text();
-  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinField::TextEdited);
+  connect(lineEdit(), &QLineEdit::textChanged, this, &SpinField::TextEdited);
   lineEdit()->installEventFilter(this);
 }
 
-void TSpinField::TextEdited(const QString& text) {
+void SpinField::TextEdited(const QString& text) {
   shown_ = text;
   emit Changed();
 }
 
-int TSpinField::Clamp(int value) const {
+int SpinField::Clamp(int value) const {
   if (min_ == max_) return value;
   if (value < min_) return min_;
   if (value > max_) return max_;
   return value;
 }
 
-int TSpinField::Value() const {
+int SpinField::Value() const {
   return IntFromText(lineEdit()->text().toStdString(), min_);
 }
 
-void TSpinField::SetValue(int value) {
+void SpinField::SetValue(int value) {
   const QString text = QString::number(Clamp(value));
   if (text == lineEdit()->text()) return;
   WriteText(text);
 }
 
-void TSpinField::WriteText(const QString& text) {
+void SpinField::WriteText(const QString& text) {
   writing_ = true;
   lineEdit()->setText(text);
   writing_ = false;
 }
 
-void TSpinField::SetRange(int minimum, int maximum) {
+void SpinField::SetRange(int minimum, int maximum) {
   min_ = minimum;
   max_ = maximum < minimum ? minimum : maximum;
 }
 
-void TSpinField::SetMaxChars(int count) { maxChars_ = count < 0 ? 0 : count; }
+void SpinField::SetMaxChars(int count) { maxChars_ = count < 0 ? 0 : count; }
 
-QString TSpinField::Text() const { return lineEdit()->text(); }
+QString SpinField::Text() const { return lineEdit()->text(); }
 
-void TSpinField::SetText(const QString& text) {
+void SpinField::SetText(const QString& text) {
   if (text == lineEdit()->text()) return;
   WriteText(text);
 }
 
-void TSpinField::stepBy(int steps) {
+void SpinField::stepBy(int steps) {
   const long long target =
       static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_;
   // An unbounded field still has to stay inside what an int holds.
@@ -69,7 +69,7 @@ void TSpinField::stepBy(int steps) {
   SetValue(static_cast<int>(target < lowest ? lowest : target > highest ? highest : target));
 }
 
-QAbstractSpinBox::StepEnabled TSpinField::stepEnabled() const {
+QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const {
   if (isReadOnly()) return StepNone;
   if (min_ == max_) return StepUpEnabled | StepDownEnabled;
   const int value = Value();
@@ -79,7 +79,7 @@ QAbstractSpinBox::StepEnabled TSpinField::stepEnabled() const {
   return enabled;
 }
 
-QValidator::State TSpinField::validate(QString& input, int& /*pos*/) const {
+QValidator::State SpinField::validate(QString& input, int& /*pos*/) const {
   // Any text is accepted (a non-integer reads as the minimum). Only typing that would
   // make the text longer than the cap is refused; a longer text written by the
   // program (such as "-1" in a one-character field) is accepted whole and may still be
@@ -90,9 +90,9 @@ QValidator::State TSpinField::validate(QString& input, int& /*pos*/) const {
   return QValidator::Acceptable;
 }
 
-void TSpinField::fixup(QString& /*input*/) const {}
+void SpinField::fixup(QString& /*input*/) const {}
 
-void TSpinField::focusOutEvent(QFocusEvent* event) {
+void SpinField::focusOutEvent(QFocusEvent* event) {
   if (min_ != max_) {
     const int value = Value();
     if (value != Clamp(value)) SetValue(value);
@@ -100,7 +100,7 @@ void TSpinField::focusOutEvent(QFocusEvent* event) {
   QAbstractSpinBox::focusOutEvent(event);
 }
 
-bool TSpinField::eventFilter(QObject* watched, QEvent* event) {
+bool SpinField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) emit DoubleClicked();
   return QAbstractSpinBox::eventFilter(watched, event);
 }

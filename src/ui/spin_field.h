@@ -12,11 +12,11 @@
 
 namespace zil::ui {
 
-class TSpinField : public QAbstractSpinBox {
+class SpinField : public QAbstractSpinBox {
   Q_OBJECT
 
  public:
-  explicit TSpinField(QWidget* parent = nullptr);
+  explicit SpinField(QWidget* parent = nullptr);
 
   int Value() const;
   void SetValue(int value);

@@ -117,23 +117,23 @@ void DrawExport(QPainter& p) {
 
 }  // namespace
 
-QPixmap ToolIconPixmap(TToolIcon icon) {
+QPixmap ToolIconPixmap(ToolIconKind icon) {
   QPixmap pixmap(kToolIconSize, kToolIconSize);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   switch (icon) {
-    case TToolIcon::Save: DrawSave(p); break;
-    case TToolIcon::AddBitmap: DrawAddBitmap(p); break;
-    case TToolIcon::LoadPalette: DrawLoadPalette(p); break;
-    case TToolIcon::Copy: DrawCopy(p); break;
-    case TToolIcon::Cut: DrawCut(p); break;
-    case TToolIcon::Paste: DrawPaste(p); break;
-    case TToolIcon::Delete: DrawDelete(p); break;
-    case TToolIcon::Export: DrawExport(p); break;
+    case ToolIconKind::Save: DrawSave(p); break;
+    case ToolIconKind::AddBitmap: DrawAddBitmap(p); break;
+    case ToolIconKind::LoadPalette: DrawLoadPalette(p); break;
+    case ToolIconKind::Copy: DrawCopy(p); break;
+    case ToolIconKind::Cut: DrawCut(p); break;
+    case ToolIconKind::Paste: DrawPaste(p); break;
+    case ToolIconKind::Delete: DrawDelete(p); break;
+    case ToolIconKind::Export: DrawExport(p); break;
   }
   return pixmap;
 }
 
-QIcon ToolIcon(TToolIcon icon) { return QIcon(ToolIconPixmap(icon)); }
+QIcon ToolIcon(ToolIconKind icon) { return QIcon(ToolIconPixmap(icon)); }
 
 }  // namespace zil::ui

@@ -5,11 +5,11 @@
 
 namespace zil::ui {
 
-enum class TToolIcon { Save = 0, AddBitmap = 1, LoadPalette = 2, Copy = 3, Cut = 4, Paste = 5, Delete = 6, Export = 7 };
+enum class ToolIconKind { Save = 0, AddBitmap = 1, LoadPalette = 2, Copy = 3, Cut = 4, Paste = 5, Delete = 6, Export = 7 };
 constexpr int kToolIconCount = 8;
 constexpr int kToolIconSize = 16;
 
-QPixmap ToolIconPixmap(TToolIcon icon);
-QIcon ToolIcon(TToolIcon icon);
+QPixmap ToolIconPixmap(ToolIconKind icon);
+QIcon ToolIcon(ToolIconKind icon);
 
 }  // namespace zil::ui

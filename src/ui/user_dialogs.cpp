@@ -16,7 +16,7 @@ namespace zil::ui {
 
 namespace {
 
-class TQtDialogs : public TUserDialogs {
+class QtDialogs : public UserDialogs {
  public:
   bool AskYesNo(const QString& title, const QString& text) override {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
@@ -34,7 +34,7 @@ class TQtDialogs : public TUserDialogs {
     box.exec();
   }
 
-  QStringList OpenFileNames(const TFileRequest& request) override {
+  QStringList OpenFileNames(const FileRequest& request) override {
     QFileDialog dialog(QApplication::activeWindow(), request.Title);
     Prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -42,7 +42,7 @@ class TQtDialogs : public TUserDialogs {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
   }
 
-  QString SaveFileName(const TFileRequest& request) override {
+  QString SaveFileName(const FileRequest& request) override {
     QFileDialog dialog(QApplication::activeWindow(), request.Title);
     Prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -59,7 +59,7 @@ class TQtDialogs : public TUserDialogs {
 
   // One small dialog: the folder (typed, or picked with Browse) and the file format.
   // It starts with the previous choice.
-  std::optional<TExportChoice> ChooseExportFolder() override {
+  std::optional<ExportChoice> ChooseExportFolder() override {
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Export"));
     auto* folder = new QLineEdit(lastExport_.Folder, &dialog);
@@ -96,7 +96,7 @@ class TQtDialogs : public TUserDialogs {
   }
 
  private:
-  static void Prepare(QFileDialog& dialog, const TFileRequest& request) {
+  static void Prepare(QFileDialog& dialog, const FileRequest& request) {
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (!request.Filter.isEmpty()) dialog.setNameFilter(QtNameFilters(request.Filter));
     if (!request.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.DefaultSuffix);
@@ -104,21 +104,21 @@ class TQtDialogs : public TUserDialogs {
     if (!request.InitialName.isEmpty()) dialog.selectFile(request.InitialName);
   }
 
-  TExportChoice lastExport_;
+  ExportChoice lastExport_;
 };
 
-TQtDialogs& QtDialogs() {
-  static TQtDialogs dialogs;
+QtDialogs& SystemDialogs() {
+  static QtDialogs dialogs;
   return dialogs;
 }
 
-TUserDialogs* installed = nullptr;
+UserDialogs* installed = nullptr;
 
 }  // namespace
 
-TUserDialogs& Dialogs() { return installed ? *installed : QtDialogs(); }
+UserDialogs& Dialogs() { return installed ? *installed : SystemDialogs(); }
 
-void SetDialogs(TUserDialogs* dialogs) { installed = dialogs; }
+void SetDialogs(UserDialogs* dialogs) { installed = dialogs; }
 
 QString QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));

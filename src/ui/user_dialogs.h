@@ -12,7 +12,7 @@ namespace zil::ui {
 
 // What a file dialog is asked for. Filter uses the "description|pattern|..." form;
 // empty means no filter list (the initial name, such as "*.bmp", is the only narrowing).
-struct TFileRequest {
+struct FileRequest {
   QString Title;
   QString InitialName;
   QString Filter;
@@ -21,14 +21,14 @@ struct TFileRequest {
 };
 
 // Where an export goes and in which file format.
-struct TExportChoice {
+struct ExportChoice {
   QString Folder;
   ExportFormat Format = ExportFormat::Bmp;
 };
 
-class TUserDialogs {
+class UserDialogs {
  public:
-  virtual ~TUserDialogs() = default;
+  virtual ~UserDialogs() = default;
   // A question box with Yes and No; true only for Yes.
   virtual bool AskYesNo(const QString& title, const QString& text) = 0;
   // The application's error box: error icon, the application title as caption.
@@ -36,18 +36,18 @@ class TUserDialogs {
   // A plain message box with an OK button.
   virtual void ShowMessage(const QString& text) = 0;
   // Existing files chosen by the user, in the dialog's order; empty when cancelled.
-  virtual QStringList OpenFileNames(const TFileRequest& request) = 0;
+  virtual QStringList OpenFileNames(const FileRequest& request) = 0;
   // The chosen path, or empty when cancelled. Replacing a file is not questioned.
-  virtual QString SaveFileName(const TFileRequest& request) = 0;
+  virtual QString SaveFileName(const FileRequest& request) = 0;
   virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
   // A folder (which need not exist yet) and a file format; nothing when cancelled.
-  virtual std::optional<TExportChoice> ChooseExportFolder() = 0;
+  virtual std::optional<ExportChoice> ChooseExportFolder() = 0;
 };
 
 // The dialogs in use: Qt's own unless a test installed others.
-TUserDialogs& Dialogs();
+UserDialogs& Dialogs();
 // Installs `dialogs` (not owned); null goes back to Qt's dialogs.
-void SetDialogs(TUserDialogs* dialogs);
+void SetDialogs(UserDialogs* dialogs);
 
 // "desc|pattern|desc|pattern" as Qt's name filters ("desc (pattern);;...").
 QString QtNameFilters(const QString& filter);

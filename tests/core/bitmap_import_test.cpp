@@ -197,11 +197,11 @@ TEST_F(BitmapImportTest, TrueColourBitmapsMapOntoTheUnchangedPalette) {
     const PaletteBytes before = doc_.Palette;
     ASSERT_TRUE(ImportBitmapFile(doc_, corpus + name, 252));
     EXPECT_EQ(doc_.Palette, before);
-    TDIB dib;
+    Dib dib;
     dib.ReadBitmapFile(corpus + name);
     std::vector<std::uint32_t> shown(static_cast<std::size_t>(dib.Width() * dib.Height()));
-    TDrawTarget target{shown.data(), dib.Width(), dib.Height(), dib.Width()};
-    dib.DrawingCanvas().CopyTo(target, 0, 0, TRect{0, 0, dib.Width(), dib.Height()});
+    DrawTarget target{shown.data(), dib.Width(), dib.Height(), dib.Width()};
+    dib.DrawingCanvas().CopyTo(target, 0, 0, Rect{0, 0, dib.Width(), dib.Height()});
 
     const ImageEntry& entry = doc_.At(doc_.Count() - 1);
     ASSERT_EQ(entry.Width, 128);

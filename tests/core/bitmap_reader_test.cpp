@@ -96,7 +96,7 @@ Bytes Rows8(int width, int height, bool topDown) {
   return out;
 }
 
-Bytes PixelsOf(TDIB& dib) {
+Bytes PixelsOf(Dib& dib) {
   const std::uint8_t* p = dib.PixelBuffer();
   if (!p) return {};
   return Bytes(p, p + static_cast<std::size_t>(dib.RowBytes()) * static_cast<std::size_t>(dib.Height()));
@@ -116,7 +116,7 @@ TEST(BitmapReader, TopDownReadsLikeBottomUp) {
   BmpFile down = up;
   down.Height = -3;
   down.Pixels = Rows8(5, 3, true);
-  TDIB a, b;
+  Dib a, b;
   a.ReadBitmapBytes(up.Build());
   b.ReadBitmapBytes(down.Build());
   EXPECT_EQ(b.Width(), 5);
@@ -131,7 +131,7 @@ TEST(BitmapReader, ColorTableOfSixteenEntries) {
   BmpFile f = Pal8(4, 2);
   f.ColorsUsed = 16;
   f.ColorEntries = 16;
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(f.Build());
   EXPECT_EQ(dib.FileColorCount(), 16);
   EXPECT_EQ(dib.PaletteCount(), 256);
@@ -145,7 +145,7 @@ TEST(BitmapReader, ColorTableOfSixteenEntries) {
   f.ColorEntries = 300;
   f.OffsetInHeader = false;
   f.ForcedOffset = 0;
-  TDIB big;
+  Dib big;
   EXPECT_NO_THROW(big.ReadBitmapBytes(f.Build()));
   EXPECT_EQ(big.FileColorCount(), 256);
 }
@@ -158,7 +158,7 @@ TEST(BitmapReader, CoreHeaderWidensThreeByteColours) {
   f.BitCount = 4;
   f.ColorEntries = 16;
   f.Pixels = {0x12, 0x30, 0, 0, 0xFE, 0xD0, 0, 0};
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(f.Build());
   EXPECT_EQ(dib.BitCount(), 4);
   EXPECT_EQ(dib.FileColorCount(), 16);
@@ -176,7 +176,7 @@ TEST(BitmapReader, DeepPicturesAndTheirFormats) {
   rgb24.Height = 1;
   rgb24.BitCount = 24;
   rgb24.Pixels = {1, 2, 3, 4, 5, 6, 0, 0};
-  TDIB a;
+  Dib a;
   a.ReadBitmapBytes(rgb24.Build());
   EXPECT_EQ(a.BitCount(), 24);
   EXPECT_EQ(a.PaletteCount(), 0);
@@ -188,7 +188,7 @@ TEST(BitmapReader, DeepPicturesAndTheirFormats) {
   rgb16.Height = 1;
   rgb16.BitCount = 16;
   rgb16.Pixels = Bytes(4, 0);
-  TDIB b;
+  Dib b;
   b.ReadBitmapBytes(rgb16.Build());
   EXPECT_EQ(b.PixelFormat.RedMask, 0x7C00);
   EXPECT_EQ(b.PixelFormat.GreenBits, 5);
@@ -217,7 +217,7 @@ TEST(BitmapReader, DeepPicturesAndTheirFormats) {
 }
 
 TEST(BitmapReader, EmptyAndHeaderOnlyFiles) {
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(Pal8(4, 1).Build());
   const auto before = dib.Image();
   dib.ReadBitmapBytes({});  // 0 bytes: nothing changes
@@ -233,7 +233,7 @@ TEST(BitmapReader, EmptyAndHeaderOnlyFiles) {
 }
 
 // Buffer rows of a decoded picture, bottom row first, as text of hex digits.
-std::vector<std::string> DecodedRows(TDIB& dib) {
+std::vector<std::string> DecodedRows(Dib& dib) {
   std::vector<std::string> rows;
   const std::uint8_t* p = dib.PixelBuffer();
   for (int y = 0; y < dib.Height(); ++y) {
@@ -272,7 +272,7 @@ class BitmapReaderRunLength : public testing::TestWithParam<RunLengthCase> {};
 
 TEST_P(BitmapReaderRunLength, DecodesAtExactPositions) {
   const RunLengthCase& c = GetParam();
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(RunLengthFile(c.bits, c.width, c.height, c.data).Build());
   EXPECT_TRUE(dib.IsCompressed());
   EXPECT_EQ(DecodedRows(dib), c.rows);
@@ -308,7 +308,7 @@ TEST(BitmapReader, RunLengthSizeFieldFallsBackToTheRestOfTheFile) {
   for (std::uint32_t imageSize : {0u, 1000u}) {
     BmpFile f = RunLengthFile(8, 2, 1, data);
     f.ImageSize = imageSize;
-    TDIB dib;
+    Dib dib;
     dib.ReadBitmapBytes(f.Build());
     EXPECT_EQ(dib.Image()->PixelData.size(), data.size());
     EXPECT_EQ(DecodedRows(dib), std::vector<std::string>{"11"});
@@ -318,7 +318,7 @@ TEST(BitmapReader, RunLengthSizeFieldFallsBackToTheRestOfTheFile) {
 TEST(BitmapReader, PixelOffsetOfTheFileHeader) {
   BmpFile f = Pal8(4, 2);
   f.Gap = 6;  // the header's offset points past the gap
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(f.Build());
   EXPECT_EQ(PixelsOf(dib), f.Pixels);
 
@@ -327,7 +327,7 @@ TEST(BitmapReader, PixelOffsetOfTheFileHeader) {
     BmpFile plain = Pal8(4, 2);
     plain.OffsetInHeader = false;
     plain.ForcedOffset = offset;
-    TDIB other;
+    Dib other;
     other.ReadBitmapBytes(plain.Build());
     EXPECT_EQ(PixelsOf(other), plain.Pixels) << offset;
   }
@@ -350,7 +350,7 @@ class BitmapReaderRefuses : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BitmapReaderRefuses, WithItsMessageAndKeepsThePicture) {
   const BadFile& c = GetParam();
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(Pal8(2, 2).Build());
   const auto before = dib.Image();
   try {
@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BitmapReader, SmallRunLengthPictureNeedsLittleData) {
   // Up to 16 MiB of pixels are fine whatever the amount of data.
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(RunLengthFile(8, 4096, 4096, {0, 1}).Build());
   EXPECT_EQ(dib.Width(), 4096);
   EXPECT_EQ(dib.PixelBuffer()[4096 * 4096 - 1], 0);
@@ -433,7 +433,7 @@ TEST_F(BitmapReaderFiles, OpensReadsAndReportsTheName) {
   const Bytes bytes = Pal8(3, 2).Build();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapFile(path);
   EXPECT_EQ(dib.Width(), 3);
   EXPECT_EQ(PixelsOf(dib), Pal8(3, 2).Pixels);

@@ -42,7 +42,7 @@ TEST(BmpSuite, EveryFileReadsOrIsRefusedCleanly) {
   std::vector<std::uint32_t> surface(64 * 64);
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
-    TDIB dib;
+    Dib dib;
     try {
       dib.ReadBitmapFile(path);
     } catch (const EGraphicError& e) {
@@ -58,21 +58,21 @@ TEST(BmpSuite, EveryFileReadsOrIsRefusedCleanly) {
     unsigned sum = 0;
     for (std::size_t i = 0; i < size; ++i) sum += pixels[i];
     (void)sum;
-    TDrawTarget target{surface.data(), 64, 64, 64};
-    dib.DrawStretched(target, TRect{0, 0, 64, 64});
-    dib.DrawingCanvas().CopyTo(target, 0, 0, TRect{0, 0, dib.Width(), dib.Height()});
+    DrawTarget target{surface.data(), 64, 64, 64};
+    dib.DrawStretched(target, Rect{0, 0, 64, 64});
+    dib.DrawingCanvas().CopyTo(target, 0, 0, Rect{0, 0, dib.Width(), dib.Height()});
   }
 }
 
 std::vector<std::uint8_t> PixelsOf(const std::string& name) {
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapFile(kSuite + "/" + name);
   const std::uint8_t* p = dib.PixelBuffer();
   return std::vector<std::uint8_t>(p, p + static_cast<std::size_t>(dib.RowBytes()) * dib.Height());
 }
 
 TEST(BmpSuite, KnownPictures) {
-  TDIB pal8;
+  Dib pal8;
   pal8.ReadBitmapFile(kSuite + "/g/pal8.bmp");
   EXPECT_EQ(pal8.Width(), 127);
   EXPECT_EQ(pal8.Height(), 64);
@@ -80,7 +80,7 @@ TEST(BmpSuite, KnownPictures) {
   EXPECT_EQ(pal8.RowBytes(), 128);
   EXPECT_EQ(pal8.FileColorCount(), 252);
 
-  TDIB os2;
+  Dib os2;
   os2.ReadBitmapFile(kSuite + "/g/pal8os2.bmp");
   EXPECT_EQ(os2.Width(), 127);
   EXPECT_EQ(os2.FileColorCount(), 256);
@@ -91,7 +91,7 @@ TEST(BmpSuite, KnownPictures) {
   EXPECT_EQ(PixelsOf("g/pal4rle.bmp"), PixelsOf("g/pal4.bmp"));
   EXPECT_EQ(PixelsOf("q/pal8offs.bmp"), PixelsOf("g/pal8.bmp"));  // gap before the pixels
 
-  TDIB cut;
+  Dib cut;
   cut.ReadBitmapFile(kSuite + "/q/pal8rlecut.bmp");  // truncated run-length data
   EXPECT_EQ(cut.Width(), 127);
   EXPECT_NE(cut.PixelBuffer(), nullptr);
@@ -112,7 +112,7 @@ TEST(BmpSuite, RefusedFiles) {
       {"g/rgb32bf.bmp", "PixelFormat in invalid"},  // 8-bit masks at other places
   };
   for (const auto& c : cases) {
-    TDIB dib;
+    Dib dib;
     try {
       dib.ReadBitmapFile(kSuite + "/" + c.name);
       ADD_FAILURE() << c.name << " accepted";

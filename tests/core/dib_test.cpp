@@ -32,7 +32,7 @@ std::uint32_t ColorOf(const ColorTable& colors, int index) {
 
 // An 8-bit picture with the test colours; picture pixel (x, y), y counted from
 // the top, holds 16 * y + x.
-void FillPicture(TDIB& dib, int width, int height, const ColorTable& colors = TestColors()) {
+void FillPicture(Dib& dib, int width, int height, const ColorTable& colors = TestColors()) {
   dib.ChangeWidth(width);
   dib.ChangeHeight(height);
   dib.Colors = colors;
@@ -56,11 +56,11 @@ struct Surface {
   }
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * target.Width + x)]; }
   std::vector<std::uint32_t> pixels;
-  TDrawTarget target;
+  DrawTarget target;
 };
 
 TEST(DIB, NewBitmapIsEmptyWithGreyRamp) {
-  TDIB dib;
+  Dib dib;
   EXPECT_EQ(dib.Width(), 0);
   EXPECT_EQ(dib.Height(), 0);
   EXPECT_EQ(dib.BitCount(), 0);
@@ -73,12 +73,12 @@ TEST(DIB, NewBitmapIsEmptyWithGreyRamp) {
   EXPECT_EQ(dib.PixelBuffer(), nullptr);
   EXPECT_EQ(dib.PaletteHandle(), nullptr);
   Surface surface(4, 4);
-  dib.DrawStretched(surface.target, TRect{0, 0, 4, 4});
+  dib.DrawStretched(surface.target, Rect{0, 0, 4, 4});
   EXPECT_EQ(surface.At(0, 0), kUntouched);
 }
 
 TEST(DIB, ResizingRules) {
-  TDIB dib;
+  Dib dib;
   dib.ChangeWidth(48);
   EXPECT_EQ(dib.Width(), 48);
   EXPECT_EQ(dib.Height(), 1);
@@ -88,7 +88,7 @@ TEST(DIB, ResizingRules) {
   EXPECT_EQ(dib.RowBytes(), 48);
   EXPECT_EQ(dib.Image()->Size, 1536);
 
-  TDIB odd;
+  Dib odd;
   odd.ChangeWidth(45);
   odd.ChangeHeight(10);
   EXPECT_EQ(odd.RowBytes(), 48);
@@ -97,7 +97,7 @@ TEST(DIB, ResizingRules) {
   EXPECT_TRUE(odd.Empty());
   EXPECT_EQ(odd.Image(), EmptyImage());
 
-  TDIB tall;
+  Dib tall;
   tall.ChangeHeight(7);  // on an empty bitmap: width 1
   EXPECT_EQ(tall.Width(), 1);
   EXPECT_EQ(tall.Height(), 7);
@@ -110,7 +110,7 @@ TEST(DIB, RowBytesFollowsDepth) {
     int width, bits, rowBytes;
   } cases[] = {{1, 1, 4}, {32, 1, 4}, {33, 1, 8}, {7, 4, 4}, {9, 4, 8}, {5, 8, 8}, {5, 16, 12}, {3, 24, 12}, {2, 32, 8}};
   for (const auto& c : cases) {
-    TDIB dib;
+    Dib dib;
     if (c.bits == 16) dib.PixelFormat = MakePixelFormat(5, 6, 5);
     dib.ChangeFormat(c.width, 3, c.bits);
     EXPECT_EQ(dib.RowBytes(), c.rowBytes) << c.width << "x" << c.bits;
@@ -119,7 +119,7 @@ TEST(DIB, RowBytesFollowsDepth) {
 }
 
 TEST(DIB, ChangeFormatKeepsPixelsOnlyWhenNothingChanges) {
-  TDIB dib;
+  Dib dib;
   FillPicture(dib, 8, 4);
   const auto image = dib.Image();
   dib.ChangeFormat(8, 4, 8);
@@ -134,7 +134,7 @@ TEST(DIB, ChangeFormatKeepsPixelsOnlyWhenNothingChanges) {
 }
 
 TEST(DIB, InvalidFormatsRaiseAndKeepTheImage) {
-  TDIB dib;
+  Dib dib;
   FillPicture(dib, 4, 4);
   const auto image = dib.Image();
   try {
@@ -158,7 +158,7 @@ TEST(DIB, InvalidFormatsRaiseAndKeepTheImage) {
 }
 
 TEST(DIB, CopyOnWrite) {
-  TDIB a, b;
+  Dib a, b;
   FillPicture(a, 4, 2);
   b.Assign(a);
   EXPECT_EQ(a.Image(), b.Image());
@@ -184,7 +184,7 @@ TEST(DIB, CopyOnWrite) {
 }
 
 TEST(DIB, DrawableImagesStayDrawable) {
-  TDIB dib;
+  Dib dib;
   FillPicture(dib, 4, 2);
   dib.MakeDrawable();
   EXPECT_FALSE(dib.IsMemoryImage());
@@ -194,7 +194,7 @@ TEST(DIB, DrawableImagesStayDrawable) {
   const std::uint8_t* fresh = dib.PixelBuffer();
   for (int i = 0; i < 16; ++i) ASSERT_EQ(fresh[i], 0);  // new system pixels are zero
 
-  TDIB empty;
+  Dib empty;
   empty.MakeDrawable();  // while empty
   EXPECT_FALSE(empty.IsMemoryImage());
   EXPECT_TRUE(empty.Empty());
@@ -208,7 +208,7 @@ TEST(DIB, SystemImageWithoutPixels) {
   std::vector<std::uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0,
                                     0,   0,   0, 0, 4, 0, 0, 0, 1, 0, 8, 0};
   file.resize(14 + 40 + 1024, 0);
-  TDIB dib;
+  Dib dib;
   dib.MakeDrawable();
   dib.ReadBitmapBytes(file);
   EXPECT_FALSE(dib.IsMemoryImage());
@@ -216,13 +216,13 @@ TEST(DIB, SystemImageWithoutPixels) {
   EXPECT_EQ(dib.Height(), 4);
   EXPECT_EQ(dib.PixelBuffer(), nullptr);
   Surface surface(4, 4);
-  dib.DrawStretched(surface.target, TRect{0, 0, 4, 4});
-  dib.DrawingCanvas().CopyTo(surface.target, 0, 0, TRect{0, 0, 4, 4});
+  dib.DrawStretched(surface.target, Rect{0, 0, 4, 4});
+  dib.DrawingCanvas().CopyTo(surface.target, 0, 0, Rect{0, 0, 4, 4});
   EXPECT_EQ(surface.At(0, 0), kUntouched);
 }
 
 TEST(DIB, ApplyColors) {
-  TDIB a, b;
+  Dib a, b;
   FillPicture(a, 4, 2);
   b.Assign(a);
   const auto shared = a.Image();
@@ -240,10 +240,10 @@ TEST(DIB, ApplyColors) {
 }
 
 TEST(DIB, EqualPalettesShareOneDrawingTable) {
-  TPaletteManager& manager = TPaletteManager::Instance();
+  PaletteManager& manager = PaletteManager::Instance();
   const std::size_t itemsBefore = manager.ItemCount();
   {
-    TDIB a, b;
+    Dib a, b;
     FillPicture(a, 4, 2, TestColors(3));
     FillPicture(b, 8, 1, TestColors(3));
     const auto handleA = a.PaletteHandle();
@@ -260,7 +260,7 @@ TEST(DIB, EqualPalettesShareOneDrawingTable) {
 
     // Entries past the palette count take no part: a 1-bit picture's table
     // holds two colours.
-    TDIB mono;
+    Dib mono;
     mono.Colors = TestColors(3);
     mono.ChangeFormat(8, 1, 1);
     EXPECT_EQ((*mono.PaletteHandle())[1], ColorOf(TestColors(3), 1));
@@ -270,12 +270,12 @@ TEST(DIB, EqualPalettesShareOneDrawingTable) {
   EXPECT_EQ(manager.ItemCount(), itemsBefore);  // items go with their last use
 
   ColorTable colors = TestColors();
-  EXPECT_EQ(TPaletteManager::Checksum(colors, 2), 2 + (0 + 255 + 0x55) + (1 + 254 + 0x54));
+  EXPECT_EQ(PaletteManager::Checksum(colors, 2), 2 + (0 + 255 + 0x55) + (1 + 254 + 0x54));
 }
 
 // What a stretched draw must give at (x, y): source column (x - left) * W / rectW,
 // source picture row (y - top) * H / rectH, inside the rect and both clips.
-std::uint32_t Expected(const TRect& rect, const TRect& clip, int width, int height, int x, int y) {
+std::uint32_t Expected(const Rect& rect, const Rect& clip, int width, int height, int x, int y) {
   if (x < rect.Left || x >= rect.Right || y < rect.Top || y >= rect.Bottom) return kUntouched;
   if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom) return kUntouched;
   const int sx = (x - rect.Left) * width / rect.Width();
@@ -286,15 +286,15 @@ std::uint32_t Expected(const TRect& rect, const TRect& clip, int width, int heig
 struct StretchCase {
   const char* name;
   int width, height;  // picture
-  TRect rect;
-  TRect clip;
+  Rect rect;
+  Rect clip;
 };
 
 class DIBStretch : public testing::TestWithParam<StretchCase> {};
 
 TEST_P(DIBStretch, EveryTargetPixel) {
   const StretchCase& c = GetParam();
-  TDIB dib;
+  Dib dib;
   FillPicture(dib, c.width, c.height);
   Surface surface(12, 10);
   surface.target.Clip = c.clip;
@@ -306,7 +306,7 @@ TEST_P(DIBStretch, EveryTargetPixel) {
   }
 }
 
-const TRect kNoClip{0, 0, 1 << 30, 1 << 30};
+const Rect kNoClip{0, 0, 1 << 30, 1 << 30};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DIBStretch,
@@ -315,15 +315,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StretchCase{"Grow", 3, 2, {1, 1, 11, 8}, kNoClip},
                     StretchCase{"GrowOneWayShrinkOther", 8, 2, {0, 0, 5, 9}, kNoClip},
                     StretchCase{"PastTargetEdges", 5, 5, {-3, -2, 14, 13}, kNoClip},
-                    StretchCase{"ClipRectangle", 5, 4, {0, 0, 12, 10}, TRect{3, 2, 7, 9}},
-                    StretchCase{"ClipPastTarget", 5, 4, {1, 1, 11, 9}, TRect{-5, 4, 40, 40}},
+                    StretchCase{"ClipRectangle", 5, 4, {0, 0, 12, 10}, Rect{3, 2, 7, 9}},
+                    StretchCase{"ClipPastTarget", 5, 4, {1, 1, 11, 9}, Rect{-5, 4, 40, 40}},
                     StretchCase{"EmptyRect", 4, 4, {3, 3, 3, 8}, kNoClip},
                     StretchCase{"NegativeRect", 4, 4, {6, 6, 2, 2}, kNoClip}),
     [](const testing::TestParamInfo<StretchCase>& info) { return std::string(info.param.name); });
 
 TEST(DIB, DrawsShallowAndDeepPictures) {
   // 4-bit: picture row 0 (top) = 1 2 3, row 1 = 4 5 6.
-  TDIB nibbles;
+  Dib nibbles;
   nibbles.Colors = TestColors();
   nibbles.ChangeFormat(3, 2, 4);
   std::uint8_t* p = nibbles.PixelBuffer();
@@ -332,37 +332,37 @@ TEST(DIB, DrawsShallowAndDeepPictures) {
   p[4] = 0x12;
   p[5] = 0x30;
   Surface surface(3, 2);
-  nibbles.DrawStretched(surface.target, TRect{0, 0, 3, 2});
+  nibbles.DrawStretched(surface.target, Rect{0, 0, 3, 2});
   EXPECT_EQ(surface.At(0, 0), ColorOf(TestColors(), 1));
   EXPECT_EQ(surface.At(2, 0), ColorOf(TestColors(), 3));
   EXPECT_EQ(surface.At(1, 1), ColorOf(TestColors(), 5));
 
   // 1-bit: the top row is 1 0 1.
-  TDIB bits;
+  Dib bits;
   bits.Colors = TestColors();
   bits.ChangeFormat(3, 1, 1);
   bits.PixelBuffer()[0] = 0xA0;
-  bits.DrawStretched(surface.target, TRect{0, 0, 3, 1});
+  bits.DrawStretched(surface.target, Rect{0, 0, 3, 1});
   EXPECT_EQ(surface.At(0, 0), ColorOf(TestColors(), 1));
   EXPECT_EQ(surface.At(1, 0), ColorOf(TestColors(), 0));
 
   // 24 bits: blue, green, red bytes, no palette.
-  TDIB deep;
+  Dib deep;
   deep.ChangeFormat(2, 1, 24);
   std::uint8_t* q = deep.PixelBuffer();
   q[0] = 0x11, q[1] = 0x22, q[2] = 0x33, q[3] = 0x44, q[4] = 0x55, q[5] = 0x66;
   EXPECT_EQ(deep.PaletteHandle(), nullptr);
-  deep.DrawStretched(surface.target, TRect{0, 0, 4, 1});
+  deep.DrawStretched(surface.target, Rect{0, 0, 4, 1});
   EXPECT_EQ(surface.At(1, 0), 0x332211u);
   EXPECT_EQ(surface.At(2, 0), 0x665544u);
 
   // 16 bits, 5-6-5: full red and full green.
-  TDIB rgb16;
+  Dib rgb16;
   rgb16.PixelFormat = MakePixelFormat(5, 6, 5);
   rgb16.ChangeFormat(2, 1, 16);
   std::uint8_t* r = rgb16.PixelBuffer();
   r[0] = 0x00, r[1] = 0xF8, r[2] = 0xE0, r[3] = 0x07;
-  rgb16.DrawStretched(surface.target, TRect{0, 0, 2, 1});
+  rgb16.DrawStretched(surface.target, Rect{0, 0, 2, 1});
   EXPECT_EQ(surface.At(0, 0), 0xFF0000u);
   EXPECT_EQ(surface.At(1, 0), 0x00FF00u);
 }
@@ -375,36 +375,36 @@ TEST(DIB, RunLengthPictureDrawsDecoded) {
   const ColorTable colors = TestColors();
   file.insert(file.end(), colors.begin(), colors.end());
   for (std::uint8_t b : {2, 5, 0, 0, 1, 7, 0, 1}) file.push_back(b);
-  TDIB dib;
+  Dib dib;
   dib.ReadBitmapBytes(file);
   ASSERT_TRUE(dib.IsCompressed());
   Surface surface(2, 2);
-  dib.DrawStretched(surface.target, TRect{0, 0, 2, 2});
+  dib.DrawStretched(surface.target, Rect{0, 0, 2, 2});
   EXPECT_FALSE(dib.IsCompressed());
   EXPECT_EQ(surface.At(0, 0), ColorOf(colors, 7));
   EXPECT_EQ(surface.At(1, 0), ColorOf(colors, 0));  // never set
   EXPECT_EQ(surface.At(1, 1), ColorOf(colors, 5));
 
   // Read after the canvas was made: the canvas copies the decoded pixels.
-  TDIB drawable;
-  TDIBCanvas& canvas = drawable.DrawingCanvas();
+  Dib drawable;
+  DibCanvas& canvas = drawable.DrawingCanvas();
   drawable.ReadBitmapBytes(file);
   Surface copied(2, 2);
-  canvas.CopyTo(copied.target, 0, 0, TRect{0, 0, 2, 2});
+  canvas.CopyTo(copied.target, 0, 0, Rect{0, 0, 2, 2});
   EXPECT_EQ(copied.At(0, 0), ColorOf(colors, 7));
   EXPECT_EQ(copied.At(0, 1), ColorOf(colors, 5));
 }
 
 TEST(DIB, DrawingCanvasCopiesUprightAndClipped) {
-  TDIB dib;
+  Dib dib;
   FillPicture(dib, 6, 5);
   EXPECT_TRUE(dib.IsMemoryImage());
-  TDIBCanvas& canvas = dib.DrawingCanvas();
+  DibCanvas& canvas = dib.DrawingCanvas();
   EXPECT_FALSE(dib.IsMemoryImage());
   EXPECT_EQ(&dib.DrawingCanvas(), &canvas);
 
   Surface surface(6, 5);
-  canvas.CopyTo(surface.target, 1, 2, TRect{2, 1, 5, 3});  // 3 x 2 from (2, 1)
+  canvas.CopyTo(surface.target, 1, 2, Rect{2, 1, 5, 3});  // 3 x 2 from (2, 1)
   EXPECT_EQ(surface.At(1, 2), ColorOf(TestColors(), 16 * 1 + 2));
   EXPECT_EQ(surface.At(3, 3), ColorOf(TestColors(), 16 * 2 + 4));
   EXPECT_EQ(surface.At(0, 2), kUntouched);
@@ -413,8 +413,8 @@ TEST(DIB, DrawingCanvasCopiesUprightAndClipped) {
 
   // Clipped to the picture (source starts left of it), the target and its clip rectangle.
   Surface clipped(6, 5);
-  clipped.target.Clip = TRect{0, 0, 6, 2};
-  canvas.CopyTo(clipped.target, 3, 0, TRect{-2, 0, 6, 5});
+  clipped.target.Clip = Rect{0, 0, 6, 2};
+  canvas.CopyTo(clipped.target, 3, 0, Rect{-2, 0, 6, 5});
   EXPECT_EQ(clipped.At(4, 0), kUntouched);                          // source column -1
   EXPECT_EQ(clipped.At(5, 0), ColorOf(TestColors(), 0));           // source column 0
   EXPECT_EQ(clipped.At(5, 1), ColorOf(TestColors(), 16));

@@ -177,7 +177,7 @@ TEST_F(RobustnessTest, PrefixesOfEveryBmpSuiteFileReadOrFailWithAFixedMessage) {
     const Bytes whole = ReadAll(item.path());
     for (std::size_t size = 0; size < whole.size();
          size += size < kEveryCutBelow || size + kEveryCutInLast >= whole.size() ? 1 : kStride) {
-      TDIB dib;
+      Dib dib;
       try {
         dib.ReadBitmapBytes(std::span<const std::uint8_t>(whole.data(), size));
         if (dib.Empty()) continue;
@@ -261,7 +261,7 @@ std::string LibraryRefused(const std::string& name, const std::string& path, con
 std::string BitmapRefused(const std::string& name, const std::string& path, const std::string& want, bool decode = false) {
   std::string problems;
   try {
-    TDIB dib;
+    Dib dib;
     dib.ReadBitmapFile(path);
     if (decode) (void)dib.PixelBuffer();
     problems += name + ": read\n";
@@ -333,14 +333,14 @@ TEST_F(RobustnessTest, HostileHeadersFailClearlyUnderAMemoryLimit) {
     if (!DocumentDifference(untouched, wide).empty()) p += "2^28 pixels wide: document changed\n";
 
     // 2^31 - 1 colours announced: only the 256 a colour table can hold are read.
-    TDIB manyColours;
+    Dib manyColours;
     manyColours.ReadBitmapFile(Write("colours.bmp", BitmapFile(4, 1, 8, 0, INT32_MAX, 256, Bytes(4, 3))));
     if (manyColours.FileColorCount() != 256) p += "colours used 2^31 - 1: wrong colour count\n";
 
     // A named pipe without a writer is read as an empty file, not waited on.
     const std::string pipe = Path("pipe.bmp");
     if (::mkfifo(pipe.c_str(), 0600) != 0) p += "no named pipe\n";
-    TDIB fromPipe;
+    Dib fromPipe;
     fromPipe.ReadBitmapFile(pipe);
     if (!fromPipe.Empty()) p += "named pipe: a picture\n";
 

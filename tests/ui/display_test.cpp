@@ -15,8 +15,8 @@
 
 #include "core/dib.h"
 #include "core/graphic_errors.h"
-#include "ui/display/dx_draw.h"
-#include "ui/display/dx_timer.h"
+#include "ui/display/preview_widget.h"
+#include "ui/display/frame_timer.h"
 
 namespace zil::ui {
 namespace {
@@ -38,26 +38,26 @@ void RunEventsUntil(Done done, int limitMs = 5000) {
 }
 
 // A surface whose pixels are their own place: 1 + y * width + x (so none is the key).
-void Number(TDirectDrawSurface& surface, int width, int height) {
+void Number(PixelSurface& surface, int width, int height) {
   surface.SetSize(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) surface.Row(y)[x] = static_cast<std::uint32_t>(1 + y * width + x);
   }
 }
 
-std::vector<std::uint32_t> Pixels(const TDirectDrawSurface& surface) {
+std::vector<std::uint32_t> Pixels(const PixelSurface& surface) {
   std::vector<std::uint32_t> all;
   for (int y = 0; y < surface.Height(); ++y) all.insert(all.end(), surface.Row(y), surface.Row(y) + surface.Width());
   return all;
 }
 
 TEST(SurfaceTest, SizeColoursAndFill) {
-  TDirectDrawSurface surface;
+  PixelSurface surface;
   EXPECT_TRUE(surface.Empty());
   surface.SetSize(7, 3);
   EXPECT_EQ(surface.Width(), 7);
   EXPECT_EQ(surface.Height(), 3);
-  const TRect whole = surface.ClientRect();
+  const Rect whole = surface.ClientRect();
   EXPECT_EQ((std::vector<int>{whole.Left, whole.Top, whole.Right, whole.Bottom}), (std::vector<int>{0, 0, 7, 3}));
   surface.Fill(0x00ABCDEF);
   EXPECT_EQ(Pixels(surface), std::vector<std::uint32_t>(21, 0x00ABCDEF));
@@ -69,14 +69,14 @@ TEST(SurfaceTest, SizeColoursAndFill) {
   surface.Fill(1);  // nothing to fill, nothing happens
 
   // Device values are 0x00RRGGBB; colours of the form 0x00BBGGRR are turned round.
-  EXPECT_EQ(TDirectDrawSurface::ColorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
-  EXPECT_EQ(TDirectDrawSurface::ColorMatch(0x00FF0000u), 0x000000FFu);  // blue
-  EXPECT_EQ(TDirectDrawSurface::ColorMatch(0x00563412u), 0x00123456u);
-  EXPECT_EQ(TDirectDrawSurface::ColorMatch(QColor(Qt::black)), TDirectDrawSurface::kColorKey);
+  EXPECT_EQ(PixelSurface::ColorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
+  EXPECT_EQ(PixelSurface::ColorMatch(0x00FF0000u), 0x000000FFu);  // blue
+  EXPECT_EQ(PixelSurface::ColorMatch(0x00563412u), 0x00123456u);
+  EXPECT_EQ(PixelSurface::ColorMatch(QColor(Qt::black)), PixelSurface::kColorKey);
 }
 
 TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
-  TDirectDrawSurface surface;
+  PixelSurface surface;
   surface.SetSize(4, 4);
   try {
     surface.SetSize(100000, 100000);
@@ -90,13 +90,13 @@ TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
 // Draw against a pixel-by-pixel model, opaque and transparent, with the source
 // rectangle and the place anywhere around both surfaces.
 TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
-  TDirectDrawSurface source;
+  PixelSurface source;
   Number(source, 5, 4);
   source.Row(1)[2] = 0;  // key pixels
   source.Row(3)[0] = 0;
   struct Case {
     int X, Y;
-    TRect Source;
+    Rect Source;
   } cases[] = {
       {2, 3, {0, 0, 5, 4}},       {-2, -1, {0, 0, 5, 4}},  {-3, 4, {1, 1, 5, 4}}, {7, 6, {0, 0, 5, 4}},
       {1, 1, {-2, -3, 9, 9}},     {0, 0, {3, 2, 4, 3}},    {-10, 0, {0, 0, 5, 4}}, {0, 0, {5, 0, 9, 4}},
@@ -105,7 +105,7 @@ TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
   for (const Case& c : cases) {
     for (bool transparent : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y << " transparent " << transparent);
-      TDirectDrawSurface target;
+      PixelSurface target;
       target.SetSize(8, 7);
       target.Fill(0xEEEEEE);
       std::vector<std::uint32_t> want = Pixels(target);
@@ -127,10 +127,10 @@ TEST(SurfaceTest, DrawWithinOneSurfaceReadsEveryPixelBeforeWritingIt) {
   for (auto [dx, dy] : {std::pair{1, 1}, {-1, -1}, {2, 0}, {-2, 0}, {0, 2}, {1, -1}}) {
     for (bool transparent : {false, true}) {
       SCOPED_TRACE(testing::Message() << dx << ", " << dy << " transparent " << transparent);
-      TDirectDrawSurface surface, copy;
+      PixelSurface surface, copy;
       Number(surface, 6, 5);
       Number(copy, 6, 5);
-      TDirectDrawSurface expected;
+      PixelSurface expected;
       Number(expected, 6, 5);
       expected.Draw(dx, dy, copy.ClientRect(), copy, transparent);
       surface.Draw(dx, dy, surface.ClientRect(), surface, transparent);
@@ -140,11 +140,11 @@ TEST(SurfaceTest, DrawWithinOneSurfaceReadsEveryPixelBeforeWritingIt) {
 }
 
 TEST(SurfaceCanvasTest, LinesLeaveOutTheirLastPointAndAreClipped) {
-  TDirectDrawSurface surface;
+  PixelSurface surface;
   surface.SetSize(6, 5);
   auto lines = [&](std::vector<std::pair<int, int>> points) {
     surface.Fill(0);
-    TDirectDrawSurfaceCanvas& canvas = surface.Canvas();
+    PixelSurfaceCanvas& canvas = surface.Canvas();
     canvas.SetPenColor(7);
     canvas.MoveTo(points[0].first, points[0].second);
     for (std::size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].first, points[i].second);
@@ -169,7 +169,7 @@ TEST(SurfaceCanvasTest, LinesLeaveOutTheirLastPointAndAreClipped) {
 }
 
 TEST(SurfaceCanvasTest, StretchDrawRepeatsBitmapPixelsInBlocks) {
-  TDIB dib;
+  Dib dib;
   dib.ChangeWidth(4);
   dib.ChangeHeight(2);
   dib.Colors = {};
@@ -179,7 +179,7 @@ TEST(SurfaceCanvasTest, StretchDrawRepeatsBitmapPixelsInBlocks) {
   std::uint8_t* pixels = dib.PixelBuffer();
   const std::uint8_t bottomUp[8] = {2, 1, 2, 1, 1, 2, 0, 0};
   std::copy(bottomUp, bottomUp + 8, pixels);
-  TDirectDrawSurface surface;
+  PixelSurface surface;
   surface.SetSize(8, 4);
   surface.Canvas().StretchDraw(surface.ClientRect(), dib);
   const std::uint32_t r = 0xFF0000, g = 0x00FF00;
@@ -192,7 +192,7 @@ TEST(SurfaceCanvasTest, StretchDrawRepeatsBitmapPixelsInBlocks) {
 // Whole-number magnifications, wholly or partly on the surface, give the same
 // pixels as the bitmap's own stretching; other scales are left to it.
 TEST(SurfaceCanvasTest, StretchDrawMatchesTheBitmapsOwnStretching) {
-  TDIB dib;
+  Dib dib;
   dib.ChangeWidth(12);
   dib.ChangeHeight(7);
   for (std::size_t i = 0; i < dib.Colors.size(); ++i) dib.Colors[i] = static_cast<std::uint8_t>(i * 5 + 1);
@@ -205,13 +205,13 @@ TEST(SurfaceCanvasTest, StretchDrawMatchesTheBitmapsOwnStretching) {
                {20, -10, 36, 21}, {-1, -1, 60, 35}, {2, 3, 30, 14},   {1, 1, 7, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Left << ", " << c.Top << " " << c.Width << " x " << c.Height);
-    const TRect rect{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
-    TDirectDrawSurface surface;
+    const Rect rect{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+    PixelSurface surface;
     surface.SetSize(33, 19);
     surface.Fill(0xABCDEF);
     surface.Canvas().StretchDraw(rect, dib);
     std::vector<std::uint32_t> want(33 * 19, 0xABCDEF);
-    TDrawTarget target{want.data(), 33, 19, 33};
+    DrawTarget target{want.data(), 33, 19, 33};
     dib.DrawStretched(target, rect);
     EXPECT_EQ(Pixels(surface), want);
   }
@@ -220,7 +220,7 @@ TEST(SurfaceCanvasTest, StretchDrawMatchesTheBitmapsOwnStretching) {
 class DXDrawTest : public ::testing::Test {
  protected:
   void SetUp() override { draw.resize(40, 30); }
-  TDXDraw draw;
+  PreviewWidget draw;
 };
 
 TEST_F(DXDrawTest, InitialisesWhenShownAndFollowsItsSize) {
@@ -264,7 +264,7 @@ TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
   // The destructor finalises a control still initialised.
   finalised = 0;
   {
-    TDXDraw other;
+    PreviewWidget other;
     other.resize(10, 10);
     other.OnFinalize = [&] { ++finalised; };
     other.Initialize();
@@ -333,7 +333,7 @@ TEST(FrameTimerTest, LagCountIsWholeIntervalsAtLeastOne) {
     int Interval, Lag;
   } cases[] = {{0, 0, 1}, {5, 0, 5}, {5, 1, 5}, {199, 200, 1}, {200, 200, 1}, {401, 200, 2},
                {1000, 100, 10}, {7, -3, 7}, {std::int64_t{1} << 40, 1, 0x7FFFFFFF}};
-  for (const Case& c : cases) EXPECT_EQ(TDXTimer::LagCount(c.Elapsed, c.Interval), c.Lag) << c.Elapsed << " / " << c.Interval;
+  for (const Case& c : cases) EXPECT_EQ(FrameTimer::LagCount(c.Elapsed, c.Interval), c.Lag) << c.Elapsed << " / " << c.Interval;
 }
 
 TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {
@@ -343,7 +343,7 @@ TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {
 }
 
 TEST(FrameTimerTest, TicksAtItsIntervalWhileEnabled) {
-  TDXTimer timer;
+  FrameTimer timer;
   timer.SetActiveOnly(false);
   timer.SetInterval(40);
   std::vector<int> lags;
@@ -370,8 +370,8 @@ TEST(FrameTimerTest, TicksAtItsIntervalWhileEnabled) {
 }
 
 TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
-  TDXDraw draw;
-  TDXTimer timer;
+  PreviewWidget draw;
+  FrameTimer timer;
   timer.SetActiveOnly(false);
   timer.SetInterval(0);
   timer.SetDisplay(&draw);
@@ -387,7 +387,7 @@ TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
 }
 
 TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
-  TDXTimer timer;
+  FrameTimer timer;
   int ticks = 0;
   timer.OnTimer = [&](int) { ++ticks; };
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
@@ -404,7 +404,7 @@ TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
 }
 
 TEST(FrameTimerTest, ATickWithinATickIsNotRaised) {
-  TDXTimer timer;
+  FrameTimer timer;
   timer.SetActiveOnly(false);
   int depth = 0, deepest = 0, ticks = 0;
   timer.OnTimer = [&](int) {

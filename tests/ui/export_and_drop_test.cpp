@@ -99,7 +99,7 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
       }
     }
   }
-  TFrmImgList* window = nullptr;
+  LibraryWindow* window = nullptr;
 };
 
 TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePixels) {
@@ -109,7 +109,7 @@ TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePi
 
   TempDir dir;
   // Nothing to export: a message, no dialog.
-  dialogs.ExportAnswers = {TExportChoice{dir.File("none"), GetParam()}};
+  dialogs.ExportAnswers = {ExportChoice{dir.File("none"), GetParam()}};
   window->BtnExportClick();
   EXPECT_EQ(dialogs.Messages.size(), 1);
   EXPECT_EQ(dialogs.ExportAnswers.size(), 1u);
@@ -119,7 +119,7 @@ TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePi
   window->Library.Saved = false;
   const int columns = window->ImgGrid->ColCount();
   window->ImgGrid->SelectCells(2 % columns, 2 / columns, 4 % columns, 4 / columns);
-  dialogs.ExportAnswers = {TExportChoice{dir.File("range"), GetParam()}};
+  dialogs.ExportAnswers = {ExportChoice{dir.File("range"), GetParam()}};
   window->BtnExportClick();
   ExpectExported(dir.File("range"), 2, 4);
 
@@ -127,7 +127,7 @@ TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePi
   // into a folder that already exists.
   window->SelectIndex(7);
   ASSERT_TRUE(QDir(dir.Path()).mkdir("all"));
-  dialogs.ExportAnswers = {TExportChoice{dir.File("all"), GetParam()}};
+  dialogs.ExportAnswers = {ExportChoice{dir.File("all"), GetParam()}};
   window->BtnExportClick();
   ExpectExported(dir.File("all"), 0, 5);
 
@@ -152,7 +152,7 @@ TEST_P(ExportFromWindow, AFailureShowsTheErrorAndLeavesNothing) {
   dir.Write("plain", "a file, not a folder");
   const QString unmakeable = dir.File("plain/sub");
   window->SelectIndex(7);
-  dialogs.ExportAnswers = {TExportChoice{unmakeable, GetParam()}};
+  dialogs.ExportAnswers = {ExportChoice{unmakeable, GetParam()}};
   RunGuarded([&] { window->BtnExportClick(); });
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].contains(unmakeable)) << dialogs.Errors[0].toStdString();
@@ -161,7 +161,7 @@ TEST_P(ExportFromWindow, AFailureShowsTheErrorAndLeavesNothing) {
   // Image 3 has lost its pixels: images 0..2 were written before it failed.
   window->Library.At(3).Pixels.clear();
   const QString folder = dir.File("new/out");
-  dialogs.ExportAnswers = {TExportChoice{folder, GetParam()}};
+  dialogs.ExportAnswers = {ExportChoice{folder, GetParam()}};
   RunGuarded([&] { window->BtnExportClick(); });
   ASSERT_EQ(dialogs.Errors.size(), 2);
   EXPECT_TRUE(dialogs.Errors[1].contains(folder)) << dialogs.Errors[1].toStdString();
@@ -185,7 +185,7 @@ class DropOnWindows : public WindowTest {
 // Dropped bitmaps are added as the add-bitmaps command adds them: in order, after the
 // images there, with the window's transparent index, and a failing file is named.
 TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
-  TFrmImgList* window = OpenNew();
+  LibraryWindow* window = OpenNew();
   FillLibrary(*window, 2);
   window->SpinTransparent->SetValue(3);
   const QStringList files{Bitmap("pal8.bmp"), Bitmap("pal4.bmp")};
@@ -224,7 +224,7 @@ TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
   ASSERT_TRUE(Drop(main.get(), Urls({bad, good})));
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(bad + ": ")) << dialogs.Errors[0].toStdString();
-  TFrmImgList* window = main->ListSlots[0];
+  LibraryWindow* window = main->ListSlots[0];
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), good + "-0");
   EXPECT_EQ(window->Library.Count(), 3);

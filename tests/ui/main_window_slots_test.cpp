@@ -12,8 +12,8 @@ namespace {
 using MainWindowSlots = WindowTest;
 
 // Opens `count` new windows and returns them in slot order.
-std::vector<TFrmImgList*> OpenWindows(TFrmImgEdit& main, int count) {
-  std::vector<TFrmImgList*> windows;
+std::vector<LibraryWindow*> OpenWindows(MainWindow& main, int count) {
+  std::vector<LibraryWindow*> windows;
   for (int i = 0; i < count; ++i) {
     main.BtnNewClick();
     windows.push_back(main.ListSlots[i]);
@@ -22,11 +22,11 @@ std::vector<TFrmImgList*> OpenWindows(TFrmImgEdit& main, int count) {
 }
 
 TEST_F(MainWindowSlots, StartsWithEightHiddenWindowsAndNewFillsSlotZero) {
-  for (TFrmImgList* window : main->ListSlots) EXPECT_FALSE(window->isVisible());
+  for (LibraryWindow* window : main->ListSlots) EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(main->SpinFIndex->Value(), -1);
   EXPECT_EQ(main->windowTitle(), "Zorvek Image Library Editor");
 
-  TFrmImgList* window = OpenNew();
+  LibraryWindow* window = OpenNew();
   EXPECT_EQ(window, main->ListSlots[0]);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "New-0");
@@ -136,7 +136,7 @@ TEST_F(MainWindowSlots, MainWindowAsksOnceOnlyWhenALibraryIsUnsaved) {
 }
 
 TEST_F(MainWindowSlots, ListWindowAsksOnlyWhenUnsavedAndNoDiscards) {
-  TFrmImgList* window = OpenNew();
+  LibraryWindow* window = OpenNew();
   FillLibrary(*window, 3);
   window->close();
   EXPECT_TRUE(dialogs.Questions.isEmpty());
@@ -156,7 +156,7 @@ TEST_F(MainWindowSlots, ListWindowAsksOnlyWhenUnsavedAndNoDiscards) {
 // Yes followed by a cancelled or failed save keeps the window open with its images.
 TEST_F(MainWindowSlots, YesWithoutASuccessfulSaveKeepsTheWindowOpen) {
   TempDir dir;
-  TFrmImgList* window = OpenNew();
+  LibraryWindow* window = OpenNew();
   FillLibrary(*window, 3);
   window->Library.Saved = false;
 
@@ -190,7 +190,7 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   main->BtnOpenClick();
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(bad + ": ")) << dialogs.Errors[0].toStdString();
-  for (TFrmImgList* window : main->ListSlots) EXPECT_FALSE(window->isVisible());
+  for (LibraryWindow* window : main->ListSlots) EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(main->SpinFIndex->Value(), -1);
 
   ImageLibrary library;
@@ -201,7 +201,7 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   ASSERT_TRUE(SaveLibrary(good.toStdString(), library, reason)) << reason;
   dialogs.OpenAnswers = {QStringList{good}};
   main->BtnOpenClick();
-  TFrmImgList* window = main->ListSlots[0];
+  LibraryWindow* window = main->ListSlots[0];
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), good + "-0");
   EXPECT_EQ(window->Library.Count(), 2);

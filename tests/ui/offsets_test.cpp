@@ -19,7 +19,7 @@ class Offsets : public WindowTest {
     window->UpdateGridSize();
     window->SelectIndex(0);
   }
-  TFrmImgList* window = nullptr;
+  LibraryWindow* window = nullptr;
 };
 
 TEST_F(Offsets, ShowingOffsetsKeepsTheSavedFlagAndTypingWritesTheEntry) {
@@ -73,8 +73,8 @@ TEST_F(Offsets, NudgeKeysMoveTheImageAndCtrlMovesFifteen) {
 
 TEST_F(Offsets, BlockKeysChangePYBeforePX) {
   QStringList order;
-  QObject::connect(main->SpinPX, &TSpinField::Changed, [&] { order << "PX"; });
-  QObject::connect(main->SpinPY, &TSpinField::Changed, [&] { order << "PY"; });
+  QObject::connect(main->SpinPX, &SpinField::Changed, [&] { order << "PX"; });
+  QObject::connect(main->SpinPY, &SpinField::Changed, [&] { order << "PY"; });
   main->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier);
   EXPECT_EQ(order, (QStringList{"PY", "PX"}));
 }
@@ -100,8 +100,8 @@ class FrameSteps : public WindowTest {
     window->SpinWidth->SetValue(80);  // (411 - 3) div 81 = 5 columns
     FillLibrary(*window, 12);
   }
-  int Selected(const TFrmImgList* w) const { return w->CurrentIndex(); }
-  TFrmImgList* window = nullptr;
+  int Selected(const LibraryWindow* w) const { return w->CurrentIndex(); }
+  LibraryWindow* window = nullptr;
 };
 
 TEST_F(FrameSteps, NextWalksTheRangeAndWrapsToTheFirstIndex) {
@@ -167,7 +167,7 @@ TEST_F(FrameSteps, AWrapTargetBeyondTheGridGoesToTheLastCell) {
 }
 
 TEST_F(FrameSteps, OnePressStepsEveryOpenWindowAndAnEmptyFrameCountNone) {
-  TFrmImgList* other = OpenNew();
+  LibraryWindow* other = OpenNew();
   FillLibrary(*other, 3);
   other->FirstIndex = 0;
   other->LastIndex = 1;

@@ -7,7 +7,7 @@
 #include "core/dib.h"
 #include "core/image_entry.h"
 #include "core/image_library.h"
-#include "ui/display/dx_draw.h"
+#include "ui/display/preview_widget.h"
 #include "ui/preview_frame.h"
 
 namespace zil::ui {
@@ -67,7 +67,7 @@ class PreviewFrameTest : public ::testing::Test {
             std::uint32_t backColor = kPreviewBlue) {
     std::vector<PreviewLayer> layers;
     for (const ImageEntry* entry : inSlots) {
-      layers.push_back([this, entry](TDIB& target, int& px, int& py) {
+      layers.push_back([this, entry](Dib& target, int& px, int& py) {
         if (!BuildPreviewBitmap(palette, entry, target)) return false;
         px = entry->PX;
         py = entry->PY;
@@ -78,9 +78,9 @@ class PreviewFrameTest : public ::testing::Test {
   }
 
   PaletteBytes palette = TestPalette();
-  TDirectDrawSurface back;
-  TDirectDrawSurface scratch;
-  TDIB dib;
+  PixelSurface back;
+  PixelSurface scratch;
+  Dib dib;
 };
 
 // What the guide lines put at one pixel of an empty frame at `zoom`.
@@ -248,11 +248,11 @@ TEST_F(PreviewFrameTest, EmptyImagesAndEmptySlotsDrawNothing) {
   negative.Width = -4;
   const ImageEntry shown = SolidEntry(2, 2, 2, -72, -96);
   std::vector<PreviewLayer> layers(4);
-  layers[0] = [&](TDIB& target, int& px, int& py) {
+  layers[0] = [&](Dib& target, int& px, int& py) {
     px = py = -96;
     return BuildPreviewBitmap(palette, &noWidth, target);
   };
-  layers[2] = [](TDIB&, int&, int&) { return false; };  // an empty cell
+  layers[2] = [](Dib&, int&, int&) { return false; };  // an empty cell
   ASSERT_TRUE(Draw({&noWidth, nullptr, &noHeight, &negative}, 1, true));
   EXPECT_EQ(back.Pixel(0, 0), kBlue);
   // An empty bitmap of slot 0 does not hide slot 1, nor does an empty function.
@@ -278,15 +278,15 @@ TEST_F(PreviewFrameTest, ZoomOutsideOneToThreeOrNoBackBufferDrawsNothing) {
 TEST(PreviewBitmapTest, BuildsAnUprightStrideWideBitmapWithThePalette) {
   PaletteBytes palette = TestPalette();
   const ImageEntry entry = MakeEntry({{1, 2, 3}, {0, 4, 1}}, 5, -7);
-  TDIB dib;
+  Dib dib;
   ASSERT_TRUE(BuildPreviewBitmap(palette, &entry, dib));
   EXPECT_EQ(dib.Width(), 4);  // the row stride
   EXPECT_EQ(dib.Height(), 2);
   EXPECT_EQ(dib.BitCount(), 8);
   EXPECT_EQ(dib.Colors, palette);
   std::vector<std::uint32_t> pixels(4 * 2, 0xDEAD);
-  TDrawTarget target{pixels.data(), 4, 2, 4};
-  dib.DrawStretched(target, TRect{0, 0, 4, 2});
+  DrawTarget target{pixels.data(), 4, 2, 4};
+  dib.DrawStretched(target, Rect{0, 0, 4, 2});
   EXPECT_EQ(pixels, (std::vector<std::uint32_t>{kRed, kGreen, kYellow, 0, 0, 0x010101, kRed, 0}));
 
   // A null entry (an empty cell) leaves the bitmap as it was.
@@ -305,7 +305,7 @@ TEST(PreviewBitmapTest, BuildsAnUprightStrideWideBitmapWithThePalette) {
 TEST(PreviewBitmapTest, AShortPixelBufferIsNotReadPastItsEnd) {
   ImageEntry entry = SolidEntry(4, 4, 1, 0, 0);
   entry.Pixels.resize(6);  // the bottom row and half of the next
-  TDIB dib;
+  Dib dib;
   ASSERT_TRUE(BuildPreviewBitmap(TestPalette(), &entry, dib));
   const std::uint8_t* pixels = dib.PixelBuffer();
   ASSERT_NE(pixels, nullptr);

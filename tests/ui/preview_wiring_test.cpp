@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/display/dx_draw.h"
-#include "ui/display/dx_timer.h"
+#include "ui/display/preview_widget.h"
+#include "ui/display/frame_timer.h"
 #include "ui/spin_field.h"
 #include "window_test_support.h"
 
@@ -27,16 +27,16 @@ class PreviewWiring : public WindowTest {
   void PressStart() { main->BtnAniStart->click(); }
 
   // The image index each open window shows (its PX, see FillLibrary).
-  std::vector<int> Shown(std::initializer_list<TFrmImgList*> windows) {
+  std::vector<int> Shown(std::initializer_list<LibraryWindow*> windows) {
     std::vector<int> shown;
-    for (TFrmImgList* window : windows) shown.push_back(window->CurrentEntry() ? window->CurrentEntry()->PX : -1);
+    for (LibraryWindow* window : windows) shown.push_back(window->CurrentEntry() ? window->CurrentEntry()->PX : -1);
     return shown;
   }
 };
 
 TEST_F(PreviewWiring, AnimationStepsEveryOpenWindowInItsOwnRange) {
-  TFrmImgList* a = OpenNew();
-  TFrmImgList* b = OpenNew();
+  LibraryWindow* a = OpenNew();
+  LibraryWindow* b = OpenNew();
   FillLibrary(*a, 20);
   FillLibrary(*b, 20);
   main->EdtFrmCount->setText("3");
@@ -146,7 +146,7 @@ TEST_F(PreviewWiring, ZoomGrowsTheWindowByOnePreviewPerStep) {
 
 // A 4 x 2 image: red with one black pixel, drawn through the window's own slots.
 TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
-  TFrmImgList* window = OpenNew();
+  LibraryWindow* window = OpenNew();
   window->Library.Palette[1 * 4 + 2] = 255;  // index 1: red; index 0 stays black
   ImageEntry entry = MakeEntry(4, 2, 1, -70, -90);
   entry.Pixels[1 * 4 + 1] = 0;  // top row (stored last), second pixel: black
@@ -156,7 +156,7 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   ASSERT_NE(main->ScratchSurface, nullptr);
 
   constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
-  TDirectDrawSurface& back = main->DXDraw->Surface();
+  PixelSurface& back = main->DXDraw->Surface();
   main->DirectTimerTimer(1);
   // Top-left at (-70 + 72, -90 + 96) = (2, 6); the black pixel shows the background.
   EXPECT_EQ(back.Pixel(2, 6), kRed);
@@ -185,12 +185,12 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
 // An unchanged frame is not drawn again (a mark on the back buffer stays), but any
 // change of what it shows is drawn at the next tick.
 TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
-  TFrmImgList* window = OpenNew();
+  LibraryWindow* window = OpenNew();
   window->Library.Palette[1 * 4 + 2] = 255;  // index 1: red
   window->Library.Append(MakeEntry(4, 2, 1, -72, -96));
   window->UpdateGridSize();
   main->show();
-  TDirectDrawSurface& back = main->DXDraw->Surface();
+  PixelSurface& back = main->DXDraw->Surface();
   constexpr std::uint32_t kMark = 0x123456;
   auto tickAfterMark = [&] {
     back.Row(0)[0] = kMark;

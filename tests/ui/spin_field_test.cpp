@@ -33,11 +33,11 @@ void LeaveField(QWidget* target) {
 class SpinFieldTest : public ::testing::Test {
  protected:
   SpinFieldTest() {
-    QObject::connect(&field, &TSpinField::Changed, [this] { ++changes; });
+    QObject::connect(&field, &SpinField::Changed, [this] { ++changes; });
   }
   QLineEdit* Edit() { return field.findChild<QLineEdit*>(); }
 
-  TSpinField field;
+  SpinField field;
   int changes = 0;
 };
 
@@ -161,7 +161,7 @@ TEST_F(SpinFieldTest, CapLimitsTypingButNotWrittenValues) {
 
 TEST_F(SpinFieldTest, DoubleClickInTheTextRaisesDoubleClicked) {
   int doubleClicks = 0;
-  QObject::connect(&field, &TSpinField::DoubleClicked, [&] { ++doubleClicks; });
+  QObject::connect(&field, &SpinField::DoubleClicked, [&] { ++doubleClicks; });
   field.resize(60, 24);
   QLineEdit* edit = Edit();
   ASSERT_NE(edit, nullptr);

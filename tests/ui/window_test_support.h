@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/image_entry.h"
-#include "ui/image_list_window.h"
+#include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
@@ -18,16 +18,16 @@ namespace zil::ui::test {
 
 // Answers every dialog from what the test queued and records what was shown.
 // An unexpected question answers No, an unexpected file dialog is cancelled.
-class TFakeDialogs : public TUserDialogs {
+class FakeDialogs : public UserDialogs {
  public:
   std::deque<bool> Answers;
   std::deque<QStringList> OpenAnswers;
   std::deque<QString> SaveAnswers;
-  std::deque<TExportChoice> ExportAnswers;
+  std::deque<ExportChoice> ExportAnswers;
   QStringList Questions;
   QStringList Errors;
   QStringList Messages;
-  std::vector<TFileRequest> FileRequests;
+  std::vector<FileRequest> FileRequests;
 
   bool AskYesNo(const QString&, const QString& text) override {
     Questions << text;
@@ -35,11 +35,11 @@ class TFakeDialogs : public TUserDialogs {
   }
   void ShowError(const QString& text) override { Errors << text; }
   void ShowMessage(const QString& text) override { Messages << text; }
-  QStringList OpenFileNames(const TFileRequest& request) override {
+  QStringList OpenFileNames(const FileRequest& request) override {
     FileRequests.push_back(request);
     return Pop(OpenAnswers, QStringList());
   }
-  QString SaveFileName(const TFileRequest& request) override {
+  QString SaveFileName(const FileRequest& request) override {
     FileRequests.push_back(request);
     return Pop(SaveAnswers, QString());
   }
@@ -51,9 +51,9 @@ class TFakeDialogs : public TUserDialogs {
     ColorStarts.push_back(initial);
     return Pop(ColorAnswers, std::optional<QColor>());
   }
-  std::optional<TExportChoice> ChooseExportFolder() override {
+  std::optional<ExportChoice> ChooseExportFolder() override {
     if (ExportAnswers.empty()) return std::nullopt;
-    TExportChoice choice = ExportAnswers.front();
+    ExportChoice choice = ExportAnswers.front();
     ExportAnswers.pop_front();
     return choice;
   }
@@ -73,7 +73,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDialogs(&dialogs);
-    main = std::make_unique<TFrmImgEdit>();
+    main = std::make_unique<MainWindow>();
   }
   void TearDown() override {
     main.reset();
@@ -81,14 +81,14 @@ class WindowTest : public ::testing::Test {
   }
 
   // New, returning the window it showed.
-  TFrmImgList* OpenNew() {
-    TFrmImgList* window = main->FindFreeWindow();
+  LibraryWindow* OpenNew() {
+    LibraryWindow* window = main->FindFreeWindow();
     main->BtnNewClick();
     return window;
   }
 
-  TFakeDialogs dialogs;
-  std::unique_ptr<TFrmImgEdit> main;
+  FakeDialogs dialogs;
+  std::unique_ptr<MainWindow> main;
 };
 
 // A width x height entry whose every pixel is `index`.
@@ -104,7 +104,7 @@ inline ImageEntry MakeEntry(int width, int height, std::uint8_t index = 1, int p
 
 // Fills a window's library with `count` entries whose PX is their index, then lays
 // the grid out again.
-inline void FillLibrary(TFrmImgList& window, int count) {
+inline void FillLibrary(LibraryWindow& window, int count) {
   for (int i = 0; i < count; ++i) window.Library.Append(MakeEntry(8, 4, 1, i, -i));
   window.UpdateGridSize();
 }

@@ -10,7 +10,7 @@
 
 #include "core/text_util.h"
 #include "ui/image_cell_drawing.h"
-#include "ui/image_list_window.h"
+#include "ui/library_window.h"
 #include "ui/int_text.h"
 #include "ui/main_window.h"
 #include "ui/spin_field.h"
@@ -26,17 +26,17 @@ int ClampToInt(long long value) {
 
 }  // namespace
 
-int TFrmImgList::CurrentIndex() const { return ImgGrid->Row() * ImgGrid->ColCount() + ImgGrid->Col(); }
+int LibraryWindow::CurrentIndex() const { return ImgGrid->Row() * ImgGrid->ColCount() + ImgGrid->Col(); }
 
-ImageEntry* TFrmImgList::CurrentEntry() {
+ImageEntry* LibraryWindow::CurrentEntry() {
   const int index = CurrentIndex();
   if (index < 0 || index >= Library.Count()) return nullptr;
   return &Library.At(index);
 }
 
-int TFrmImgList::CellCount() const { return ImgGrid->ColCount() * ImgGrid->RowCount(); }
+int LibraryWindow::CellCount() const { return ImgGrid->ColCount() * ImgGrid->RowCount(); }
 
-void TFrmImgList::SelectIndex(int index) {
+void LibraryWindow::SelectIndex(int index) {
   // A range end may name a cell the grid does not have: the last cell stands in.
   const int cell = std::clamp(index, 0, std::max(CellCount() - 1, 0));
   const int columns = std::max(ImgGrid->ColCount(), 1);
@@ -46,27 +46,27 @@ void TFrmImgList::SelectIndex(int index) {
 
 // Columns follow the grid's outer width; rows are count div columns + 1, so there is
 // always a partly or wholly empty last row.
-void TFrmImgList::UpdateGridSize() {
+void LibraryWindow::UpdateGridSize() {
   const int columns = MaxOf(1, (ImgGrid->OuterWidth() - 3) / (ImgGrid->DefaultColWidth() + 1));
   const int rows = MaxOf(1, (Library.Count() + columns) / columns);
   ImgGrid->SetColCount(columns);
   ImgGrid->SetRowCount(rows);
 }
 
-void TFrmImgList::FormResize() {
+void LibraryWindow::FormResize() {
   UpdateGridSize();
   RepaintGrid();
 }
 
-void TFrmImgList::RepaintGrid() { ImgGrid->viewport()->update(); }
+void LibraryWindow::RepaintGrid() { ImgGrid->viewport()->update(); }
 
-void TFrmImgList::SpinWidthChange() {
+void LibraryWindow::SpinWidthChange() {
   ImgGrid->SetDefaultColWidth(MaxOf(12, SpinWidth->Value()));
   ImgGrid->SetDefaultRowHeight(MaxOf(8, SpinHeight->Value()));
   UpdateGridSize();
 }
 
-void TFrmImgList::SpinWidthDblClick(TSpinField* sender) {
+void LibraryWindow::SpinWidthDblClick(SpinField* sender) {
   if (sender == SpinWidth) {
     SpinWidth->SetValue(48);
   } else {
@@ -74,11 +74,11 @@ void TFrmImgList::SpinWidthDblClick(TSpinField* sender) {
   }
 }
 
-void TFrmImgList::CkStretchClick() { RepaintGrid(); }
+void LibraryWindow::CkStretchClick() { RepaintGrid(); }
 
 // The run of indexes in reading order from the selection rectangle's top-left cell
 // to its bottom-right cell, cut at the last image.
-std::pair<int, int> TFrmImgList::SelectedRange() const {
+std::pair<int, int> LibraryWindow::SelectedRange() const {
   const QRect selection = ImgGrid->Selection();
   const int columns = ImgGrid->ColCount();
   const int first = selection.top() * columns + selection.left();
@@ -86,16 +86,16 @@ std::pair<int, int> TFrmImgList::SelectedRange() const {
   return {first, last};
 }
 
-bool TFrmImgList::IsSelected(int index) const {
+bool LibraryWindow::IsSelected(int index) const {
   const auto [first, last] = SelectedRange();
   return first <= index && index <= last;
 }
 
-void TFrmImgList::ImgGridDrawCell(int col, int row, TCellCanvas& canvas) {
+void LibraryWindow::ImgGridDrawCell(int col, int row, CellCanvas& canvas) {
   const int index = row * ImgGrid->ColCount() + col;
   if (index < 0) return;
   const QRect& r = canvas.Rect;
-  TRect cell{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  Rect cell{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   if (index < Library.Count()) {
     DrawEntryInCell(cellDib_, Library.At(index), Library.Palette, CkStretch->isChecked(), ImgGrid->DefaultColWidth(),
                     ImgGrid->DefaultRowHeight(), canvas.Target, cell);
@@ -111,7 +111,7 @@ void TFrmImgList::ImgGridDrawCell(int col, int row, TCellCanvas& canvas) {
                  canvas.Highlighted ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::Text));
 }
 
-void TFrmImgList::ImgGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers) {
+void LibraryWindow::ImgGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers) {
   GridPressed = true;
   if (!main_.ChbFrame->isChecked()) {
     FirstIndex = 0;
@@ -128,11 +128,11 @@ void TFrmImgList::ImgGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers) {
   main_.StopAnimation();
 }
 
-void TFrmImgList::ImgGridClick() { main_.ShowCurrentOffsets(this); }
+void LibraryWindow::ImgGridClick() { main_.ShowCurrentOffsets(this); }
 
 // The grid repaints only cells whose highlight changed; frames of the cells between
 // the rows are brought up to date by these whole repaints.
-void TFrmImgList::ImgGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+void LibraryWindow::ImgGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
   if (!GridPressed) return;
   GridPressed = false;
   if (modifiers & Qt::ControlModifier) {
@@ -144,7 +144,7 @@ void TFrmImgList::ImgGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifier
   }
 }
 
-void TFrmImgList::BtnCopyClick() {
+void LibraryWindow::BtnCopyClick() {
   const auto [first, last] = SelectedRange();
   if (first > last) return;
   main_.ClearCopyBuffer();
@@ -152,7 +152,7 @@ void TFrmImgList::BtnCopyClick() {
   for (int i = first; i <= last; ++i) main_.CopyBuffer.push_back(Library.At(i));
 }
 
-void TFrmImgList::BtnDeleteClick() {
+void LibraryWindow::BtnDeleteClick() {
   const auto [first, last] = SelectedRange();
   if (first > last) return;
   for (int n = last - first + 1; n > 0; --n) Library.Remove(first);
@@ -160,7 +160,7 @@ void TFrmImgList::BtnDeleteClick() {
   Library.Saved = false;
 }
 
-void TFrmImgList::btnCutClick() {
+void LibraryWindow::btnCutClick() {
   BtnCopyClick();
   BtnDeleteClick();
   Library.Saved = false;
@@ -168,7 +168,7 @@ void TFrmImgList::btnCutClick() {
 
 // The buffered images go in before the image at the current cell, or at the end
 // when the current cell lies after the last image.
-void TFrmImgList::BtnPasteClick() {
+void LibraryWindow::BtnPasteClick() {
   const int position = std::min(CurrentIndex(), Library.Count());
   for (std::size_t i = 0; i < main_.CopyBuffer.size(); ++i) {
     Library.Insert(position + static_cast<int>(i), main_.CopyBuffer[i]);

@@ -1,4 +1,4 @@
-#include "ui/display/dx_draw.h"
+#include "ui/display/preview_widget.h"
 
 #include <QColor>
 #include <QImage>
@@ -38,15 +38,15 @@ constexpr std::size_t kMaxSurfacePixels = std::size_t{1} << 28;
 // turns into vector compares and blends, in the widest form the processor has.
 ZIL_WIDEST_VECTORS void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
                                  std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) to[k] = from[k] != TDirectDrawSurface::kColorKey ? from[k] : to[k];
+  for (std::size_t k = 0; k < count; ++k) to[k] = from[k] != PixelSurface::kColorKey ? from[k] : to[k];
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TDirectDrawSurfaceCanvas
+// PixelSurfaceCanvas
 
-void TDirectDrawSurfaceCanvas::LineTo(int x, int y) {
+void PixelSurfaceCanvas::LineTo(int x, int y) {
   const int x0 = x_, y0 = y_;
   x_ = x;
   y_ = y;
@@ -141,8 +141,8 @@ void ZoomRow(const std::uint8_t* source, const DeviceColorTable& table, std::uin
 
 }  // namespace
 
-void TDirectDrawSurfaceCanvas::StretchDraw(const TRect& rect, TDIB& dib) {
-  TDrawTarget target = surface_.Target();
+void PixelSurfaceCanvas::StretchDraw(const Rect& rect, Dib& dib) {
+  DrawTarget target = surface_.Target();
   if (target.Bits == nullptr || dib.Empty()) return;
   const std::int64_t rectWidth = std::int64_t{rect.Right} - rect.Left;
   const std::int64_t rectHeight = std::int64_t{rect.Bottom} - rect.Top;
@@ -189,12 +189,12 @@ void TDirectDrawSurfaceCanvas::StretchDraw(const TRect& rect, TDIB& dib) {
 }
 
 // ---------------------------------------------------------------------------
-// TDirectDrawSurface
+// PixelSurface
 
-TDirectDrawSurface::TDirectDrawSurface() = default;
-TDirectDrawSurface::~TDirectDrawSurface() = default;
+PixelSurface::PixelSurface() = default;
+PixelSurface::~PixelSurface() = default;
 
-void TDirectDrawSurface::SetSize(int width, int height) {
+void PixelSurface::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) {
     Free();
     return;
@@ -216,26 +216,26 @@ void TDirectDrawSurface::SetSize(int width, int height) {
   height_ = height;
 }
 
-void TDirectDrawSurface::Free() {
+void PixelSurface::Free() {
   Pixels().swap(bits_);
   width_ = 0;
   height_ = 0;
 }
 
-std::uint32_t TDirectDrawSurface::ColorMatch(const QColor& color) {
+std::uint32_t PixelSurface::ColorMatch(const QColor& color) {
   const QColor rgb = color.toRgb();
   return DeviceColor(static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
                      static_cast<std::uint8_t>(rgb.blue()));
 }
 
-void TDirectDrawSurface::Fill(std::uint32_t deviceColor) { std::fill(bits_.begin(), bits_.end(), deviceColor); }
+void PixelSurface::Fill(std::uint32_t deviceColor) { std::fill(bits_.begin(), bits_.end(), deviceColor); }
 
-TDrawTarget TDirectDrawSurface::Target() {
-  if (Empty()) return TDrawTarget{};
-  return TDrawTarget{bits_.data(), width_, height_, width_};
+DrawTarget PixelSurface::Target() {
+  if (Empty()) return DrawTarget{};
+  return DrawTarget{bits_.data(), width_, height_, width_};
 }
 
-void TDirectDrawSurface::Draw(int x, int y, const TRect& sourceRect, const TDirectDrawSurface& source,
+void PixelSurface::Draw(int x, int y, const Rect& sourceRect, const PixelSurface& source,
                               bool transparent) {
   if (Empty() || source.Empty()) return;
   // Clip the source rectangle to the source, then its place to this surface
@@ -277,16 +277,16 @@ void TDirectDrawSurface::Draw(int x, int y, const TRect& sourceRect, const TDire
 }
 
 // ---------------------------------------------------------------------------
-// TDXDraw
+// PreviewWidget
 
-TDXDraw::TDXDraw(QWidget* parent) : QWidget(parent) {
+PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent) {
   // The whole control is painted from the back buffer every time.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TDXDraw::~TDXDraw() { Finalize(); }
+PreviewWidget::~PreviewWidget() { Finalize(); }
 
-void TDXDraw::Initialize() {
+void PreviewWidget::Initialize() {
   if (initialized_) return;
   backBuffer_.SetSize(width(), height());
   backBuffer_.Fill(0);
@@ -294,12 +294,12 @@ void TDXDraw::Initialize() {
   if (OnInitialize) OnInitialize();
 }
 
-void TDXDraw::Finalize() {
+void PreviewWidget::Finalize() {
   if (!initialized_) return;
   ForgetPresented();
   // The surfaces stay until the handler is done with them, even when it raises.
   struct Release {
-    TDXDraw& draw;
+    PreviewWidget& draw;
     ~Release() {
       draw.backBuffer_.Free();
       draw.initialized_ = false;
@@ -308,7 +308,7 @@ void TDXDraw::Finalize() {
   if (OnFinalize) OnFinalize();
 }
 
-void TDXDraw::Flip() {
+void PreviewWidget::Flip() {
   if (!CanDraw()) return;
   // A frame equal to the one last presented changes nothing on the screen: the
   // copy into the window, the costly part of an idle preview, is left out.
@@ -325,18 +325,18 @@ void TDXDraw::Flip() {
   update();
 }
 
-std::int64_t TDXDraw::RefreshPeriodNs() const {
+std::int64_t PreviewWidget::RefreshPeriodNs() const {
   const QScreen* shown = screen();
   qreal rate = shown != nullptr ? shown->refreshRate() : 0.0;
   if (!(rate >= 20.0 && rate <= 500.0)) rate = 60.0;  // unknown or implausible
   return static_cast<std::int64_t>(1e9 / rate);
 }
 
-QPoint TDXDraw::PresentOrigin() const {
+QPoint PreviewWidget::PresentOrigin() const {
   return QPoint((width() - backBuffer_.Width()) / 2, (height() - backBuffer_.Height()) / 2);
 }
 
-void TDXDraw::showEvent(QShowEvent* event) {
+void PreviewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // An error of the initialisation (or of its handler) ends here, in the error box.
   if (autoInitialize_ && !initialized_) {
@@ -348,12 +348,12 @@ void TDXDraw::showEvent(QShowEvent* event) {
   }
 }
 
-void TDXDraw::ForgetPresented() {
+void PreviewWidget::ForgetPresented() {
   std::vector<std::uint32_t>().swap(presented_);
   presentedWidth_ = presentedHeight_ = 0;
 }
 
-void TDXDraw::resizeEvent(QResizeEvent* event) {
+void PreviewWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!initialized_ || !autoSize_) return;
   if (backBuffer_.Width() == width() && backBuffer_.Height() == height()) return;
@@ -365,7 +365,7 @@ void TDXDraw::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void TDXDraw::paintEvent(QPaintEvent* event) {
+void PreviewWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QPoint origin = PresentOrigin();
   if (!backBuffer_.Empty()) {

@@ -1,4 +1,4 @@
-#include "ui/draw_grid.h"
+#include "ui/image_grid.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -23,18 +23,18 @@ constexpr int kAutoScrollMs = 60;
 
 }  // namespace
 
-TDrawGrid::TDrawGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+ImageGrid::ImageGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   // Every pixel of the viewport is painted from the back buffer.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::StrongFocus);
   scrollTimer_ = new QTimer(this);
   scrollTimer_->setInterval(kAutoScrollMs);
-  connect(scrollTimer_, &QTimer::timeout, this, &TDrawGrid::AutoScroll);
+  connect(scrollTimer_, &QTimer::timeout, this, &ImageGrid::AutoScroll);
   UpdateScrollRange();
 }
 
-void TDrawGrid::SetColCount(int count) {
+void ImageGrid::SetColCount(int count) {
   count = std::max(count, 1);
   if (count == colCount_) return;
   colCount_ = count;
@@ -45,7 +45,7 @@ void TDrawGrid::SetColCount(int count) {
   viewport()->update();
 }
 
-void TDrawGrid::SetRowCount(int count) {
+void ImageGrid::SetRowCount(int count) {
   count = std::max(count, 1);
   if (count == rowCount_) return;
   rowCount_ = count;
@@ -56,7 +56,7 @@ void TDrawGrid::SetRowCount(int count) {
   viewport()->update();
 }
 
-void TDrawGrid::SetDefaultColWidth(int width) {
+void ImageGrid::SetDefaultColWidth(int width) {
   width = std::max(width, 1);
   if (width == colWidth_) return;
   colWidth_ = width;
@@ -64,7 +64,7 @@ void TDrawGrid::SetDefaultColWidth(int width) {
   viewport()->update();
 }
 
-void TDrawGrid::SetDefaultRowHeight(int height) {
+void ImageGrid::SetDefaultRowHeight(int height) {
   height = std::max(height, 1);
   if (height == rowHeight_) return;
   rowHeight_ = height;
@@ -72,32 +72,32 @@ void TDrawGrid::SetDefaultRowHeight(int height) {
   viewport()->update();
 }
 
-void TDrawGrid::SetCol(int col) {
+void ImageGrid::SetCol(int col) {
   col = std::clamp(col, 0, colCount_ - 1);
   MoveTo(col, row_, col, row_);
   ScrollIntoView(col_, row_);
   emit Click();
 }
 
-void TDrawGrid::SetRow(int row) {
+void ImageGrid::SetRow(int row) {
   row = std::clamp(row, 0, rowCount_ - 1);
   MoveTo(col_, row, col_, row);
   ScrollIntoView(col_, row_);
   emit Click();
 }
 
-QRect TDrawGrid::Selection() const {
+QRect ImageGrid::Selection() const {
   return QRect(QPoint(std::min(col_, anchorCol_), std::min(row_, anchorRow_)),
                QPoint(std::max(col_, anchorCol_), std::max(row_, anchorRow_)));
 }
 
-void TDrawGrid::SelectCells(int anchorCol, int anchorRow, int col, int row) {
+void ImageGrid::SelectCells(int anchorCol, int anchorRow, int col, int row) {
   MoveTo(anchorCol, anchorRow, col, row);
   ScrollIntoView(col_, row_);
   emit Click();
 }
 
-QRect TDrawGrid::ContentRect(int left, int top, int right, int bottom) const {
+QRect ImageGrid::ContentRect(int left, int top, int right, int bottom) const {
   const long long pitchX = colWidth_ + 1LL;
   const long long pitchY = rowHeight_ + 1LL;
   const long long x = horizontalScrollBar()->value();
@@ -107,9 +107,9 @@ QRect TDrawGrid::ContentRect(int left, int top, int right, int bottom) const {
                       ToInt(bottom * pitchY + rowHeight_ - 1 - y)));
 }
 
-QRect TDrawGrid::CellRect(int col, int row) const { return ContentRect(col, row, col, row); }
+QRect ImageGrid::CellRect(int col, int row) const { return ContentRect(col, row, col, row); }
 
-QPoint TDrawGrid::CellAt(const QPoint& point) const {
+QPoint ImageGrid::CellAt(const QPoint& point) const {
   const long long x = static_cast<long long>(point.x()) + horizontalScrollBar()->value();
   const long long y = static_cast<long long>(point.y()) + verticalScrollBar()->value();
   if (x < 0 || y < 0) return QPoint(-1, -1);
@@ -120,7 +120,7 @@ QPoint TDrawGrid::CellAt(const QPoint& point) const {
   return QPoint(static_cast<int>(col), static_cast<int>(row));
 }
 
-QPoint TDrawGrid::NearestCell(const QPoint& point) const {
+QPoint ImageGrid::NearestCell(const QPoint& point) const {
   const long long x = static_cast<long long>(point.x()) + horizontalScrollBar()->value();
   const long long y = static_cast<long long>(point.y()) + verticalScrollBar()->value();
   const long long col = x < 0 ? 0 : x / (colWidth_ + 1LL);
@@ -129,7 +129,7 @@ QPoint TDrawGrid::NearestCell(const QPoint& point) const {
                 static_cast<int>(std::min<long long>(row, rowCount_ - 1)));
 }
 
-void TDrawGrid::UpdateScrollRange() {
+void ImageGrid::UpdateScrollRange() {
   // Grid lines lie only between cells, so the content ends with the last cell.
   const long long width = colCount_ * (colWidth_ + 1LL) - 1;
   const long long height = rowCount_ * (rowHeight_ + 1LL) - 1;
@@ -144,7 +144,7 @@ void TDrawGrid::UpdateScrollRange() {
   vertical->setSingleStep(rowHeight_ + 1);
 }
 
-void TDrawGrid::ScrollIntoView(int col, int row) {
+void ImageGrid::ScrollIntoView(int col, int row) {
   const QRect cell = CellRect(col, row);
   const QSize view = viewport()->size();
   QScrollBar* horizontal = horizontalScrollBar();
@@ -159,7 +159,7 @@ void TDrawGrid::ScrollIntoView(int col, int row) {
     vertical->setValue(vertical->value() + cell.bottom() + 1 - view.height());
 }
 
-void TDrawGrid::MoveTo(int anchorCol, int anchorRow, int col, int row) {
+void ImageGrid::MoveTo(int anchorCol, int anchorRow, int col, int row) {
   const QRect oldSelection = Selection();
   const int oldCol = col_;
   const int oldRow = row_;
@@ -184,12 +184,12 @@ void TDrawGrid::MoveTo(int anchorCol, int anchorRow, int col, int row) {
   if (!changed.isEmpty()) viewport()->update(changed);
 }
 
-void TDrawGrid::PaintArea(QImage& image, const QRegion& requested) {
+void ImageGrid::PaintArea(QImage& image, const QRegion& requested) {
   const QRegion area = requested & image.rect();
   if (area.isEmpty()) return;
 
   // Take the pixel address before a painter opens on the image: bits() may detach it.
-  TDrawTarget target;
+  DrawTarget target;
   target.Bits = reinterpret_cast<std::uint32_t*>(image.bits());
   target.Width = image.width();
   target.Height = image.height();
@@ -244,8 +244,8 @@ void TDrawGrid::PaintArea(QImage& image, const QRegion& requested) {
         painter.setBackgroundMode(Qt::TransparentMode);
         if (!(painter.font() == cellFont)) painter.setFont(cellFont);
         const QRect clip = cell & imageRect;
-        target.Clip = TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
-        TCellCanvas canvas{painter, target, cell, highlighted};
+        target.Clip = Rect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
+        CellCanvas canvas{painter, target, cell, highlighted};
         painter_->DrawCell(col, row, canvas);
       }
       if (current && focused) {
@@ -269,7 +269,7 @@ void TDrawGrid::PaintArea(QImage& image, const QRegion& requested) {
   }
 }
 
-void TDrawGrid::PaintInto(QImage& image, const QRect& area) {
+void ImageGrid::PaintInto(QImage& image, const QRect& area) {
   if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
       image.format() != QImage::Format_ARGB32_Premultiplied) {
     image = image.convertToFormat(QImage::Format_RGB32);
@@ -277,7 +277,7 @@ void TDrawGrid::PaintInto(QImage& image, const QRect& area) {
   PaintArea(image, QRegion(area));
 }
 
-void TDrawGrid::paintEvent(QPaintEvent* event) {
+void ImageGrid::paintEvent(QPaintEvent* event) {
   const QSize size = viewport()->size();
   if (buffer_.size() != size) buffer_ = QImage(size, QImage::Format_RGB32);
   if (buffer_.isNull()) return;
@@ -286,22 +286,22 @@ void TDrawGrid::paintEvent(QPaintEvent* event) {
   for (const QRect& part : event->region()) screen.drawImage(part.topLeft(), buffer_, part);
 }
 
-void TDrawGrid::resizeEvent(QResizeEvent* event) {
+void ImageGrid::resizeEvent(QResizeEvent* event) {
   UpdateScrollRange();
   QAbstractScrollArea::resizeEvent(event);
 }
 
-void TDrawGrid::focusInEvent(QFocusEvent* event) {
+void ImageGrid::focusInEvent(QFocusEvent* event) {
   viewport()->update(CellRect(col_, row_));
   QAbstractScrollArea::focusInEvent(event);
 }
 
-void TDrawGrid::focusOutEvent(QFocusEvent* event) {
+void ImageGrid::focusOutEvent(QFocusEvent* event) {
   viewport()->update(CellRect(col_, row_));
   QAbstractScrollArea::focusOutEvent(event);
 }
 
-void TDrawGrid::mousePressEvent(QMouseEvent* event) {
+void ImageGrid::mousePressEvent(QMouseEvent* event) {
   const Qt::MouseButton button = event->button();
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   if (button == Qt::LeftButton) {
@@ -320,19 +320,19 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event) {
   emit MouseDown(button, modifiers);
 }
 
-void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void ImageGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double-click moves nothing and starts no selection; its
   // release still pairs with this press.
   event->accept();
   emit MouseDown(event->button(), event->modifiers());
 }
 
-void TDrawGrid::mouseMoveEvent(QMouseEvent* event) {
+void ImageGrid::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
   if (selecting_ && (event->buttons() & Qt::LeftButton)) DragTo(event->position().toPoint());
 }
 
-void TDrawGrid::DragTo(const QPoint& point) {
+void ImageGrid::DragTo(const QPoint& point) {
   dragPoint_ = point;
   const QRect view = viewport()->rect();
   if (view.contains(point)) {
@@ -346,7 +346,7 @@ void TDrawGrid::DragTo(const QPoint& point) {
   MoveTo(cell.x(), cell.y(), col_, row_);
 }
 
-void TDrawGrid::AutoScroll() {
+void ImageGrid::AutoScroll() {
   if (!selecting_) {
     scrollTimer_->stop();
     return;
@@ -361,7 +361,7 @@ void TDrawGrid::AutoScroll() {
   DragTo(dragPoint_);
 }
 
-void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
+void ImageGrid::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() == Qt::LeftButton && selecting_) {
     selecting_ = false;
@@ -371,7 +371,7 @@ void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
   emit MouseUp(event->button(), event->modifiers());
 }
 
-void TDrawGrid::keyPressEvent(QKeyEvent* event) {
+void ImageGrid::keyPressEvent(QKeyEvent* event) {
   int col = col_;
   int row = row_;
   const int page = std::max(1, viewport()->height() / (rowHeight_ + 1));

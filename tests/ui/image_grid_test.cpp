@@ -1,5 +1,5 @@
 // The draw grid's selection model, its event order and what it asks the cell painter for.
-#include "ui/draw_grid.h"
+#include "ui/image_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 namespace zil::ui {
 namespace {
 
-class CountingPainter : public TCellPainter {
+class CountingPainter : public CellPainter {
  public:
-  void DrawCell(int col, int row, TCellCanvas& canvas) override {
+  void DrawCell(int col, int row, CellCanvas& canvas) override {
     cells.emplace_back(col, row);
     rects.push_back(canvas.Rect);
     clips.push_back(canvas.Target.Clip);
@@ -37,7 +37,7 @@ class CountingPainter : public TCellPainter {
   }
   std::vector<std::pair<int, int>> cells;
   std::vector<QRect> rects;
-  std::vector<TRect> clips;
+  std::vector<Rect> clips;
   std::vector<bool> highlighted;
 };
 
@@ -50,11 +50,11 @@ class DrawGridTest : public ::testing::Test {
     grid.SetRowCount(3);
     grid.resize(8 * 49 + 20, 3 * 33 + 20);
     grid.SetCellPainter(&painter);
-    QObject::connect(&grid, &TDrawGrid::Click, [this] { events.push_back("click"); });
-    QObject::connect(&grid, &TDrawGrid::MouseDown, [this](Qt::MouseButton, Qt::KeyboardModifiers) {
+    QObject::connect(&grid, &ImageGrid::Click, [this] { events.push_back("click"); });
+    QObject::connect(&grid, &ImageGrid::MouseDown, [this](Qt::MouseButton, Qt::KeyboardModifiers) {
       events.push_back("down " + std::to_string(grid.Col()) + "," + std::to_string(grid.Row()));
     });
-    QObject::connect(&grid, &TDrawGrid::MouseUp, [this](Qt::MouseButton, Qt::KeyboardModifiers) {
+    QObject::connect(&grid, &ImageGrid::MouseUp, [this](Qt::MouseButton, Qt::KeyboardModifiers) {
       events.push_back("up");
     });
   }
@@ -76,7 +76,7 @@ class DrawGridTest : public ::testing::Test {
     QCoreApplication::sendEvent(&grid, &event);
   }
 
-  TDrawGrid grid;
+  ImageGrid grid;
   CountingPainter painter;
   std::vector<std::string> events;
 };
@@ -231,7 +231,7 @@ TEST_F(DrawGridTest, PaintingAsksOnlyForCellsInTheArea) {
   ASSERT_EQ(painter.clips.size(), 1u);
   const QRect cell = grid.CellRect(1, 0);
   EXPECT_EQ(painter.rects[0], cell);
-  const TRect clip = painter.clips[0];
+  const Rect clip = painter.clips[0];
   EXPECT_EQ(QRect(clip.Left, clip.Top, clip.Width(), clip.Height()), cell);
   EXPECT_TRUE(painter.highlighted[0]);  // selected and not the current cell
   EXPECT_EQ(image.pixel(cell.topLeft()) & 0xFFFFFFu, DeviceColor(1, 2, 3));

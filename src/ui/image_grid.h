@@ -15,7 +15,7 @@
 // - setting a column or row count different from the present one moves the current
 //   cell inside the grid and collapses the selection to it, without Click; setting
 //   the same count changes nothing.
-// Cells are painted by a TCellPainter into a 32-bit back buffer, only those in the
+// Cells are painted by a CellPainter into a 32-bit back buffer, only those in the
 // area being repainted.
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -29,26 +29,26 @@ namespace zil::ui {
 
 // What a cell painter gets for one cell: the back buffer both as a QPainter and as
 // raw pixels (clipped to the cell), and the cell's rectangle in buffer coordinates.
-struct TCellCanvas {
+struct CellCanvas {
   QPainter& Painter;
-  TDrawTarget& Target;
+  DrawTarget& Target;
   QRect Rect;
   bool Highlighted;  // inside the selection rectangle and not the focused current cell
 };
 
-class TCellPainter {
+class CellPainter {
  public:
-  virtual ~TCellPainter() = default;
-  virtual void DrawCell(int col, int row, TCellCanvas& canvas) = 0;
+  virtual ~CellPainter() = default;
+  virtual void DrawCell(int col, int row, CellCanvas& canvas) = 0;
 };
 
-class TDrawGrid : public QAbstractScrollArea {
+class ImageGrid : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  explicit TDrawGrid(QWidget* parent = nullptr);
+  explicit ImageGrid(QWidget* parent = nullptr);
 
-  void SetCellPainter(TCellPainter* painter) { painter_ = painter; }
+  void SetCellPainter(CellPainter* painter) { painter_ = painter; }
 
   int ColCount() const { return colCount_; }
   int RowCount() const { return rowCount_; }
@@ -105,7 +105,7 @@ class TDrawGrid : public QAbstractScrollArea {
   void DragTo(const QPoint& viewportPoint);
   void AutoScroll();
 
-  TCellPainter* painter_ = nullptr;
+  CellPainter* painter_ = nullptr;
   int colCount_ = 5;
   int rowCount_ = 5;
   int colWidth_ = 64;

@@ -19,18 +19,18 @@ class ImageGrid : public WindowTest {
     WindowTest::SetUp();
     window = OpenNew();
   }
-  std::vector<int> PXs(const TFrmImgList& w) const {
+  std::vector<int> PXs(const LibraryWindow& w) const {
     std::vector<int> values;
     for (int i = 0; i < w.Library.Count(); ++i) values.push_back(w.Library.At(i).PX);
     return values;
   }
   // Selects from the cell of image `anchor` to the cell of image `current`.
-  void Drag(TFrmImgList& w, int anchor, int current) {
+  void Drag(LibraryWindow& w, int anchor, int current) {
     const int columns = w.ImgGrid->ColCount();
     w.ImgGrid->SelectCells(anchor % columns, anchor / columns, current % columns, current / columns);
   }
 
-  TFrmImgList* window = nullptr;
+  LibraryWindow* window = nullptr;
 };
 
 TEST_F(ImageGrid, ColumnsFollowTheWidthAndRowsAreCountDivColumnsPlusOne) {
@@ -82,7 +82,7 @@ TEST_F(ImageGrid, SelectedRangeRunsInReadingOrderAndStopsAtTheLastImage) {
 
 TEST_F(ImageGrid, CopyAndPasteBetweenTwoWindowsDuplicateTheImages) {
   FillLibrary(*window, 10);
-  TFrmImgList* other = OpenNew();
+  LibraryWindow* other = OpenNew();
   FillLibrary(*other, 3);
 
   Drag(*window, 2, 5);
@@ -212,11 +212,11 @@ class CellDrawing : public ImageGrid {
   QImage Draw(int col, int row) {
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
-    TDrawTarget target{reinterpret_cast<std::uint32_t*>(image.bits()), 100, 100, 100};
+    DrawTarget target{reinterpret_cast<std::uint32_t*>(image.bits()), 100, 100, 100};
     target.Clip = {10, 10, 58, 42};
     QPainter painter(&image);
     painter.setFont(window->ImgGrid->font());
-    TCellCanvas canvas{painter, target, QRect(10, 10, 48, 32), false};
+    CellCanvas canvas{painter, target, QRect(10, 10, 48, 32), false};
     window->ImgGridDrawCell(col, row, canvas);
     return image;
   }

@@ -1,6 +1,6 @@
 // The image list window: its controls, showing and closing, the file commands and
 // the files dropped on it.
-#include "ui/image_list_window.h"
+#include "ui/library_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,10 +64,10 @@ QHBoxLayout* MakeBandPanel(QWidget*& panel, const char* name) {
 }
 
 // A caption and its spin field, added to a band's row.
-TSpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char* name, int width) {
+SpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char* name, int width) {
   QWidget* panel = row->parentWidget();
   row->addWidget(MakeLabel(caption, panel));
-  auto* spin = new TSpinField(panel);
+  auto* spin = new SpinField(panel);
   spin->setObjectName(QString::fromLatin1(name));
   spin->setFixedWidth(width);
   row->addWidget(spin);
@@ -83,12 +83,12 @@ std::runtime_error NamedFailure(const QString& path, const std::exception& error
 
 }  // namespace
 
-TFrmImgList::TFrmImgList(TFrmImgEdit& main) : QWidget(nullptr, Qt::Window), main_(main) {
+LibraryWindow::LibraryWindow(MainWindow& main) : QWidget(nullptr, Qt::Window), main_(main) {
   setObjectName(QStringLiteral("FrmImgList"));
   setFont(UiFont());
   setAcceptDrops(true);
   resize(kClientWidth, kClientHeight);
-  ImgGrid = new TDrawGrid;
+  ImgGrid = new ImageGrid;
   ImgGrid->setObjectName(QStringLiteral("ImgGrid"));
   BuildControlBar();
   BuildStatusPanel();
@@ -102,9 +102,9 @@ TFrmImgList::TFrmImgList(TFrmImgEdit& main) : QWidget(nullptr, Qt::Window), main
   FormCreate();
 }
 
-TFrmImgList::~TFrmImgList() = default;
+LibraryWindow::~LibraryWindow() = default;
 
-QToolBar* TFrmImgList::AddBand(QWidget* content, const QString& name) {
+QToolBar* LibraryWindow::AddBand(QWidget* content, const QString& name) {
   auto* band = new QToolBar(ControlBar1);
   band->setObjectName(name);
   band->setMovable(true);
@@ -117,7 +117,7 @@ QToolBar* TFrmImgList::AddBand(QWidget* content, const QString& name) {
 
 // The control bar is a main window of its own inside this one: its tool bars are the
 // bands the user can drag, and the grid is its central widget.
-void TFrmImgList::BuildControlBar() {
+void LibraryWindow::BuildControlBar() {
   ControlBar1 = new QMainWindow(this);
   ControlBar1->setWindowFlags(Qt::Widget);  // its constructor always makes a window
   ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
@@ -161,14 +161,14 @@ void TFrmImgList::BuildControlBar() {
   ControlBar1->setCentralWidget(ImgGrid);
 }
 
-void TFrmImgList::BuildToolBar() {
+void LibraryWindow::BuildToolBar() {
   ToolBar2 = new QToolBar(ControlBar1);
   ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
   ToolBar2->setMovable(true);
   ToolBar2->setFloatable(false);
   ToolBar2->setAllowedAreas(Qt::TopToolBarArea);
   ToolBar2->setIconSize(QSize(kToolIconSize, kToolIconSize));
-  auto button = [this](const char* name, TToolIcon icon, const QString& hint, auto handler) {
+  auto button = [this](const char* name, ToolIconKind icon, const QString& hint, auto handler) {
     auto* b = new QToolButton(ToolBar2);
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(ToolIcon(icon));
@@ -179,27 +179,27 @@ void TFrmImgList::BuildToolBar() {
     ToolBar2->addWidget(b);
     return b;
   };
-  btnAddBmp = button("btnAddBmp", TToolIcon::AddBitmap, QStringLiteral("Bitmap File을 부르기"),
+  btnAddBmp = button("btnAddBmp", ToolIconKind::AddBitmap, QStringLiteral("Bitmap File을 부르기"),
                      [this] { BtnAddBmpClick(); });
   ToolBar2->addSeparator();
-  btnSave = button("btnSave", TToolIcon::Save, QStringLiteral("Zorvek Image Library File로 저장하기"),
+  btnSave = button("btnSave", ToolIconKind::Save, QStringLiteral("Zorvek Image Library File로 저장하기"),
                    [this] { BtnSaveClick(); });
   ToolBar2->addSeparator();
-  btnLoadPalette = button("btnLoadPalette", TToolIcon::LoadPalette, QStringLiteral("Palette를 불러오기"),
+  btnLoadPalette = button("btnLoadPalette", ToolIconKind::LoadPalette, QStringLiteral("Palette를 불러오기"),
                           [this] { BtnLoadPaletteClick(); });
   ToolBar2->addSeparator();
-  btnCut = button("btnCut", TToolIcon::Cut, QStringLiteral("Cut"), [this] { btnCutClick(); });
-  btnCopy = button("btnCopy", TToolIcon::Copy, QStringLiteral("Copy"), [this] { BtnCopyClick(); });
-  btnPaste = button("btnPaste", TToolIcon::Paste, QStringLiteral("Paste"), [this] { BtnPasteClick(); });
-  btnDelete = button("btnDelete", TToolIcon::Delete, QStringLiteral("Delete"), [this] { BtnDeleteClick(); });
+  btnCut = button("btnCut", ToolIconKind::Cut, QStringLiteral("Cut"), [this] { btnCutClick(); });
+  btnCopy = button("btnCopy", ToolIconKind::Copy, QStringLiteral("Copy"), [this] { BtnCopyClick(); });
+  btnPaste = button("btnPaste", ToolIconKind::Paste, QStringLiteral("Paste"), [this] { BtnPasteClick(); });
+  btnDelete = button("btnDelete", ToolIconKind::Delete, QStringLiteral("Delete"), [this] { BtnDeleteClick(); });
   ToolBar2->addSeparator();
-  btnExport = button("btnExport", TToolIcon::Export, QStringLiteral("Export"), [this] { BtnExportClick(); });
+  btnExport = button("btnExport", ToolIconKind::Export, QStringLiteral("Export"), [this] { BtnExportClick(); });
   ControlBar1->addToolBar(Qt::TopToolBarArea, ToolBar2);
 }
 
 // The status panel: first and last index of the frame range, and the gauge at its
 // bottom, which long operations show by growing the panel.
-void TFrmImgList::BuildStatusPanel() {
+void LibraryWindow::BuildStatusPanel() {
   pnlStatus = new QWidget(this);
   pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
   pnlStatus->setFixedHeight(kStatusHeight);
@@ -218,14 +218,14 @@ void TFrmImgList::BuildStatusPanel() {
   LblLastIndex->setMinimumWidth(70);
   LblLastIndex->move(248, 8);
   column->addWidget(labels, 1);
-  ggProgress = new TGauge(pnlStatus);
+  ggProgress = new ProgressGauge(pnlStatus);
   ggProgress->setObjectName(QStringLiteral("ggProgress"));
   ggProgress->setFixedHeight(kGaugeHeight);
   column->addWidget(ggProgress);
 }
 
 // Shortcuts of this window only: Ctrl+O here adds bitmaps, it does not open a library.
-void TFrmImgList::BuildActions() {
+void LibraryWindow::BuildActions() {
   auto action = [this](const char* name, QKeyCombination key, auto handler) {
     auto* a = new QAction(this);
     a->setObjectName(QString::fromLatin1(name));
@@ -245,24 +245,24 @@ void TFrmImgList::BuildActions() {
   actExport = action("actExport", Qt::CTRL | Qt::Key_E, [this] { BtnExportClick(); });
 }
 
-void TFrmImgList::ConnectGrid() {
+void LibraryWindow::ConnectGrid() {
   ImgGrid->SetCellPainter(this);
   ImgGrid->installEventFilter(this);
-  connect(ImgGrid, &TDrawGrid::Click, this, Guarded([this] { ImgGridClick(); }));
-  connect(ImgGrid, &TDrawGrid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+  connect(ImgGrid, &ImageGrid::Click, this, Guarded([this] { ImgGridClick(); }));
+  connect(ImgGrid, &ImageGrid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
     RunGuarded([&] { ImgGridMouseDown(button, keys); });
   });
-  connect(ImgGrid, &TDrawGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+  connect(ImgGrid, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
     RunGuarded([&] { ImgGridMouseUp(button, keys); });
   });
-  connect(SpinWidth, &TSpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
-  connect(SpinHeight, &TSpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
-  connect(SpinWidth, &TSpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinWidth); }));
-  connect(SpinHeight, &TSpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinHeight); }));
+  connect(SpinWidth, &SpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
+  connect(SpinHeight, &SpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
+  connect(SpinWidth, &SpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinWidth); }));
+  connect(SpinHeight, &SpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinHeight); }));
   connect(CkStretch, &QCheckBox::clicked, this, Guarded([this] { CkStretchClick(); }));
 }
 
-void TFrmImgList::FormCreate() {
+void LibraryWindow::FormCreate() {
   FirstIndex = 0;
   CurIndex = 0;
   LastIndex = StrToInt(main_.EdtFrmCount->text()) + FirstIndex - 1;
@@ -270,14 +270,14 @@ void TFrmImgList::FormCreate() {
   SpinTransparent->SetValue(kDefaultTransparentIndex);
 }
 
-void TFrmImgList::showEvent(QShowEvent* event) {
+void LibraryWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Only a change from hidden to shown, not a restore by the window system.
   if (!event->spontaneous()) FormShow();
 }
 
 // The caller has just set the caption to "New" or to the library's path.
-void TFrmImgList::FormShow() {
+void LibraryWindow::FormShow() {
   SpinWidth->SetValue(48);
   SpinHeight->SetValue(32);
   ShowSlotNumber();
@@ -288,7 +288,7 @@ void TFrmImgList::FormShow() {
   Library.Saved = true;
 }
 
-void TFrmImgList::closeEvent(QCloseEvent* event) {
+void LibraryWindow::closeEvent(QCloseEvent* event) {
   if (FormClose()) {
     event->accept();
   } else {
@@ -296,7 +296,7 @@ void TFrmImgList::closeEvent(QCloseEvent* event) {
   }
 }
 
-bool TFrmImgList::FormClose() {
+bool LibraryWindow::FormClose() {
   if (!Library.Saved &&
       Dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("변경된 내용을 저장하시겠습니까?"))) {
     // A save that was cancelled or failed keeps the window open with its images.
@@ -309,7 +309,7 @@ bool TFrmImgList::FormClose() {
   return true;
 }
 
-bool TFrmImgList::eventFilter(QObject* watched, QEvent* event) {
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ImgGrid && event->type() == QEvent::Resize) FormResize();
   if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
     Label1DblClick();
@@ -318,12 +318,12 @@ bool TFrmImgList::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TFrmImgList::ShowSlotNumber() { Label1->setText(QString::number(main_.SlotOf(this))); }
+void LibraryWindow::ShowSlotNumber() { Label1->setText(QString::number(main_.SlotOf(this))); }
 
-void TFrmImgList::Label1DblClick() { main_.MoveSlotUp(this); }
+void LibraryWindow::Label1DblClick() { main_.MoveSlotUp(this); }
 
-bool TFrmImgList::BtnSaveClick() {
-  TFileRequest request;
+bool LibraryWindow::BtnSaveClick() {
+  FileRequest request;
   request.InitialName = lastSaveName_;
   request.Filter = kLibraryFilter;
   request.DefaultSuffix = QStringLiteral("ZIL");
@@ -339,12 +339,12 @@ bool TFrmImgList::BtnSaveClick() {
   return true;
 }
 
-bool TFrmImgList::LoadLibrary(const QString& path, QString& reason) {
+bool LibraryWindow::LoadLibrary(const QString& path, QString& reason) {
   std::string why;
   loading_ = true;
-  struct TEndLoading {
+  struct EndLoading {
     bool& loading;
-    ~TEndLoading() { loading = false; }
+    ~EndLoading() { loading = false; }
   } endLoading{loading_};
   const bool loaded = zil::LoadLibrary(FileSystemPath(path), Library, this, why);
   UpdateGridSize();
@@ -353,8 +353,8 @@ bool TFrmImgList::LoadLibrary(const QString& path, QString& reason) {
   return loaded;
 }
 
-void TFrmImgList::BtnAddBmpClick() {
-  TFileRequest request;
+void LibraryWindow::BtnAddBmpClick() {
+  FileRequest request;
   request.InitialName = QStringLiteral("*.bmp");
   request.Multiple = true;
   const QStringList files = Dialogs().OpenFileNames(request);
@@ -362,7 +362,7 @@ void TFrmImgList::BtnAddBmpClick() {
   Library.Saved = false;
 }
 
-void TFrmImgList::ImportFiles(const QStringList& files) {
+void LibraryWindow::ImportFiles(const QStringList& files) {
   // Whether the run ends normally or at a failing file, the images imported so far
   // stay, the gauge goes and the grid shows them.
   auto finish = [this] {
@@ -384,12 +384,12 @@ void TFrmImgList::ImportFiles(const QStringList& files) {
   finish();
 }
 
-void TFrmImgList::BtnExportClick() {
+void LibraryWindow::BtnExportClick() {
   if (Library.Count() == 0) {
     Dialogs().ShowMessage(QStringLiteral("The library has no images to export."));
     return;
   }
-  const std::optional<TExportChoice> choice = Dialogs().ChooseExportFolder();
+  const std::optional<ExportChoice> choice = Dialogs().ChooseExportFolder();
   if (!choice || choice->Folder.isEmpty()) return;
   auto [first, last] = SelectedRange();
   if (first > last) {
@@ -413,19 +413,19 @@ void TFrmImgList::BtnExportClick() {
   ProgressEnd();
 }
 
-void TFrmImgList::dragEnterEvent(QDragEnterEvent* event) {
+void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!loading_ && isVisible() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TFrmImgList::dropEvent(QDropEvent* event) {
+void LibraryWindow::dropEvent(QDropEvent* event) {
   const QStringList files = DroppedFiles(event->mimeData());
   if (loading_ || files.isEmpty()) return;
   event->acceptProposedAction();
   RunGuarded([&] { ImportFiles(files); });
 }
 
-void TFrmImgList::BtnLoadPaletteClick() {
-  TFileRequest request;
+void LibraryWindow::BtnLoadPaletteClick() {
+  FileRequest request;
   request.InitialName = QStringLiteral("*.pal");
   request.Multiple = true;
   const QStringList files = Dialogs().OpenFileNames(request);
@@ -436,23 +436,23 @@ void TFrmImgList::BtnLoadPaletteClick() {
   }
 }
 
-void TFrmImgList::ProgressBegin(int min, int max) {
+void LibraryWindow::ProgressBegin(int min, int max) {
   pnlStatus->setFixedHeight(pnlStatus->maximumHeight() + kGaugeHeight);
   ggProgress->SetRange(min, max);
   ggProgress->SetProgress(0);
   ggProgress->show();
 }
 
-void TFrmImgList::ProgressStep(int delta) { ggProgress->SetProgress(ggProgress->Progress() + delta); }
+void LibraryWindow::ProgressStep(int delta) { ggProgress->SetProgress(ggProgress->Progress() + delta); }
 
-void TFrmImgList::ProgressEnd() {
+void LibraryWindow::ProgressEnd() {
   pnlStatus->setFixedHeight(pnlStatus->maximumHeight() - kGaugeHeight);
   ggProgress->hide();
 }
 
 // Lets paint events run during a long load; input waits until the load is over, so no
 // command can change the document under the reader.
-void TFrmImgList::ProcessPendingEvents() {
+void LibraryWindow::ProcessPendingEvents() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -1,15 +1,15 @@
-#include "ui/display/dx_timer.h"
+#include "ui/display/frame_timer.h"
 
 #include <QGuiApplication>
 
 #include <algorithm>
 
-#include "ui/display/dx_draw.h"
+#include "ui/display/preview_widget.h"
 #include "ui/error_guard.h"
 
 namespace zil::ui {
 
-TDXTimer::TDXTimer(QObject* parent) : QObject(parent) {
+FrameTimer::FrameTimer(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);
   // Ticks a few milliseconds apart need the precise kind; it costs nothing when idle.
   timer_.setTimerType(Qt::PreciseTimer);
@@ -22,14 +22,14 @@ TDXTimer::TDXTimer(QObject* parent) : QObject(parent) {
   Schedule();
 }
 
-TDXTimer::~TDXTimer() = default;
+FrameTimer::~FrameTimer() = default;
 
-void TDXTimer::SetInterval(int milliseconds) {
+void FrameTimer::SetInterval(int milliseconds) {
   interval_ = std::max(milliseconds, 0);
   Schedule();
 }
 
-void TDXTimer::SetEnabled(bool on) {
+void FrameTimer::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   // Time spent disabled does not count as lag.
@@ -37,33 +37,33 @@ void TDXTimer::SetEnabled(bool on) {
   Schedule();
 }
 
-void TDXTimer::SetActiveOnly(bool on) {
+void FrameTimer::SetActiveOnly(bool on) {
   activeOnly_ = on;
   Schedule();
 }
 
-void TDXTimer::SetDisplay(TDXDraw* display) {
+void FrameTimer::SetDisplay(PreviewWidget* display) {
   display_ = display;
   Schedule();
 }
 
-int TDXTimer::LagCount(std::int64_t elapsedMs, int intervalMs) {
+int FrameTimer::LagCount(std::int64_t elapsedMs, int intervalMs) {
   const std::int64_t lag = elapsedMs / std::max(intervalMs, 1);
   return static_cast<int>(std::clamp<std::int64_t>(lag, 1, 0x7FFFFFFF));
 }
 
-bool TDXTimer::MayRun() const {
+bool FrameTimer::MayRun() const {
   if (!enabled_) return false;
   return !activeOnly_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-std::int64_t TDXTimer::NsUntilDue() const {
+std::int64_t FrameTimer::NsUntilDue() const {
   std::int64_t period = std::int64_t{interval_} * 1000000;
   if (display_) period = std::max(period, display_->RefreshPeriodNs());
   return lastTickNs_ + period - clock_.nsecsElapsed();
 }
 
-void TDXTimer::Schedule() {
+void FrameTimer::Schedule() {
   if (!MayRun()) {
     timer_.stop();
     return;
@@ -74,7 +74,7 @@ void TDXTimer::Schedule() {
   timer_.start(ms);
 }
 
-void TDXTimer::Tick() {
+void FrameTimer::Tick() {
   if (!MayRun()) {
     timer_.stop();
     return;

@@ -19,12 +19,12 @@
 class QColor;
 
 namespace zil {
-class TDIB;
+class Dib;
 }
 
 namespace zil::ui {
 
-class TDirectDrawSurface;
+class PixelSurface;
 
 // Converts a colour of the form 0x00BBGGRR (the form the editor keeps its
 // background and guide colours in) to a device value 0x00RRGGBB.
@@ -34,9 +34,9 @@ constexpr std::uint32_t DeviceFromColorRef(std::uint32_t colorRef) {
 
 // Drawing on one surface: a one-pixel solid pen, lines and stretched bitmaps.
 // Coordinates are the surface's; everything is clipped to the surface.
-class TDirectDrawSurfaceCanvas {
+class PixelSurfaceCanvas {
  public:
-  explicit TDirectDrawSurfaceCanvas(TDirectDrawSurface& surface) : surface_(surface) {}
+  explicit PixelSurfaceCanvas(PixelSurface& surface) : surface_(surface) {}
 
   void SetPenColor(std::uint32_t deviceColor) { pen_ = deviceColor; }
   std::uint32_t PenColor() const { return pen_; }
@@ -48,12 +48,12 @@ class TDirectDrawSurfaceCanvas {
   // the new pen position.
   void LineTo(int x, int y);
   // The whole bitmap scaled into `rect`, each bitmap pixel repeated or dropped.
-  void StretchDraw(const TRect& rect, TDIB& dib);
+  void StretchDraw(const Rect& rect, Dib& dib);
   // Ends drawing; the surface may then be copied or presented.
   void Release() {}
 
  private:
-  TDirectDrawSurface& surface_;
+  PixelSurface& surface_;
   std::uint32_t pen_ = 0;
   int x_ = 0;
   int y_ = 0;
@@ -61,14 +61,14 @@ class TDirectDrawSurfaceCanvas {
 
 // An off-screen surface of 32-bit device values. Its source colour key is device
 // value 0: a transparent Draw skips source pixels of that value.
-class TDirectDrawSurface {
+class PixelSurface {
  public:
   static constexpr std::uint32_t kColorKey = 0;
 
-  TDirectDrawSurface();
-  ~TDirectDrawSurface();
-  TDirectDrawSurface(const TDirectDrawSurface&) = delete;
-  TDirectDrawSurface& operator=(const TDirectDrawSurface&) = delete;
+  PixelSurface();
+  ~PixelSurface();
+  PixelSurface(const PixelSurface&) = delete;
+  PixelSurface& operator=(const PixelSurface&) = delete;
 
   // Makes a new surface of w x h pixels whose contents are undefined until drawn;
   // w or h <= 0 leaves no surface. Raises zil::EOutOfResources("Surface cannot be
@@ -80,7 +80,7 @@ class TDirectDrawSurface {
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  TRect ClientRect() const { return TRect{0, 0, width_, height_}; }
+  Rect ClientRect() const { return Rect{0, 0, width_, height_}; }
 
   // The device value for a colour.
   static std::uint32_t ColorMatch(const QColor& color);
@@ -91,15 +91,15 @@ class TDirectDrawSurface {
   void Fill(std::uint32_t deviceColor);
 
   // The surface's drawing canvas (the same object each time).
-  TDirectDrawSurfaceCanvas& Canvas() { return canvas_; }
+  PixelSurfaceCanvas& Canvas() { return canvas_; }
 
   // Copies `sourceRect` of `source` with its top-left at (x, y), clipped to both
   // surfaces; when `transparent`, source pixels equal to the colour key are skipped.
-  void Draw(int x, int y, const TRect& sourceRect, const TDirectDrawSurface& source, bool transparent);
+  void Draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent);
 
   // Raw access: the surface as a draw target (null bits when empty), one pixel,
   // and a row of pixels.
-  TDrawTarget Target();
+  DrawTarget Target();
   std::uint32_t Pixel(int x, int y) const { return bits_[static_cast<std::size_t>(y) * width_ + x]; }
   const std::uint32_t* Row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
   std::uint32_t* Row(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
@@ -109,7 +109,7 @@ class TDirectDrawSurface {
   Pixels bits_;  // width_ * height_ pixels, top row first
   int width_ = 0;
   int height_ = 0;
-  TDirectDrawSurfaceCanvas canvas_{*this};
+  PixelSurfaceCanvas canvas_{*this};
 };
 
 // The preview's display control: a back buffer of the control's size (following
@@ -117,15 +117,15 @@ class TDirectDrawSurface {
 // and presented into the control by Flip.
 //
 // Frames are paced to the screen's refresh: Flip only asks for a repaint, and the
-// frame timer bound to this control (TDXTimer::SetDisplay) does not tick again
+// frame timer bound to this control (FrameTimer::SetDisplay) does not tick again
 // before the next refresh period, so the preview never draws more frames than the
 // screen shows.
-class TDXDraw : public QWidget {
+class PreviewWidget : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TDXDraw(QWidget* parent = nullptr);
-  ~TDXDraw() override;
+  explicit PreviewWidget(QWidget* parent = nullptr);
+  ~PreviewWidget() override;
 
   bool AutoInitialize() const { return autoInitialize_; }
   void SetAutoInitialize(bool on) { autoInitialize_ = on; }
@@ -150,7 +150,7 @@ class TDXDraw : public QWidget {
 
   // True when initialised with a back buffer to draw on.
   bool CanDraw() const { return initialized_ && !backBuffer_.Empty(); }
-  TDirectDrawSurface& Surface() { return backBuffer_; }
+  PixelSurface& Surface() { return backBuffer_; }
 
   // Presents the back buffer in the control: centred when the sizes differ and
   // clipped to the control's visible part. Asks for a repaint, unless the frame
@@ -174,7 +174,7 @@ class TDXDraw : public QWidget {
  private:
   void ForgetPresented();
 
-  TDirectDrawSurface backBuffer_;
+  PixelSurface backBuffer_;
   std::vector<std::uint32_t> presented_;  // the frame last presented, to skip equal ones
   int presentedWidth_ = 0;
   int presentedHeight_ = 0;

@@ -10,14 +10,14 @@
 
 namespace zil::ui {
 
-class TDXDraw;
+class PreviewWidget;
 
-class TDXTimer : public QObject {
+class FrameTimer : public QObject {
   Q_OBJECT
 
  public:
-  explicit TDXTimer(QObject* parent = nullptr);
-  ~TDXTimer() override;
+  explicit FrameTimer(QObject* parent = nullptr);
+  ~FrameTimer() override;
 
   // Raised with the number of whole intervals that passed since the last tick
   // (at least 1). An error it raises is shown in the application's error box.
@@ -40,7 +40,7 @@ class TDXTimer : public QObject {
   // Paces the ticks to the screen of `display`: no two ticks less than one
   // refresh period apart, as a present that waits for the vertical blank would.
   // Null: ticks paced by the interval alone.
-  void SetDisplay(TDXDraw* display);
+  void SetDisplay(PreviewWidget* display);
 
   // max(elapsed div max(interval, 1), 1).
   static int LagCount(std::int64_t elapsedMs, int intervalMs);
@@ -57,7 +57,7 @@ class TDXTimer : public QObject {
 
   QTimer timer_;
   QElapsedTimer clock_;
-  QPointer<TDXDraw> display_;
+  QPointer<PreviewWidget> display_;
   std::int64_t lastTickNs_ = 0;
   int interval_ = 0;
   bool enabled_ = true;

@@ -21,7 +21,7 @@ class ImageListCommands : public WindowTest {
   static QString Bitmap(const char* name) {
     return QString::fromUtf8(ZIL_TESTDATA_DIR "/bmpsuite/g/") + QString::fromUtf8(name);
   }
-  TFrmImgList* window = nullptr;
+  LibraryWindow* window = nullptr;
 };
 
 TEST_F(ImageListCommands, SaveMarksSavedOnlyWhenTheFileWasWritten) {
@@ -125,7 +125,7 @@ TEST_F(ImageListCommands, GaugeGrowsThePanelAndKeepsProgressInRange) {
   EXPECT_EQ(window->pnlStatus->maximumHeight(), 60);
   EXPECT_FALSE(window->ggProgress->isVisible());
 
-  TGauge gauge;
+  ProgressGauge gauge;
   gauge.SetRange(0, -1);  // an empty library's range
   gauge.SetProgress(100);
   EXPECT_EQ(gauge.Progress(), 0);

@@ -1,5 +1,5 @@
 #pragma once
-// TFrmImgList: the window of one image library. It owns the document, shows its images
+// LibraryWindow: the window of one image library. It owns the document, shows its images
 // in a grid and carries the commands that change it: add bitmaps, save, load a palette,
 // cut, copy, paste and delete through the main window's shared copy buffer, and export.
 // Bitmap and PNG files dropped on it are added like the add-bitmaps command adds them.
@@ -11,7 +11,7 @@
 #include "core/image_library.h"
 #include "core/progress_hooks.h"
 #include "ui/cell_number_painter.h"
-#include "ui/draw_grid.h"
+#include "ui/image_grid.h"
 
 class QAction;
 class QCheckBox;
@@ -22,17 +22,17 @@ class QToolButton;
 
 namespace zil::ui {
 
-class TFrmImgEdit;
-class TGauge;
-class TSpinField;
+class MainWindow;
+class ProgressGauge;
+class SpinField;
 
-class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
+class LibraryWindow : public QWidget, public ProgressHooks, public CellPainter {
   Q_OBJECT
 
  public:
   // Runs FormCreate: the main window's controls must exist (the frame count is read).
-  explicit TFrmImgList(TFrmImgEdit& main);
-  ~TFrmImgList() override;
+  explicit LibraryWindow(MainWindow& main);
+  ~LibraryWindow() override;
 
   // The document and the frame range that Prev, Next and the animation cycle through.
   ImageLibrary Library;
@@ -54,18 +54,18 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   QToolButton* btnDelete = nullptr;
   QToolButton* btnExport = nullptr;
   QWidget* Panel1 = nullptr;
-  TSpinField* SpinTransparent = nullptr;
+  SpinField* SpinTransparent = nullptr;
   QLabel* Label1 = nullptr;  // the slot number
   QWidget* pnlSize = nullptr;
-  TSpinField* SpinWidth = nullptr;
-  TSpinField* SpinHeight = nullptr;
+  SpinField* SpinWidth = nullptr;
+  SpinField* SpinHeight = nullptr;
   QWidget* pnlStretch = nullptr;
   QCheckBox* CkStretch = nullptr;
-  TDrawGrid* ImgGrid = nullptr;
+  ImageGrid* ImgGrid = nullptr;
   QWidget* pnlStatus = nullptr;
   QLabel* LblFirstIndex = nullptr;
   QLabel* LblLastIndex = nullptr;
-  TGauge* ggProgress = nullptr;
+  ProgressGauge* ggProgress = nullptr;
   QAction* actOpen = nullptr;
   QAction* actSave = nullptr;
   QAction* actLoadPalette = nullptr;
@@ -110,12 +110,12 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   // Grid.
   void UpdateGridSize();
   bool IsSelected(int index) const;
-  void ImgGridDrawCell(int col, int row, TCellCanvas& canvas);
+  void ImgGridDrawCell(int col, int row, CellCanvas& canvas);
   void ImgGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void ImgGridClick();
   void ImgGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void SpinWidthChange();
-  void SpinWidthDblClick(TSpinField* sender);
+  void SpinWidthDblClick(SpinField* sender);
   void CkStretchClick();
   void RepaintGrid();
 
@@ -135,8 +135,8 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   void ProgressEnd() override;
   void ProcessPendingEvents() override;
 
-  // TCellPainter.
-  void DrawCell(int col, int row, TCellCanvas& canvas) override { ImgGridDrawCell(col, row, canvas); }
+  // CellPainter.
+  void DrawCell(int col, int row, CellCanvas& canvas) override { ImgGridDrawCell(col, row, canvas); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -153,12 +153,12 @@ class TFrmImgList : public QWidget, public ProgressHooks, public TCellPainter {
   void BuildActions();
   void ConnectGrid();
 
-  TFrmImgEdit& main_;
+  MainWindow& main_;
   QString lastSaveName_;  // offered by the next save dialog
   // The bitmap every cell is drawn through. Reusing it keeps a paint of a thousand
   // cells free of allocations: same-sized entries change only its pixels.
-  TDIB cellDib_;
-  TCellNumberPainter cellNumbers_;
+  Dib cellDib_;
+  CellNumberPainter cellNumbers_;
   // True while a library file is read in: the reader lets events run, and a drop then
   // must not change the document under it.
   bool loading_ = false;
