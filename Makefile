@@ -5,29 +5,35 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# The project's builds treat every warning as an error (CI builds through `make test`).
+WERROR     ?= ON
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: deps build run test test-asan fuzz fuzz-build bench install uninstall clean
+.PHONY: deps build run test test-asan fuzz fuzz-build bench install uninstall clean format-check
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIL_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/bin/ziledit
 
-test: build
+test: build format-check
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	$(MAKE) --no-print-directory test-asan
 
+# Every C++ source must be as .clang-format lays it out (scripts/check-format.sh --fix mends).
+format-check: deps
+	scripts/check-format.sh
+
 # The core tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZIL_SANITIZE=ON -DZIL_CORE_ONLY=ON
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZIL_SANITIZE=ON -DZIL_CORE_ONLY=ON -DZIL_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target zil-core-tests
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 

@@ -55,7 +55,8 @@ void BM_GridPaint(benchmark::State& state) {
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["columns"] = grid.ColCount();
-  state.counters["cells_in_view"] = grid.ColCount() * ((1000 + grid.DefaultRowHeight()) / (grid.DefaultRowHeight() + 1));
+  state.counters["cells_in_view"] =
+      grid.ColCount() * ((1000 + grid.DefaultRowHeight()) / (grid.DefaultRowHeight() + 1));
 }
 BENCHMARK(BM_GridPaint)->Arg(20000)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
 

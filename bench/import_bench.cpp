@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "../tests/core/png_test_util.h"
 #include "core/bitmap_import.h"
 #include "core/bitmap_writer.h"
-#include "../tests/core/png_test_util.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ std::string WriteTrueColourFile(bool png, bool photo) {
   }
   const fs::path path = fs::temp_directory_path() /
                         (std::string("zil-bench-true-") + (photo ? "photo" : "flat") + (png ? ".png" : ".bmp"));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path.string();
 }
 

@@ -37,9 +37,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::error_code ignored;
-    const char* base = std::filesystem::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0
-                           ? "/dev/shm"
-                           : "/tmp";
+    const char* base =
+        std::filesystem::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = std::string(base) + "/zil-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
@@ -105,7 +104,8 @@ inline ImageLibrary SentinelLibrary() {
 inline std::string DocumentDifference(const ImageLibrary& a, const ImageLibrary& b) {
   if (a.Palette != b.Palette) return "palettes differ";
   if (a.Saved != b.Saved) return "saved flags differ";
-  if (a.Count() != b.Count()) return "image counts differ: " + std::to_string(a.Count()) + " and " + std::to_string(b.Count());
+  if (a.Count() != b.Count())
+    return "image counts differ: " + std::to_string(a.Count()) + " and " + std::to_string(b.Count());
   for (int i = 0; i < a.Count(); ++i) {
     const ImageEntry& x = a.At(i);
     const ImageEntry& y = b.At(i);
@@ -161,8 +161,10 @@ inline std::string CheckLibraryInput(std::span<const std::uint8_t> bytes, const 
   if (std::string p = bytesGauge.Problem() + fileGauge.Problem(); !p.empty()) return p;
   if (!bytesOk) {
     if (bytesReason.empty()) return "refused without a reason";
-    if (std::string p = DocumentDifference(before, fromBytes); !p.empty()) return "refused load changed the document: " + p;
-    if (std::string p = DocumentDifference(before, fromFile); !p.empty()) return "refused load changed the document: " + p;
+    if (std::string p = DocumentDifference(before, fromBytes); !p.empty())
+      return "refused load changed the document: " + p;
+    if (std::string p = DocumentDifference(before, fromFile); !p.empty())
+      return "refused load changed the document: " + p;
     return {};
   }
   if (!bytesReason.empty()) return "loaded with a reason: " + bytesReason;
@@ -175,7 +177,8 @@ inline std::string CheckLibraryInput(std::span<const std::uint8_t> bytes, const 
   if (!SaveLibrary(copy, fromBytes, reason)) return "a loaded library could not be saved: " + reason;
   ImageLibrary again = before;
   if (!LoadLibrary(copy, again, nullptr, reason)) return "a saved library could not be loaded: " + reason;
-  if (std::string p = DocumentDifference(fromBytes, again); !p.empty()) return "save and load changed the library: " + p;
+  if (std::string p = DocumentDifference(fromBytes, again); !p.empty())
+    return "save and load changed the library: " + p;
   return {};
 }
 
@@ -277,11 +280,12 @@ inline std::string CheckBitmapInput(std::span<const std::uint8_t> bytes, const S
   if (entry.Width != width || entry.Height != height) return "imported size does not match the picture";
   for (int y = 0; y < height; ++y)
     for (int x = dib.Width(); x < width; ++x)
-      if (entry.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0)
+      if (entry.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] !=
+          0)
         return "an imported row is not padded with zeros";
   const std::size_t colourBytes = static_cast<std::size_t>(dib.FileColorCount()) * 4;
-  if (colourBytes > kPaletteBytes || !std::equal(doc.Palette.begin() + colourBytes, doc.Palette.end(),
-                                                 before.Palette.begin() + colourBytes))
+  if (colourBytes > kPaletteBytes ||
+      !std::equal(doc.Palette.begin() + colourBytes, doc.Palette.end(), before.Palette.begin() + colourBytes))
     return "import changed colours that the file does not give";
   return {};
 }

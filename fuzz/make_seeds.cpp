@@ -73,12 +73,14 @@ int main(int argc, char** argv) {
   ok = WriteText(palettes + "/lf.pal", PaletteText("\n")) && ok;
   ok = WriteText(palettes + "/cr.pal", PaletteText("\r")) && ok;
   ok = WriteText(palettes + "/odd.pal",
-                 std::string("a\nb\nc\n-1 256 +7\n  12   34 \n300x 0x10 9\n\n1 2\r\n4 5 6 7\n") + '\0' + "9 9 9\n") && ok;
+                 std::string("a\nb\nc\n-1 256 +7\n  12   34 \n300x 0x10 9\n\n1 2\r\n4 5 6 7\n") + '\0' + "9 9 9\n") &&
+       ok;
   const ImageEntry picture = Entry(8, 3, 0, 0);
   zil::PaletteBytes colours{};
   for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) colours[i] = static_cast<std::uint8_t>(i * 3);
   std::string reason;
   ok = zil::WritePngFile8(root + "/bitmap/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
-                          picture.Width, colours, reason) && ok;
+                          picture.Width, colours, reason) &&
+       ok;
   return ok ? 0 : 1;
 }

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/image_export.h"
 #include "cli/terminal_progress.h"
 #include "core/bitmap_import.h"
 #include "core/graphic_errors.h"
+#include "core/image_export.h"
 #include "core/library_file.h"
 #include "core/palette_text.h"
 

@@ -41,9 +41,8 @@ using Command = void (*)(const zil::cli::Arguments&);
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo},
-      {"add", zil::cli::CommandAdd},         {"palette", zil::cli::CommandPalette},
-      {"copy", zil::cli::CommandCopy},       {"export", zil::cli::CommandExport},
+      {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo}, {"add", zil::cli::CommandAdd},
+      {"palette", zil::cli::CommandPalette}, {"copy", zil::cli::CommandCopy}, {"export", zil::cli::CommandExport},
   };
   return commands;
 }

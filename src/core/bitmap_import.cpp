@@ -79,7 +79,7 @@ void CheckSize(std::int64_t width, std::int64_t height, const std::string& path)
 // A picture read and accepted, not yet part of the document.
 struct ImportedPicture {
   ImageEntry Entry;
-  int ColourCount = 0;     // how many of Colours replace the palette's first entries
+  int ColourCount = 0;  // how many of Colours replace the palette's first entries
   PaletteBytes Colours{};
 };
 

@@ -81,7 +81,8 @@ FileBytes ReadWholeFile(const std::string& name) {
     }
   };
   FileBytes bytes;
-  sizeTo(bytes, S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{65536});
+  sizeTo(bytes,
+         S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{65536});
   // A stream that runs on (a device, or a file growing without end) stops being read once it
   // is longer than any picture this reader can make, headers and colour table included.
   constexpr std::size_t kLongestStream = static_cast<std::size_t>(kMaxImageBytes) + 65536;
@@ -116,7 +117,7 @@ std::shared_ptr<DibSharedImage> ReadBitmapStream(std::span<const std::uint8_t> f
 }
 
 std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> file, std::size_t bodyStart,
-                                                std::uint32_t pixelOffset, bool memoryImage) {
+                                               std::uint32_t pixelOffset, bool memoryImage) {
   const std::size_t fileSize = file.size();
   std::size_t pos = std::min(bodyStart, fileSize);
   auto left = [&] { return fileSize - pos; };
@@ -183,10 +184,9 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
   CheckImageFormat(header.BitCount, format);
   // The format is built from the mask widths only; masks at other places than
   // the ones it stands for would show the picture in wrong colours.
-  if (header.Compression == 3 &&
-      (masks[0] != static_cast<std::uint32_t>(format.RedMask) ||
-       masks[1] != static_cast<std::uint32_t>(format.GreenMask) ||
-       masks[2] != static_cast<std::uint32_t>(format.BlueMask))) {
+  if (header.Compression == 3 && (masks[0] != static_cast<std::uint32_t>(format.RedMask) ||
+                                  masks[1] != static_cast<std::uint32_t>(format.GreenMask) ||
+                                  masks[2] != static_cast<std::uint32_t>(format.BlueMask))) {
     throw EInvalidGraphicOperation("PixelFormat in invalid");
   }
   if (header.Compression > 3) Invalid();
@@ -248,14 +248,15 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
       throw EOutOfResources("DIB cannot be made");
     }
     const auto stored = static_cast<std::uint32_t>(dataBytes);
-    for (int i = 0; i < 4; ++i) image->HeaderBlock[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(stored >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      image->HeaderBlock[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(stored >> (8 * i));
   }
   image->FileColorCount = static_cast<std::int32_t>(colorCount);
   return image;
 }
 
-void DecodeRunLength(std::span<const std::uint8_t> data, std::int32_t bitCount, std::int32_t width,
-                     std::int32_t height, std::int32_t rowBytes, std::uint8_t* pixels) {
+void DecodeRunLength(std::span<const std::uint8_t> data, std::int32_t bitCount, std::int32_t width, std::int32_t height,
+                     std::int32_t rowBytes, std::uint8_t* pixels) {
   if (pixels == nullptr || width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 4)) return;
   const bool fourBit = bitCount == 4;
   std::int64_t x = 0;

@@ -28,14 +28,14 @@ std::shared_ptr<DibSharedImage> ReadBitmapStream(std::span<const std::uint8_t> f
 // What follows the file header, which starts at `bodyStart` of `file`.
 // `pixelOffset` is the file header's pixel-data offset (from the start of the file).
 std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> file, std::size_t bodyStart,
-                                                std::uint32_t pixelOffset, bool memoryImage);
+                                               std::uint32_t pixelOffset, bool memoryImage);
 
 // Decodes 8-bit (bitCount 8) or 4-bit (bitCount 4) run-length data into
 // `pixels`, bottom row first, rowBytes * height bytes that the caller has zeroed.
 // Never writes outside them: runs are cut at the row end, and decoding stops
 // at the end of the picture, at the end of the data or when a line end or a
 // move leaves the last row.
-void DecodeRunLength(std::span<const std::uint8_t> data, std::int32_t bitCount, std::int32_t width,
-                     std::int32_t height, std::int32_t rowBytes, std::uint8_t* pixels);
+void DecodeRunLength(std::span<const std::uint8_t> data, std::int32_t bitCount, std::int32_t width, std::int32_t height,
+                     std::int32_t rowBytes, std::uint8_t* pixels);
 
 }  // namespace zil

@@ -25,12 +25,11 @@ std::shared_ptr<DibSharedImage> CopyImage(const DibSharedImage& source, bool mem
     copy->FileColorCount = source.FileColorCount;
     return copy;
   }
-  auto copy = MakeImage(source.Width, source.Height, source.BitCount, source.PixelFormat, source.Colors,
-                        memoryImage, false);
+  auto copy =
+      MakeImage(source.Width, source.Height, source.BitCount, source.PixelFormat, source.Colors, memoryImage, false);
   if (copy->Size > 0) {
     if (source.Compressed) {
-      DecodeRunLength(source.PixelData, source.BitCount, source.Width, source.Height, source.RowBytes,
-                      copy->Pixels());
+      DecodeRunLength(source.PixelData, source.BitCount, source.Width, source.Height, source.RowBytes, copy->Pixels());
     } else {
       std::memcpy(copy->Pixels(), source.PixelData.data(),
                   std::min(static_cast<std::size_t>(copy->Size), source.PixelData.size()));
@@ -45,9 +44,7 @@ std::shared_ptr<DibSharedImage> CopyImage(const DibSharedImage& source, bool mem
 template <typename Body>
 void WithPixelReader(const DibSharedImage& image, const DeviceColorTable* table, Body&& body) {
   switch (image.BitCount) {
-    case 8:
-      body([table](const std::uint8_t* row, std::int32_t x) { return (*table)[row[x]]; });
-      break;
+    case 8: body([table](const std::uint8_t* row, std::int32_t x) { return (*table)[row[x]]; }); break;
     case 4:
       body([table](const std::uint8_t* row, std::int32_t x) {
         return (*table)[(row[x >> 1] >> ((~x & 1) << 2)) & 0x0F];
@@ -79,8 +76,7 @@ void WithPixelReader(const DibSharedImage& image, const DeviceColorTable* table,
         return DeviceColor(at[2], at[1], at[0]);
       });
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -187,8 +183,7 @@ void Dib::ChangeHeight(std::int32_t height) {
 }
 
 void Dib::ChangeFormat(std::int32_t width, std::int32_t height, std::int32_t bitCount) {
-  if (width == Width() && height == Height() && bitCount == BitCount() &&
-      PixelFormat.SameMasks(image_->PixelFormat)) {
+  if (width == Width() && height == Height() && bitCount == BitCount() && PixelFormat.SameMasks(image_->PixelFormat)) {
     return;
   }
   if (width <= 0 || height <= 0) {
@@ -271,8 +266,8 @@ void Dib::DrawStretched(DrawTarget& target, const Rect& rect) {
         continue;
       }
       // Picture row 0 is the top, the last row of the buffer.
-      const std::uint8_t* row =
-          pixels + static_cast<std::size_t>(image.Height - 1 - sourceRow.Value()) * static_cast<std::size_t>(image.RowBytes);
+      const std::uint8_t* row = pixels + static_cast<std::size_t>(image.Height - 1 - sourceRow.Value()) *
+                                             static_cast<std::size_t>(image.RowBytes);
       if (growing) {
         // Neighbouring target columns repeat a source column: convert it once.
         std::int32_t last = -1;

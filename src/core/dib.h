@@ -33,9 +33,9 @@ class Dib {
   std::int32_t BitCount() const;
   std::int32_t RowBytes() const;
   std::int32_t PaletteCount() const;
-  bool Empty() const;            // true exactly when the image has no pixels
-  bool IsMemoryImage() const;    // false once made drawable
-  bool IsCompressed() const;     // still holds run-length data
+  bool Empty() const;          // true exactly when the image has no pixels
+  bool IsMemoryImage() const;  // false once made drawable
+  bool IsCompressed() const;   // still holds run-length data
   // Colour entries the last read bitmap file held (0..256; entries from there on
   // in Colors are 0). 0 for a picture that was not read from a file.
   std::int32_t FileColorCount() const;

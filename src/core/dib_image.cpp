@@ -23,10 +23,13 @@ void PutLE16(std::vector<std::uint8_t>& block, std::size_t at, std::uint16_t val
 
 bool ValidBitCount(std::int32_t bitCount) {
   switch (bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
-      return true;
-    default:
-      return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
+    default: return false;
   }
 }
 
@@ -73,8 +76,8 @@ void CheckImageFormat(std::int32_t bitCount, const ChannelMasks& format) {
 }
 
 std::shared_ptr<DibSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
-                                           const ChannelMasks& format, const ColorTable& colors,
-                                           bool memoryImage, bool compressed, NewPixels pixels) {
+                                          const ChannelMasks& format, const ColorTable& colors, bool memoryImage,
+                                          bool compressed, NewPixels pixels) {
   CheckImageFormat(bitCount, format);
   const std::int64_t rowBytes = RowBytesFor(width, bitCount);
   if (width < 0 || height < 0 || rowBytes > kMaxImageBytes || rowBytes * height > kMaxImageBytes) {

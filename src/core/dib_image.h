@@ -9,8 +9,8 @@
 
 namespace zil {
 
-using ColorTable = std::array<std::uint8_t, 1024>;          // blue, green, red, reserved
-using DeviceColorTable = std::array<std::uint32_t, 256>;    // 0x00RRGGBB
+using ColorTable = std::array<std::uint8_t, 1024>;        // blue, green, red, reserved
+using DeviceColorTable = std::array<std::uint32_t, 256>;  // 0x00RRGGBB
 
 // How red, green and blue are packed in 16- and 32-bit pixels.
 struct ChannelMasks {
@@ -36,22 +36,22 @@ struct ChannelLevels {
 };
 
 struct DibSharedImage {
-  std::int32_t BitCount = 0;           // 0 for an image without pixels
+  std::int32_t BitCount = 0;              // 0 for an image without pixels
   std::vector<std::uint8_t> HeaderBlock;  // info header, masks, palette-count colours
   bool PaletteChanged = true;
   ColorTable Colors{};
   std::int32_t ColorPosition = 40;
-  bool Compressed = false;             // Pixels hold 8- or 4-bit run-length data
-  bool MemoryImage = true;             // false for a drawable (system) image
+  bool Compressed = false;  // Pixels hold 8- or 4-bit run-length data
+  bool MemoryImage = true;  // false for a drawable (system) image
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::int32_t RowBytes = 0;
   std::int32_t PaletteCount = 0;
-  std::int64_t Size = 0;               // RowBytes * Height; 0 means no pixels
-  PixelBytes PixelData;                // owns the pixels (or the run-length data)
+  std::int64_t Size = 0;  // RowBytes * Height; 0 means no pixels
+  PixelBytes PixelData;   // owns the pixels (or the run-length data)
   ChannelMasks PixelFormat{};
   std::shared_ptr<const DeviceColorTable> PaletteHandle;
-  std::int32_t FileColorCount = 0;     // colour entries the bitmap file held (0..256); 0 if not read from a file
+  std::int32_t FileColorCount = 0;  // colour entries the bitmap file held (0..256); 0 if not read from a file
 
   std::uint8_t* Pixels() { return PixelData.empty() ? nullptr : PixelData.data(); }
   std::uint8_t* TopRow() { return Size > 0 ? Pixels() + static_cast<std::int64_t>(Height - 1) * RowBytes : nullptr; }
@@ -79,9 +79,8 @@ void CheckImageFormat(std::int32_t bitCount, const ChannelMasks& format);
 // raises "DIB cannot be made".
 enum class NewPixels { Zeroed, Unset };
 std::shared_ptr<DibSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
-                                           const ChannelMasks& format, const ColorTable& colors,
-                                           bool memoryImage, bool compressed,
-                                           NewPixels pixels = NewPixels::Zeroed);
+                                          const ChannelMasks& format, const ColorTable& colors, bool memoryImage,
+                                          bool compressed, NewPixels pixels = NewPixels::Zeroed);
 
 // The process-wide image without pixels that new and emptied bitmaps refer to.
 const std::shared_ptr<DibSharedImage>& EmptyImage();

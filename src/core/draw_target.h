@@ -15,7 +15,7 @@ struct DrawTarget {
   std::uint32_t* Bits = nullptr;  // top row first
   int Width = 0;
   int Height = 0;
-  int Stride = 0;                 // pixels from one row to the next
+  int Stride = 0;  // pixels from one row to the next
   // Drawing never touches pixels outside this rectangle (clipped to the surface).
   Rect Clip{0, 0, 1 << 30, 1 << 30};
 

@@ -63,8 +63,8 @@ void PaletteManager::ReleasePalette(Handle& handle) {
 
 void PaletteManager::Forget(const DeviceColorTable* table) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  auto found = std::find_if(items_.begin(), items_.end(),
-                            [table](const PaletteItem& item) { return item.Table == table; });
+  auto found =
+      std::find_if(items_.begin(), items_.end(), [table](const PaletteItem& item) { return item.Table == table; });
   if (found != items_.end()) items_.erase(found);
 }
 

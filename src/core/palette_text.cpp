@@ -138,8 +138,6 @@ bool LoadPaletteText(const std::string& path, PaletteBytes& palette) {
   return true;
 }
 
-std::string PaletteUnreadableMessage(const std::string& path) {
-  return path + "은 인식할 수 없는 파일 입니다.";
-}
+std::string PaletteUnreadableMessage(const std::string& path) { return path + "은 인식할 수 없는 파일 입니다."; }
 
 }  // namespace zil

@@ -29,8 +29,7 @@ const CellNumberPainter::Glyphs& CellNumberPainter::GlyphsFor(const QFont& font,
   for (int digit = 0; digit < 10; ++digit) {
     const QString character(QChar(u'0' + digit));
     QImage& image = glyphs.Digits[static_cast<std::size_t>(digit)];
-    image = QImage(std::max(metrics.horizontalAdvance(character), 1), std::max(glyphs.Height, 1),
-                   QImage::Format_RGB32);
+    image = QImage(std::max(metrics.horizontalAdvance(character), 1), std::max(glyphs.Height, 1), QImage::Format_RGB32);
     image.fill(QColor::fromRgb(back));
     QPainter painter(&image);
     painter.setFont(font);
@@ -53,7 +52,7 @@ void CellNumberPainter::Blit(DrawTarget& target, const QImage& glyph, int x, int
 }
 
 void CellNumberPainter::Draw(DrawTarget& target, const QFont& font, int number, int left, int bottom,
-                              const QColor& back, const QColor& text) {
+                             const QColor& back, const QColor& text) {
   if (number < 0 || target.Bits == nullptr) return;
   const Glyphs& glyphs = GlyphsFor(font, back.rgb() & 0xFFFFFF, text.rgb() & 0xFFFFFF);
   char digits[16];

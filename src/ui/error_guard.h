@@ -3,7 +3,6 @@
 // the application's error box shows the message.
 #include <QApplication>
 #include <QString>
-
 #include <exception>
 
 namespace zil::ui {

@@ -5,8 +5,8 @@
 
 namespace zil::ui {
 
-void DrawEntryInCell(Dib& dib, const ImageEntry& entry, const PaletteBytes& palette, bool stretch,
-                     int cellWidth, int cellHeight, DrawTarget& target, const Rect& cell) {
+void DrawEntryInCell(Dib& dib, const ImageEntry& entry, const PaletteBytes& palette, bool stretch, int cellWidth,
+                     int cellHeight, DrawTarget& target, const Rect& cell) {
   const int width = RowStride(entry.Width);
   const int height = entry.Height;
   if (width <= 0 || height <= 0 || entry.Pixels.empty()) return;

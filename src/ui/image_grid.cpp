@@ -14,9 +14,7 @@ namespace zil::ui {
 
 namespace {
 
-int ToInt(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int ToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 // How often a drag held past the edge scrolls by one cell.
 constexpr int kAutoScrollMs = 60;
@@ -103,8 +101,7 @@ QRect ImageGrid::ContentRect(int left, int top, int right, int bottom) const {
   const long long x = horizontalScrollBar()->value();
   const long long y = verticalScrollBar()->value();
   return QRect(QPoint(ToInt(left * pitchX - x), ToInt(top * pitchY - y)),
-               QPoint(ToInt(right * pitchX + colWidth_ - 1 - x),
-                      ToInt(bottom * pitchY + rowHeight_ - 1 - y)));
+               QPoint(ToInt(right * pitchX + colWidth_ - 1 - x), ToInt(bottom * pitchY + rowHeight_ - 1 - y)));
 }
 
 QRect ImageGrid::CellRect(int col, int row) const { return ContentRect(col, row, col, row); }
@@ -172,10 +169,9 @@ void ImageGrid::MoveTo(int anchorCol, int anchorRow, int col, int row) {
   // highlight changed; the old and new current cells change their look as well.
   QRegion changed;
   if (oldSelection != newSelection) {
-    changed = QRegion(ContentRect(oldSelection.left(), oldSelection.top(), oldSelection.right(),
-                                  oldSelection.bottom())) ^
-              QRegion(ContentRect(newSelection.left(), newSelection.top(), newSelection.right(),
-                                  newSelection.bottom()));
+    changed =
+        QRegion(ContentRect(oldSelection.left(), oldSelection.top(), oldSelection.right(), oldSelection.bottom())) ^
+        QRegion(ContentRect(newSelection.left(), newSelection.top(), newSelection.right(), newSelection.bottom()));
   }
   if (oldCol != col_ || oldRow != row_) {
     changed += CellRect(oldCol, oldRow);
@@ -384,9 +380,7 @@ void ImageGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End: col = colCount_ - 1; break;
     case Qt::Key_PageUp: row -= page; break;
     case Qt::Key_PageDown: row += page; break;
-    default:
-      QAbstractScrollArea::keyPressEvent(event);
-      return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
   }
   event->accept();
   col = std::clamp(col, 0, colCount_ - 1);

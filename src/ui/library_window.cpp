@@ -452,8 +452,6 @@ void LibraryWindow::ProgressEnd() {
 
 // Lets paint events run during a long load; input waits until the load is over, so no
 // command can change the document under the reader.
-void LibraryWindow::ProcessPendingEvents() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void LibraryWindow::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace zil::ui

@@ -10,8 +10,8 @@
 
 #include "core/text_util.h"
 #include "ui/image_cell_drawing.h"
-#include "ui/library_window.h"
 #include "ui/int_text.h"
+#include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/spin_field.h"
 
@@ -101,14 +101,15 @@ void LibraryWindow::ImgGridDrawCell(int col, int row, CellCanvas& canvas) {
                     ImgGrid->DefaultRowHeight(), canvas.Target, cell);
     if (IsSelected(index)) {
       // The current cell's frame lies one pixel inside the grid's focus rectangle.
-      if (col == ImgGrid->Col() && row == ImgGrid->Row()) cell = {cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
+      if (col == ImgGrid->Col() && row == ImgGrid->Row())
+        cell = {cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
       DrawSelectionFrame(canvas.Target, cell);
     }
   }
   const QPalette& colors = ImgGrid->palette();
   cellNumbers_.Draw(canvas.Target, canvas.Painter.font(), index, cell.Left, cell.Bottom,
-                 canvas.Highlighted ? colors.color(QPalette::Highlight) : colors.color(QPalette::Base),
-                 canvas.Highlighted ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::Text));
+                    canvas.Highlighted ? colors.color(QPalette::Highlight) : colors.color(QPalette::Base),
+                    canvas.Highlighted ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::Text));
 }
 
 void LibraryWindow::ImgGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers) {

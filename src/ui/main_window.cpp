@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "ui/display/preview_widget.h"
 #include "ui/display/frame_timer.h"
+#include "ui/display/preview_widget.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
 #include "ui/library_window.h"
@@ -329,7 +329,8 @@ bool MainWindow::FormCloseQuery() {
   for (const LibraryWindow* window : ListSlots) {
     if (!window->Library.Saved) {
       return Dialogs().AskYesNo(
-          kAppTitle, QStringLiteral("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
+          kAppTitle,
+          QStringLiteral("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
     }
   }
   return true;

@@ -74,7 +74,7 @@ class MainWindow : public QWidget {
   QCheckBox* ChbFrame = nullptr;
   SpinField* SpinV = nullptr;
   QPushButton* BtnAniStart = nullptr;
-  PreviewWidget* DXDraw = nullptr;       // the preview
+  PreviewWidget* DXDraw = nullptr;    // the preview
   FrameTimer* DirectTimer = nullptr;  // draws the preview's frames
 
   // Slots.

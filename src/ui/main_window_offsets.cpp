@@ -15,8 +15,8 @@ namespace {
 // Adds `delta` to a spin field's value, stopping at the ends of the integer range.
 void AddTo(SpinField* field, int delta) {
   const long long sum = static_cast<long long>(field->Value()) + delta;
-  field->SetValue(static_cast<int>(
-      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+  field->SetValue(
+      static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "ui/display/preview_widget.h"
 #include "ui/display/frame_timer.h"
-#include "ui/library_window.h"
+#include "ui/display/preview_widget.h"
 #include "ui/int_text.h"
+#include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/preview_frame.h"
 #include "ui/preview_inputs.h"

@@ -61,8 +61,8 @@ void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom)
   canvas.LineTo(96 * zoom, height);
 }
 
-bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
-                      const PreviewSettings& settings, std::span<const PreviewLayer> layersInSlotOrder) {
+bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, const PreviewSettings& settings,
+                      std::span<const PreviewLayer> layersInSlotOrder) {
   const int zoom = settings.Zoom;
   if (zoom < 1 || zoom > 3 || backBuffer.Empty()) return false;
 
@@ -100,7 +100,7 @@ bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
       scratch.SetSize(static_cast<int>(x1 - x0), static_cast<int>(bandBottom - bandTop));
       PixelSurfaceCanvas& canvas = scratch.Canvas();
       canvas.StretchDraw(Rect{static_cast<int>(left - x0), static_cast<int>(top - bandTop),
-                               static_cast<int>(right - x0), static_cast<int>(bottom - bandTop)},
+                              static_cast<int>(right - x0), static_cast<int>(bottom - bandTop)},
                          dib);
       canvas.Release();
       backBuffer.Draw(static_cast<int>(x0), static_cast<int>(bandTop), scratch.ClientRect(), scratch, true);

@@ -18,9 +18,9 @@ class PixelSurface;
 class PixelSurfaceCanvas;
 
 // The preview's colours, in the form 0x00BBGGRR.
-constexpr std::uint32_t kPreviewBlue = 0x00FF0000;     // the background at start
-constexpr std::uint32_t kGuideGrey = 0x00808080;       // the lattice
-constexpr std::uint32_t kGuideSilver = 0x00C0C0C0;     // the reference lines
+constexpr std::uint32_t kPreviewBlue = 0x00FF0000;  // the background at start
+constexpr std::uint32_t kGuideGrey = 0x00808080;    // the lattice
+constexpr std::uint32_t kGuideSilver = 0x00C0C0C0;  // the reference lines
 
 // Where an image with offsets (0, 0) has its top-left corner, before zooming.
 constexpr int kPreviewOriginX = 72;
@@ -39,7 +39,7 @@ bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Di
 using PreviewLayer = std::function<bool(Dib& dib, int& px, int& py)>;
 
 struct PreviewSettings {
-  int Zoom = 1;                          // 1..3; anything else draws no frame
+  int Zoom = 1;                            // 1..3; anything else draws no frame
   std::uint32_t BackColor = kPreviewBlue;  // 0x00BBGGRR
   bool HideGrid = false;
 };
@@ -57,7 +57,7 @@ void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom)
 // through `scratch`, so the scratch surface is never larger than the back buffer.
 // `dib` is the one bitmap reused for every layer. Gives false, drawing nothing,
 // when the zoom is outside 1..3 or the back buffer is empty.
-bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
-                      const PreviewSettings& settings, std::span<const PreviewLayer> layersInSlotOrder);
+bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, const PreviewSettings& settings,
+                      std::span<const PreviewLayer> layersInSlotOrder);
 
 }  // namespace zil::ui

@@ -9,8 +9,8 @@ bool PreviewInputs::Same(const Layer& layer, const ImageEntry* entry, const Pale
 }
 
 bool PreviewInputs::Changed(const PreviewSettings& settings, const BackBuffer& back,
-                             const std::array<const ImageEntry*, kSlots>& entries,
-                             const std::array<const PaletteBytes*, kSlots>& palettes) {
+                            const std::array<const ImageEntry*, kSlots>& entries,
+                            const std::array<const PaletteBytes*, kSlots>& palettes) {
   bool changed = !recorded_ || settings.Zoom != settings_.Zoom || settings.BackColor != settings_.BackColor ||
                  settings.HideGrid != settings_.HideGrid || !(back == back_);
   settings_ = settings;

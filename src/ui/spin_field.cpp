@@ -30,9 +30,7 @@ int SpinField::Clamp(int value) const {
   return value;
 }
 
-int SpinField::Value() const {
-  return IntFromText(lineEdit()->text().toStdString(), min_);
-}
+int SpinField::Value() const { return IntFromText(lineEdit()->text().toStdString(), min_); }
 
 void SpinField::SetValue(int value) {
   const QString text = QString::number(Clamp(value));
@@ -61,8 +59,7 @@ void SpinField::SetText(const QString& text) {
 }
 
 void SpinField::stepBy(int steps) {
-  const long long target =
-      static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_;
+  const long long target = static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_;
   // An unbounded field still has to stay inside what an int holds.
   const long long lowest = std::numeric_limits<int>::min();
   const long long highest = std::numeric_limits<int>::max();
@@ -85,8 +82,7 @@ QValidator::State SpinField::validate(QString& input, int& /*pos*/) const {
   // program (such as "-1" in a one-character field) is accepted whole and may still be
   // shortened by typing.
   if (writing_) return QValidator::Acceptable;
-  if (maxChars_ > 0 && input.size() > maxChars_ && input.size() > shown_.size())
-    return QValidator::Invalid;
+  if (maxChars_ > 0 && input.size() > maxChars_ && input.size() > shown_.size()) return QValidator::Invalid;
   return QValidator::Acceptable;
 }
 

@@ -108,8 +108,8 @@ void DrawDelete(QPainter& p) {
 void DrawExport(QPainter& p) {
   DrawLandscape(p);
   // The arrow, with a white rim so it stands out on the picture.
-  const QPolygon arrow({QPoint(5, 10), QPoint(10, 10), QPoint(10, 7), QPoint(15, 11), QPoint(10, 15),
-                        QPoint(10, 12), QPoint(5, 12)});
+  const QPolygon arrow(
+      {QPoint(5, 10), QPoint(10, 10), QPoint(10, 7), QPoint(15, 11), QPoint(10, 15), QPoint(10, 12), QPoint(5, 12)});
   p.setPen(Qt::white);
   p.setBrush(QColor(20, 80, 200));
   p.drawPolygon(arrow);

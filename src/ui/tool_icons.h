@@ -5,7 +5,16 @@
 
 namespace zil::ui {
 
-enum class ToolIconKind { Save = 0, AddBitmap = 1, LoadPalette = 2, Copy = 3, Cut = 4, Paste = 5, Delete = 6, Export = 7 };
+enum class ToolIconKind {
+  Save = 0,
+  AddBitmap = 1,
+  LoadPalette = 2,
+  Copy = 3,
+  Cut = 4,
+  Paste = 5,
+  Delete = 6,
+  Export = 7
+};
 constexpr int kToolIconCount = 8;
 constexpr int kToolIconSize = 16;
 

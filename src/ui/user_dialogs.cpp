@@ -83,7 +83,8 @@ class QtDialogs : public UserDialogs {
     enableOk();
     QObject::connect(folder, &QLineEdit::textChanged, &dialog, enableOk);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder] {
-      const QString picked = QFileDialog::getExistingDirectory(&dialog, QStringLiteral("Export folder"), folder->text());
+      const QString picked =
+          QFileDialog::getExistingDirectory(&dialog, QStringLiteral("Export folder"), folder->text());
       if (!picked.isEmpty()) folder->setText(picked);
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -1,6 +1,5 @@
 // Runs the zil program as a script would and checks its output, exit status and files.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -72,8 +71,8 @@ void ExpectFailure(const Outcome& outcome, const std::string& mention) {
 TEST_F(ZilCommandTest, HelpListsEveryCommand) {
   const Outcome outcome = Run({"--help"});
   EXPECT_EQ(outcome.status, 0);
-  for (const char* word : {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export",
-                           "--png", "PNG"}) {
+  for (const char* word :
+       {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export", "--png", "PNG"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
   ExpectFailure(Run({"frobnicate"}), "frobnicate");

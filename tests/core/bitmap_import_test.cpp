@@ -31,15 +31,15 @@ std::vector<std::uint8_t> PalettedBitmap(int width, int height, int bits, const 
                                          const std::vector<std::vector<std::uint8_t>>& rows) {
   const int rowBytes = ((width * bits + 31) / 32) * 4;
   std::vector<std::uint8_t> file = {'B', 'M'};
-  Put32(file, 0);                              // file size, unused
-  Put32(file, 0);                              // reserved
+  Put32(file, 0);  // file size, unused
+  Put32(file, 0);  // reserved
   Put32(file, 54 + 4 * static_cast<int>(colours.size()));
   Put32(file, 40);
   Put32(file, width);
   Put32(file, height);
   Put16(file, 1);
   Put16(file, bits);
-  Put32(file, 0);                              // uncompressed
+  Put32(file, 0);  // uncompressed
   Put32(file, 0);
   Put32(file, 2835);
   Put32(file, 2835);
@@ -99,8 +99,8 @@ TEST_F(BitmapImportTest, TransparentIndexSubstitution) {
     std::vector<std::uint8_t> expected;  // for the pixels 0, 52, 200, 252, 7
   };
   const Case cases[] = {
-      {252, {52, 52, 200, 0, 7}},  {0, {0, 52, 200, 252, 7}},  {200, {52, 52, 0, 252, 7}},
-      {52, {0, 0, 200, 252, 7}},   {300, {52, 52, 200, 252, 7}}, {-1, {52, 52, 200, 252, 7}},
+      {252, {52, 52, 200, 0, 7}}, {0, {0, 52, 200, 252, 7}},    {200, {52, 52, 0, 252, 7}},
+      {52, {0, 0, 200, 252, 7}},  {300, {52, 52, 200, 252, 7}}, {-1, {52, 52, 200, 252, 7}},
   };
   const std::string path =
       Write("t.bmp", PalettedBitmap(5, 1, 8, std::vector<std::uint32_t>(256, 0), {{0, 52, 200, 252, 7}}));
@@ -141,7 +141,8 @@ TEST_F(BitmapImportTest, OneAndFourBitPicturesBecomeOneIndexPerPixel) {
   ASSERT_TRUE(ImportBitmapFile(doc_, one, 0));
   ASSERT_TRUE(ImportBitmapFile(doc_, four, 0));
   const PixelBytes& a = doc_.At(0).Pixels;
-  EXPECT_EQ(std::vector<std::uint8_t>(a.begin(), a.end()), (std::vector<std::uint8_t>{1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(a.begin(), a.end()),
+            (std::vector<std::uint8_t>{1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0}));
   const PixelBytes& b = doc_.At(1).Pixels;
   EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()), (std::vector<std::uint8_t>{1, 15, 2, 14, 3, 0, 0, 0}));
 }
@@ -163,8 +164,8 @@ TEST_F(BitmapImportTest, FilesAppendInOrderAndTheLastPaletteWins) {
 TEST_F(BitmapImportTest, RefusedFilesChangeNothing) {
   const PaletteBytes before = doc_.Palette;
   const std::string corpus = std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/";
-  for (const std::string& file : {corpus + "b/badheadersize.bmp", corpus + "b/reallybig.bmp", corpus + "g/pal8v4.bmp",
-                                  corpus + "q/rgba64.bmp"}) {
+  for (const std::string& file :
+       {corpus + "b/badheadersize.bmp", corpus + "b/reallybig.bmp", corpus + "g/pal8v4.bmp", corpus + "q/rgba64.bmp"}) {
     EXPECT_THROW(ImportBitmapFile(doc_, file, 252), EGraphicError) << file;
     ExpectUnchanged(before, 0);
   }

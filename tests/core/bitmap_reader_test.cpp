@@ -1,5 +1,7 @@
 // Reading bitmap files built byte by byte in the tests: layouts, run-length
 // decoding at exact positions, and files that must be refused with a fixed message.
+#include "core/bitmap_reader.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/bitmap_reader.h"
 #include "core/dib.h"
 #include "core/graphic_errors.h"
 
@@ -37,7 +38,7 @@ struct BmpFile {
   std::uint32_t ImageSize = 0;
   std::uint32_t ColorsUsed = 0;
   bool Core = false;
-  std::uint32_t HeaderSize = 40;   // for an information header
+  std::uint32_t HeaderSize = 40;  // for an information header
   std::vector<std::uint32_t> Masks;
   int ColorEntries = 0;            // written colour entries: colour i is (blue i, green 2i, red 3i)
   std::size_t Gap = 0;             // bytes between the colour table and the pixels
@@ -91,7 +92,8 @@ Bytes Rows8(int width, int height, bool topDown) {
   Bytes out(static_cast<std::size_t>(stride * height), 0);
   for (int y = 0; y < height; ++y) {
     const int fileRow = topDown ? height - 1 - y : y;
-    for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(fileRow * stride + x)] = static_cast<std::uint8_t>(10 * y + x);
+    for (int x = 0; x < width; ++x)
+      out[static_cast<std::size_t>(fileRow * stride + x)] = static_cast<std::uint8_t>(10 * y + x);
   }
   return out;
 }
@@ -284,13 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BitmapReaderRunLength,
     testing::Values(
         // run of 3, absolute run of 3 (padded to even), end of line, delta (+1, +1), run, end of picture
-        RunLengthCase{"Rle8Elements", 8, 6, 3,
+        RunLengthCase{"Rle8Elements",
+                      8,
+                      6,
+                      3,
                       {3, 7, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 1, 2, 9, 0, 1},
                       {"777123", "000000", "099000"}},
         // 4-bit: run alternating nibbles, absolute run of 5 nibbles (3 bytes, padded), line end
-        RunLengthCase{"Rle4Elements", 4, 6, 2,
-                      {5, 0xAB, 0, 0, 0, 5, 0x12, 0x34, 0x50, 0, 0, 1},
-                      {"ababa0", "123450"}},
+        RunLengthCase{"Rle4Elements", 4, 6, 2, {5, 0xAB, 0, 0, 0, 5, 0x12, 0x34, 0x50, 0, 0, 1}, {"ababa0", "123450"}},
         // a run past the row end is cut there; the next row stays untouched
         RunLengthCase{"RunCutAtRowEnd", 8, 3, 2, {200, 5, 0, 0, 1, 6}, {"555", "600"}},
         // a move beyond the last row ends decoding
@@ -385,11 +388,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"PixelsCut", Truncated(Pal8(2, 2).Build(), Pal8(2, 2).Build().size() - 1), "Stream read error"},
         Bad("Header108", With(Pal8(2, 2), [](BmpFile& f) { f.HeaderSize = 108; }), "DIB is invalid"),
         Bad("Compression4", With(Pal8(2, 2), [](BmpFile& f) { f.Compression = 4; }), "DIB is invalid"),
-        Bad("TwoBits", With(Pal8(2, 2), [](BmpFile& f) { f.BitCount = 2; f.ColorEntries = 4; }),
+        Bad("TwoBits",
+            With(Pal8(2, 2),
+                 [](BmpFile& f) {
+                   f.BitCount = 2;
+                   f.ColorEntries = 4;
+                 }),
             "Bitcount in invalid (2)"),
-        Bad("Mask444", With(Pal8(2, 2), [](BmpFile& f) { f.BitCount = 16; f.Compression = 3; f.Masks = {0xF00, 0xF0, 0xF}; }),
+        Bad("Mask444",
+            With(Pal8(2, 2),
+                 [](BmpFile& f) {
+                   f.BitCount = 16;
+                   f.Compression = 3;
+                   f.Masks = {0xF00, 0xF0, 0xF};
+                 }),
             "PixelFormat in invalid"),
-        Bad("MasksCut", With(BmpFile{}, [](BmpFile& f) { f.BitCount = 16; f.Compression = 3; f.Masks = {0x7C00}; }),
+        Bad("MasksCut",
+            With(BmpFile{},
+                 [](BmpFile& f) {
+                   f.BitCount = 16;
+                   f.Compression = 3;
+                   f.Masks = {0x7C00};
+                 }),
             "Stream read error"),
         Bad("NegativeWidth", With(Pal8(2, 2), [](BmpFile& f) { f.Width = -2; }), "DIB is invalid"),
         Bad("Rle8WithFourBits", With(RunLengthFile(4, 2, 2, {0, 1}), [](BmpFile& f) { f.Compression = 1; }),
@@ -398,11 +418,22 @@ INSTANTIATE_TEST_SUITE_P(
             "DIB is invalid"),
         Bad("RleTopDown", With(RunLengthFile(8, 2, 2, {0, 1}), [](BmpFile& f) { f.Height = -2; }), "DIB is invalid"),
         // 9,000,000-byte rows times 2,000,000 rows: refused before anything is made
-        Bad("AbsurdSize", With(Pal8(1, 1), [](BmpFile& f) { f.Width = 3000000; f.Height = 2000000; f.BitCount = 24; }),
+        Bad("AbsurdSize",
+            With(Pal8(1, 1),
+                 [](BmpFile& f) {
+                   f.Width = 3000000;
+                   f.Height = 2000000;
+                   f.BitCount = 24;
+                 }),
             "DIB is invalid"),
         Bad("HeightOfMinInt", With(Pal8(1, 1), [](BmpFile& f) { f.Height = INT32_MIN; }), "DIB is invalid"),
         // 400 MB announced, a few bytes present: refused before the pixels are made
-        Bad("PixelsNotInFile", With(Pal8(1, 1), [](BmpFile& f) { f.Width = 20000; f.Height = 20000; }),
+        Bad("PixelsNotInFile",
+            With(Pal8(1, 1),
+                 [](BmpFile& f) {
+                   f.Width = 20000;
+                   f.Height = 20000;
+                 }),
             "Stream read error"),
         // 400 MB of decoded pixels from 2 bytes of run-length data
         Bad("RunLengthOutOfProportion", With(RunLengthFile(8, 20000, 20000, {0, 1}), [](BmpFile&) {}),
@@ -431,8 +462,8 @@ class BitmapReaderFiles : public testing::Test {
 TEST_F(BitmapReaderFiles, OpensReadsAndReportsTheName) {
   const std::string path = dir_ + "/pic.bmp";
   const Bytes bytes = Pal8(3, 2).Build();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   Dib dib;
   dib.ReadBitmapFile(path);
   EXPECT_EQ(dib.Width(), 3);

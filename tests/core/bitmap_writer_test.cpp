@@ -1,9 +1,7 @@
 #include "core/bitmap_writer.h"
-#include "support/temp_folder.h"
-
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace zil {
 namespace {
@@ -28,19 +28,19 @@ TEST(BitmapWriterTest, EncodesHeadersPaletteAndPaddedRows) {
   const std::vector<std::uint8_t> bytes = EncodeBitmap8(3, 2, pixels, 5, palette);
 
   const std::vector<std::uint8_t> headers = {
-      'B', 'M', 0x3E, 0x04, 0, 0,  // file size 1086
-      0, 0, 0, 0,                  // reserved
-      0x36, 0x04, 0, 0,            // pixels at 1078
-      40, 0, 0, 0,                 // info header size
-      3, 0, 0, 0,                  // width
-      2, 0, 0, 0,                  // height, positive: bottom-up
-      1, 0, 8, 0,                  // planes, bits per pixel
-      0, 0, 0, 0,                  // no compression
-      8, 0, 0, 0,                  // image size
-      0x13, 0x0B, 0, 0,            // 2835 pixels per metre
-      0x13, 0x0B, 0, 0,            //
-      0, 1, 0, 0,                  // 256 colours used
-      0, 0, 0, 0,                  // all important
+      'B',  'M',  0x3E, 0x04, 0, 0,  // file size 1086
+      0,    0,    0,    0,           // reserved
+      0x36, 0x04, 0,    0,           // pixels at 1078
+      40,   0,    0,    0,           // info header size
+      3,    0,    0,    0,           // width
+      2,    0,    0,    0,           // height, positive: bottom-up
+      1,    0,    8,    0,           // planes, bits per pixel
+      0,    0,    0,    0,           // no compression
+      8,    0,    0,    0,           // image size
+      0x13, 0x0B, 0,    0,           // 2835 pixels per metre
+      0x13, 0x0B, 0,    0,           //
+      0,    1,    0,    0,           // 256 colours used
+      0,    0,    0,    0,           // all important
   };
   ASSERT_EQ(bytes.size(), 1086u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 54), headers);
@@ -64,9 +64,7 @@ TEST(BitmapWriterTest, RowsArePaddedWithZerosToFourBytes) {
 }
 
 TEST(BitmapWriterTest, EmptyPicturesHaveHeadersAndPaletteOnly) {
-  const struct {
-    int width, height;
-  } sizes[] = {{0, 0}, {0, 3}, {5, 0}};
+  const struct { int width, height; } sizes[] = {{0, 0}, {0, 3}, {5, 0}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
     const std::vector<std::uint8_t> bytes = EncodeBitmap8(s.width, s.height, nullptr, 0, PatternPalette());

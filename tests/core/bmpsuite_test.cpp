@@ -102,10 +102,10 @@ TEST(BmpSuite, RefusedFiles) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"g/pal8v4.bmp", "DIB is invalid"},         // 108-byte header
-      {"b/reallybig.bmp", "DIB is invalid"},      // 3,000,000 x 2,000,000, refused before anything is made
-      {"b/badwidth.bmp", "DIB is invalid"},       // negative width
-      {"b/rletopdown.bmp", "DIB is invalid"},     // run-length data stored top-down
+      {"g/pal8v4.bmp", "DIB is invalid"},      // 108-byte header
+      {"b/reallybig.bmp", "DIB is invalid"},   // 3,000,000 x 2,000,000, refused before anything is made
+      {"b/badwidth.bmp", "DIB is invalid"},    // negative width
+      {"b/rletopdown.bmp", "DIB is invalid"},  // run-length data stored top-down
       {"b/shortfile.bmp", "Stream read error"},
       {"b/badbitcount.bmp", "Bitcount in invalid (30000)"},
       {"q/pal2.bmp", "Bitcount in invalid (2)"},

@@ -1,5 +1,7 @@
 // The bitmap class: resizing, copy-on-write, colour tables and their shared
 // drawing tables, and drawing into a 32-bit target.
+#include "core/dib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/dib.h"
 #include "core/graphic_errors.h"
 #include "core/palette_manager.h"
 
@@ -108,7 +109,8 @@ TEST(DIB, ResizingRules) {
 TEST(DIB, RowBytesFollowsDepth) {
   const struct {
     int width, bits, rowBytes;
-  } cases[] = {{1, 1, 4}, {32, 1, 4}, {33, 1, 8}, {7, 4, 4}, {9, 4, 8}, {5, 8, 8}, {5, 16, 12}, {3, 24, 12}, {2, 32, 8}};
+  } cases[] = {{1, 1, 4}, {32, 1, 4},  {33, 1, 8},  {7, 4, 4}, {9, 4, 8},
+               {5, 8, 8}, {5, 16, 12}, {3, 24, 12}, {2, 32, 8}};
   for (const auto& c : cases) {
     Dib dib;
     if (c.bits == 16) dib.PixelFormat = MakePixelFormat(5, 6, 5);
@@ -205,8 +207,8 @@ TEST(DIB, DrawableImagesStayDrawable) {
 
 TEST(DIB, SystemImageWithoutPixels) {
   // A drawable bitmap reading a file of width 0 holds a system image without pixels.
-  std::vector<std::uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0,
-                                    0,   0,   0, 0, 4, 0, 0, 0, 1, 0, 8, 0};
+  std::vector<std::uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40,
+                                    0,   0,   0, 0, 0, 0, 0, 4, 0, 0, 0, 1, 0, 8, 0};
   file.resize(14 + 40 + 1024, 0);
   Dib dib;
   dib.MakeDrawable();
@@ -308,18 +310,17 @@ TEST_P(DIBStretch, EveryTargetPixel) {
 
 const Rect kNoClip{0, 0, 1 << 30, 1 << 30};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DIBStretch,
-    testing::Values(StretchCase{"Upright", 4, 3, {2, 1, 6, 4}, kNoClip},
-                    StretchCase{"Shrink", 8, 6, {0, 0, 3, 4}, kNoClip},
-                    StretchCase{"Grow", 3, 2, {1, 1, 11, 8}, kNoClip},
-                    StretchCase{"GrowOneWayShrinkOther", 8, 2, {0, 0, 5, 9}, kNoClip},
-                    StretchCase{"PastTargetEdges", 5, 5, {-3, -2, 14, 13}, kNoClip},
-                    StretchCase{"ClipRectangle", 5, 4, {0, 0, 12, 10}, Rect{3, 2, 7, 9}},
-                    StretchCase{"ClipPastTarget", 5, 4, {1, 1, 11, 9}, Rect{-5, 4, 40, 40}},
-                    StretchCase{"EmptyRect", 4, 4, {3, 3, 3, 8}, kNoClip},
-                    StretchCase{"NegativeRect", 4, 4, {6, 6, 2, 2}, kNoClip}),
-    [](const testing::TestParamInfo<StretchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DIBStretch,
+                         testing::Values(StretchCase{"Upright", 4, 3, {2, 1, 6, 4}, kNoClip},
+                                         StretchCase{"Shrink", 8, 6, {0, 0, 3, 4}, kNoClip},
+                                         StretchCase{"Grow", 3, 2, {1, 1, 11, 8}, kNoClip},
+                                         StretchCase{"GrowOneWayShrinkOther", 8, 2, {0, 0, 5, 9}, kNoClip},
+                                         StretchCase{"PastTargetEdges", 5, 5, {-3, -2, 14, 13}, kNoClip},
+                                         StretchCase{"ClipRectangle", 5, 4, {0, 0, 12, 10}, Rect{3, 2, 7, 9}},
+                                         StretchCase{"ClipPastTarget", 5, 4, {1, 1, 11, 9}, Rect{-5, 4, 40, 40}},
+                                         StretchCase{"EmptyRect", 4, 4, {3, 3, 3, 8}, kNoClip},
+                                         StretchCase{"NegativeRect", 4, 4, {6, 6, 2, 2}, kNoClip}),
+                         [](const testing::TestParamInfo<StretchCase>& info) { return std::string(info.param.name); });
 
 TEST(DIB, DrawsShallowAndDeepPictures) {
   // 4-bit: picture row 0 (top) = 1 2 3, row 1 = 4 5 6.
@@ -369,8 +370,8 @@ TEST(DIB, DrawsShallowAndDeepPictures) {
 
 TEST(DIB, RunLengthPictureDrawsDecoded) {
   // 8-bit run-length file, 2 x 2: bottom row 5 5, top row 7 (then end of picture).
-  std::vector<std::uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0,
-                                    2,   0,   0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0};
+  std::vector<std::uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0,
+                                    0,   2,   0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 1, 0,  0, 0};
   file.resize(14 + 40, 0);
   const ColorTable colors = TestColors();
   file.insert(file.end(), colors.begin(), colors.end());
@@ -415,10 +416,10 @@ TEST(DIB, DrawingCanvasCopiesUprightAndClipped) {
   Surface clipped(6, 5);
   clipped.target.Clip = Rect{0, 0, 6, 2};
   canvas.CopyTo(clipped.target, 3, 0, Rect{-2, 0, 6, 5});
-  EXPECT_EQ(clipped.At(4, 0), kUntouched);                          // source column -1
-  EXPECT_EQ(clipped.At(5, 0), ColorOf(TestColors(), 0));           // source column 0
+  EXPECT_EQ(clipped.At(4, 0), kUntouched);                // source column -1
+  EXPECT_EQ(clipped.At(5, 0), ColorOf(TestColors(), 0));  // source column 0
   EXPECT_EQ(clipped.At(5, 1), ColorOf(TestColors(), 16));
-  EXPECT_EQ(clipped.At(5, 2), kUntouched);                          // outside the clip
+  EXPECT_EQ(clipped.At(5, 2), kUntouched);  // outside the clip
 }
 
 }  // namespace

@@ -1,21 +1,21 @@
 #include "core/palette_text.h"
-#include "support/temp_folder.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <condition_variable>
-#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace zil {
 namespace {
@@ -69,9 +69,9 @@ std::vector<TextCase> TextCases() {
       {"tab joins tokens", kHead + "1\t2 3", {{0, 0, 3, 0}}},
       {"20478 characters still read", kHead + "1 2 3" + std::string(20473, ' '), {{0, 1, 2, 3}}},
       {"20479 characters are black", kHead + "1 2 3" + std::string(20474, ' '), {{0, 0, 0, 0}}},
-      {"very long line is black", kHead + "1 2 3" + std::string(200000, '9') + "\n4 5 6",
-       {{0, 0, 0, 0}, {1, 4, 5, 6}}},
-      {"CR, LF and CR LF alike", "a\rb\r\nc\n1 2 3\r\n4 5 6\r7 8 9\n10 11 12",
+      {"very long line is black", kHead + "1 2 3" + std::string(200000, '9') + "\n4 5 6", {{0, 0, 0, 0}, {1, 4, 5, 6}}},
+      {"CR, LF and CR LF alike",
+       "a\rb\r\nc\n1 2 3\r\n4 5 6\r7 8 9\n10 11 12",
        {{0, 1, 2, 3}, {1, 4, 5, 6}, {2, 7, 8, 9}, {3, 10, 11, 12}}},
       {"LF CR is two breaks", "a\n\rb\n1 2 3", {{0, 1, 2, 3}}},
       {"CR CR LF is two breaks", "a\r\r\nb\n1 2 3", {{0, 1, 2, 3}}},

@@ -11,8 +11,8 @@
 
 #include "core/bitmap_import.h"
 #include "core/graphic_errors.h"
-#include "support/temp_folder.h"
 #include "png_test_util.h"
+#include "support/temp_folder.h"
 
 namespace zil {
 namespace {
@@ -52,8 +52,8 @@ class PngImportTest : public ::testing::Test {
   }
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   // Row y of the last entry, top row first, `width` pixels.
@@ -74,7 +74,7 @@ TEST_F(PngImportTest, IndexedPicturesKeepIndicesAndGiveTheirColours) {
     bool interlaced;
   };
   const Case cases[] = {{1, 2, false}, {2, 3, false}, {4, 16, false}, {8, 253, false}, {8, 256, true}, {4, 9, true}};
-  constexpr int kWidth = 7;   // rows of sub-byte depths end inside a byte
+  constexpr int kWidth = 7;  // rows of sub-byte depths end inside a byte
   constexpr int kHeight = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE("depth " + std::to_string(c.depth) + (c.interlaced ? " interlaced" : ""));
@@ -85,11 +85,12 @@ TEST_F(PngImportTest, IndexedPicturesKeepIndicesAndGiveTheirColours) {
     description.BitDepth = c.depth;
     description.Interlaced = c.interlaced;
     for (int i = 0; i < c.colours; ++i) {
-      description.Colours.push_back(png_color{static_cast<png_byte>(i), static_cast<png_byte>(255 - i),
-                                       static_cast<png_byte>(i * 3)});
+      description.Colours.push_back(
+          png_color{static_cast<png_byte>(i), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 3)});
     }
     // Every index used, 0 and the highest among them.
-    for (int i = 0; i < kWidth * kHeight; ++i) description.Samples.push_back(static_cast<std::uint8_t>((i * 13) % c.colours));
+    for (int i = 0; i < kWidth * kHeight; ++i)
+      description.Samples.push_back(static_cast<std::uint8_t>((i * 13) % c.colours));
     const std::string path = Png("indexed.png", description);
 
     const int highest = c.colours - 1;
@@ -139,8 +140,8 @@ TEST_F(PngImportTest, TrueColourPicturesMapToTheNearestPaletteColour) {
     std::vector<std::uint8_t> expected;
     bool transparentColour = false;  // tRNS marks grey 200 as transparent
   };
-  const std::vector<Rgba> opaque = {{5, 5, 5, 255},       {9, 9, 9, 255}, {200, 200, 200, 255},
-                                    {0, 0, 0, 255},       {100, 101, 102, 255}, {252, 252, 252, 255}};
+  const std::vector<Rgba> opaque = {{5, 5, 5, 255}, {9, 9, 9, 255},       {200, 200, 200, 255},
+                                    {0, 0, 0, 255}, {100, 101, 102, 255}, {252, 252, 252, 255}};
   const std::vector<std::uint8_t> opaqueIndices = {5, 8, 200, 0, 101, 252};
   const std::vector<Rgba> alpha = {{5, 5, 5, 255}, {200, 200, 200, 0}, {100, 101, 102, 128}, {9, 9, 9, 1}};
   const std::vector<std::uint8_t> alphaIndices = {5, 0, 101, 8};
@@ -152,8 +153,13 @@ TEST_F(PngImportTest, TrueColourPicturesMapToTheNearestPaletteColour) {
       {"rgba16 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true, alpha, alphaIndices},
       {"grey", PNG_COLOR_TYPE_GRAY, 8, false, {{5, 5, 5, 255}, {9, 9, 9, 255}, {255, 255, 255, 255}}, {5, 8, 255}},
       {"grey alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{5, 5, 5, 255}, {200, 200, 200, 0}}, {5, 0}},
-      {"rgb with a transparent colour", PNG_COLOR_TYPE_RGB, 8, false, {{200, 200, 200, 255}, {201, 201, 201, 255}},
-       {0, 201}, true},
+      {"rgb with a transparent colour",
+       PNG_COLOR_TYPE_RGB,
+       8,
+       false,
+       {{200, 200, 200, 255}, {201, 201, 201, 255}},
+       {0, 201},
+       true},
   };
   doc_.Palette = GreyRamp();
   for (const Case& c : cases) {
@@ -177,7 +183,8 @@ TEST_F(PngImportTest, TrueColourPicturesMapToTheNearestPaletteColour) {
     }
     if (c.transparentColour) {
       description.HasTransparentColour = true;
-      description.TransparentColour.red = description.TransparentColour.green = description.TransparentColour.blue = 200;
+      description.TransparentColour.red = description.TransparentColour.green = description.TransparentColour.blue =
+          200;
     }
     const std::string path = Png("true.png", description);
     ASSERT_TRUE(ImportBitmapFile(doc_, path, 252));
@@ -220,8 +227,8 @@ TEST_F(PngImportTest, DamagedFilesAreRefusedAndChangeNothing) {
     std::vector<std::uint8_t> bytes;
   };
   std::vector<Case> cases;
-  for (const std::size_t length : {std::size_t{8}, std::size_t{20}, std::size_t{33}, std::size_t{60},
-                                   good.size() / 2, good.size() - 12, good.size() - 1}) {
+  for (const std::size_t length : {std::size_t{8}, std::size_t{20}, std::size_t{33}, std::size_t{60}, good.size() / 2,
+                                   good.size() - 12, good.size() - 1}) {
     cases.push_back({"cut", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(length))});
   }
   std::vector<std::uint8_t> badHeader = good;

@@ -26,7 +26,8 @@ struct PngDescription {
 };
 
 // libpng's setjmp lives here with nothing to destroy in this frame.
-inline bool WritePngC(std::FILE* file, const PngDescription* description, const std::uint8_t* samples, std::size_t rowBytes) {
+inline bool WritePngC(std::FILE* file, const PngDescription* description, const std::uint8_t* samples,
+                      std::size_t rowBytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -35,10 +36,12 @@ inline bool WritePngC(std::FILE* file, const PngDescription* description, const 
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(description->Width), static_cast<png_uint_32>(description->Height), description->BitDepth,
-               description->ColourType, description->Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!description->Colours.empty()) png_set_PLTE(png, info, description->Colours.data(), static_cast<int>(description->Colours.size()));
+  png_set_IHDR(png, info, static_cast<png_uint_32>(description->Width), static_cast<png_uint_32>(description->Height),
+               description->BitDepth, description->ColourType,
+               description->Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!description->Colours.empty())
+    png_set_PLTE(png, info, description->Colours.data(), static_cast<int>(description->Colours.size()));
   if (description->HasTransparentColour) png_set_tRNS(png, info, nullptr, 0, &description->TransparentColour);
   png_write_info(png, info);
   if (description->BitDepth < 8) png_set_packing(png);
@@ -60,8 +63,8 @@ inline bool WritePng(const std::string& path, const PngDescription& description)
     case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
     default: break;
   }
-  const std::size_t rowBytes =
-      static_cast<std::size_t>(description.Width) * static_cast<std::size_t>(channels) * (description.BitDepth == 16 ? 2 : 1);
+  const std::size_t rowBytes = static_cast<std::size_t>(description.Width) * static_cast<std::size_t>(channels) *
+                               (description.BitDepth == 16 ? 2 : 1);
   if (description.Samples.size() != rowBytes * static_cast<std::size_t>(description.Height)) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;

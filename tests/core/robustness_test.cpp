@@ -224,17 +224,21 @@ std::string InChildProcess(std::uint64_t limit, const std::function<std::string(
   ::close(pipeEnds[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
   ::close(pipeEnds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status)) text += "child ended by signal " + std::to_string(WTERMSIG(status)) + "\n";
-  else if (WEXITSTATUS(status) != 0 && text.empty()) text = "child exit status " + std::to_string(WEXITSTATUS(status));
+  if (!WIFEXITED(status))
+    text += "child ended by signal " + std::to_string(WTERMSIG(status)) + "\n";
+  else if (WEXITSTATUS(status) != 0 && text.empty())
+    text = "child exit status " + std::to_string(WEXITSTATUS(status));
   return text;
 }
 
 // The library at `path` (and its bytes, when given) is refused with a reason containing `want`.
-std::string LibraryRefused(const std::string& name, const std::string& path, const Bytes* bytes, const std::string& want) {
+std::string LibraryRefused(const std::string& name, const std::string& path, const Bytes* bytes,
+                           const std::string& want) {
   std::string problems;
   const ImageLibrary before = SentinelLibrary();
   for (const bool fromFile : {true, false}) {
@@ -249,8 +253,10 @@ std::string LibraryRefused(const std::string& name, const std::string& path, con
       problems += where + ": raised " + error.what() + "\n";
       continue;
     }
-    if (ok) problems += where + ": loaded\n";
-    else if (reason.find(want) == std::string::npos) problems += where + ": reason \"" + reason + "\"\n";
+    if (ok)
+      problems += where + ": loaded\n";
+    else if (reason.find(want) == std::string::npos)
+      problems += where + ": reason \"" + reason + "\"\n";
     if (!DocumentDifference(before, doc).empty()) problems += where + ": document changed\n";
   }
   return problems;
@@ -258,7 +264,8 @@ std::string LibraryRefused(const std::string& name, const std::string& path, con
 
 // Reading the bitmap at `path` raises `want`, and importing it raises an error as well and
 // leaves the document alone. With `decode`, the reading succeeds and the decoding raises.
-std::string BitmapRefused(const std::string& name, const std::string& path, const std::string& want, bool decode = false) {
+std::string BitmapRefused(const std::string& name, const std::string& path, const std::string& want,
+                          bool decode = false) {
   std::string problems;
   try {
     Dib dib;
@@ -296,7 +303,8 @@ TEST_F(RobustnessTest, HostileHeadersFailClearlyUnderAMemoryLimit) {
     std::string p;
     // Libraries: counts up to 2^31 - 1 and images of 32767 x 32767 that the file cannot hold.
     const Bytes countOnly = LibraryHeader(INT32_MAX);
-    p += LibraryRefused("huge count", Write("count.zil", countOnly), &countOnly, "file ends inside the header of image 0");
+    p += LibraryRefused("huge count", Write("count.zil", countOnly), &countOnly,
+                        "file ends inside the header of image 0");
     Bytes bigImage = LibraryHeader(INT32_MAX, ImageHeader(32767, 32767));
     bigImage.resize(bigImage.size() + 100, 1);
     p += LibraryRefused("huge image", Write("big.zil", bigImage), &bigImage, "file ends inside image 0");
@@ -313,7 +321,8 @@ TEST_F(RobustnessTest, HostileHeadersFailClearlyUnderAMemoryLimit) {
     const Refused refused[] = {
         {"32767 x 32767 without pixels", BitmapFile(32767, 32767, 8, 0, 0, 256, {}), "Stream read error"},
         {"2^31 pixels without pixels", BitmapFile(65536, 32768, 8, 0, 0, 256, Bytes(4096, 1)), "Stream read error"},
-        {"2^31 run-length pixels from 64 bytes", BitmapFile(65536, 32768, 8, 1, 0, 256, Bytes(64, 0)), "DIB is invalid"},
+        {"2^31 run-length pixels from 64 bytes", BitmapFile(65536, 32768, 8, 1, 0, 256, Bytes(64, 0)),
+         "DIB is invalid"},
         {"widest and highest", BitmapFile(INT32_MAX, INT32_MAX, 8, 0, 0, 256, {}), "DIB is invalid"},
         {"32767 x 32767 at 32 bits", BitmapFile(32767, 32767, 32, 0, 0, 0, {}), "DIB is invalid"},
         {"height -2^31", BitmapFile(4, INT32_MIN, 8, 0, 0, 256, {}), "DIB is invalid"},
@@ -349,16 +358,18 @@ TEST_F(RobustnessTest, HostileHeadersFailClearlyUnderAMemoryLimit) {
     p += BitmapRefused("endless device", "/dev/zero", "DIB cannot be made");
     // Files large enough to justify the allocation, which the memory limit then refuses.
     // The files are sparse: they take no disk space.
-    p += LibraryRefused("1 GiB image", WriteSparse("gib.zil", LibraryHeader(1, ImageHeader(32767, 32767)), 1080 + 8 + kGiB),
-                        nullptr, "not enough memory");
+    p += LibraryRefused("1 GiB image",
+                        WriteSparse("gib.zil", LibraryHeader(1, ImageHeader(32767, 32767)), 1080 + 8 + kGiB), nullptr,
+                        "not enough memory");
     p += LibraryRefused("2^31 - 1 empty images in 1 GiB", WriteSparse("empties.zil", LibraryHeader(INT32_MAX), kGiB),
                         nullptr, "not enough memory");
-    p += BitmapRefused("1 GiB bitmap file", WriteSparse("gib.bmp", BitmapFile(32764, 32767, 8, 0, 0, 256, {}), kGiB + 1078),
+    p += BitmapRefused("1 GiB bitmap file",
+                       WriteSparse("gib.bmp", BitmapFile(32764, 32767, 8, 0, 0, 256, {}), kGiB + 1078),
                        "DIB cannot be made");
     // 2 MiB of run-length data (all line ends) may stand for 2 GiB of pixels, which cannot be made here.
     Bytes lineEnds(std::size_t{2} << 20, 0);
-    p += BitmapRefused("2^31 run-length pixels from 2 MiB", Write("rle.bmp", BitmapFile(65536, 32768, 8, 1, 0, 256, lineEnds)),
-                       "DIB cannot be made", true);
+    p += BitmapRefused("2^31 run-length pixels from 2 MiB",
+                       Write("rle.bmp", BitmapFile(65536, 32768, 8, 1, 0, 256, lineEnds)), "DIB cannot be made", true);
     // 256 MiB of pixels decode, but the library entry made from them no longer fits.
     lineEnds.resize(std::size_t{256} << 10);
     const ImageLibrary before = SentinelLibrary();

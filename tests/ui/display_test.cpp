@@ -9,14 +9,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
-
 #include <cstdint>
 #include <vector>
 
 #include "core/dib.h"
 #include "core/graphic_errors.h"
-#include "ui/display/preview_widget.h"
 #include "ui/display/frame_timer.h"
+#include "ui/display/preview_widget.h"
 
 namespace zil::ui {
 namespace {
@@ -98,9 +97,8 @@ TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
     int X, Y;
     Rect Source;
   } cases[] = {
-      {2, 3, {0, 0, 5, 4}},       {-2, -1, {0, 0, 5, 4}},  {-3, 4, {1, 1, 5, 4}}, {7, 6, {0, 0, 5, 4}},
-      {1, 1, {-2, -3, 9, 9}},     {0, 0, {3, 2, 4, 3}},    {-10, 0, {0, 0, 5, 4}}, {0, 0, {5, 0, 9, 4}},
-      {0, 0, {2, 2, 1, 1}},       {6, -3, {-1, 0, 3, 6}},
+      {2, 3, {0, 0, 5, 4}}, {-2, -1, {0, 0, 5, 4}}, {-3, 4, {1, 1, 5, 4}}, {7, 6, {0, 0, 5, 4}}, {1, 1, {-2, -3, 9, 9}},
+      {0, 0, {3, 2, 4, 3}}, {-10, 0, {0, 0, 5, 4}}, {0, 0, {5, 0, 9, 4}},  {0, 0, {2, 2, 1, 1}}, {6, -3, {-1, 0, 3, 6}},
   };
   for (const Case& c : cases) {
     for (bool transparent : {false, true}) {
@@ -184,9 +182,9 @@ TEST(SurfaceCanvasTest, StretchDrawRepeatsBitmapPixelsInBlocks) {
   surface.Canvas().StretchDraw(surface.ClientRect(), dib);
   const std::uint32_t r = 0xFF0000, g = 0x00FF00;
   EXPECT_EQ(Pixels(surface), (std::vector<std::uint32_t>{r, r, g, g, 0, 0, 0, 0,  //
-                                                          r, r, g, g, 0, 0, 0, 0,  //
-                                                          g, g, r, r, g, g, r, r,  //
-                                                          g, g, r, r, g, g, r, r}));
+                                                         r, r, g, g, 0, 0, 0, 0,  //
+                                                         g, g, r, r, g, g, r, r,  //
+                                                         g, g, r, r, g, g, r, r}));
 }
 
 // Whole-number magnifications, wholly or partly on the surface, give the same
@@ -201,7 +199,7 @@ TEST(SurfaceCanvasTest, StretchDrawMatchesTheBitmapsOwnStretching) {
   for (int i = 0; i < 12 * 7; ++i) pixels[i] = static_cast<std::uint8_t>(i * 37);
   struct Case {
     int Left, Top, Width, Height;
-  } cases[] = {{0, 0, 12, 7},    {3, 2, 24, 14},   {-5, -4, 36, 21}, {-13, 9, 48, 28},
+  } cases[] = {{0, 0, 12, 7},     {3, 2, 24, 14},   {-5, -4, 36, 21}, {-13, 9, 48, 28},
                {20, -10, 36, 21}, {-1, -1, 60, 35}, {2, 3, 30, 14},   {1, 1, 7, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Left << ", " << c.Top << " " << c.Width << " x " << c.Height);
@@ -331,9 +329,11 @@ TEST(FrameTimerTest, LagCountIsWholeIntervalsAtLeastOne) {
   struct Case {
     std::int64_t Elapsed;
     int Interval, Lag;
-  } cases[] = {{0, 0, 1}, {5, 0, 5}, {5, 1, 5}, {199, 200, 1}, {200, 200, 1}, {401, 200, 2},
-               {1000, 100, 10}, {7, -3, 7}, {std::int64_t{1} << 40, 1, 0x7FFFFFFF}};
-  for (const Case& c : cases) EXPECT_EQ(FrameTimer::LagCount(c.Elapsed, c.Interval), c.Lag) << c.Elapsed << " / " << c.Interval;
+  } cases[] = {{0, 0, 1},       {5, 0, 5},     {5, 1, 5},
+               {199, 200, 1},   {200, 200, 1}, {401, 200, 2},
+               {1000, 100, 10}, {7, -3, 7},    {std::int64_t{1} << 40, 1, 0x7FFFFFFF}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FrameTimer::LagCount(c.Elapsed, c.Interval), c.Lag) << c.Elapsed << " / " << c.Interval;
 }
 
 TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {

@@ -1,7 +1,8 @@
 // The error box text, the integer reader of the frame-count box and the dialog filters.
+#include "ui/error_guard.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/error_guard.h"
 #include "ui/int_text.h"
 #include "ui/user_dialogs.h"
 

@@ -21,7 +21,9 @@
 namespace zil::ui::test {
 namespace {
 
-QString Bitmap(const char* name) { return QString::fromUtf8(ZIL_TESTDATA_DIR "/bmpsuite/g/") + QString::fromUtf8(name); }
+QString Bitmap(const char* name) {
+  return QString::fromUtf8(ZIL_TESTDATA_DIR "/bmpsuite/g/") + QString::fromUtf8(name);
+}
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -79,7 +81,8 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
     const int widths[] = {5, 1, 16, 3, 33, 8};
     for (int i = 0; i < 6; ++i) {
       ImageEntry entry = MakeEntry(widths[i], 3 + i, 0, i, -i);
-      for (std::size_t at = 0; at < entry.Pixels.size(); ++at) entry.Pixels[at] = static_cast<std::uint8_t>(at * 37 + i);
+      for (std::size_t at = 0; at < entry.Pixels.size(); ++at)
+        entry.Pixels[at] = static_cast<std::uint8_t>(at * 37 + i);
       window->Library.Append(std::move(entry));
     }
     window->UpdateGridSize();

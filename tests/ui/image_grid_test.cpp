@@ -54,15 +54,13 @@ class DrawGridTest : public ::testing::Test {
     QObject::connect(&grid, &ImageGrid::MouseDown, [this](Qt::MouseButton, Qt::KeyboardModifiers) {
       events.push_back("down " + std::to_string(grid.Col()) + "," + std::to_string(grid.Row()));
     });
-    QObject::connect(&grid, &ImageGrid::MouseUp, [this](Qt::MouseButton, Qt::KeyboardModifiers) {
-      events.push_back("up");
-    });
+    QObject::connect(&grid, &ImageGrid::MouseUp,
+                     [this](Qt::MouseButton, Qt::KeyboardModifiers) { events.push_back("up"); });
   }
 
   QPoint Center(int col, int row) const { return grid.CellRect(col, row).center(); }
 
-  void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint at,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     Qt::MouseButtons held = button;
     if (type == QEvent::MouseButtonRelease) held = Qt::NoButton;
     if (type == QEvent::MouseMove) held = Qt::LeftButton;
@@ -117,9 +115,7 @@ TEST_F(DrawGridTest, OtherButtonsAndPressesOutsideTheCellsMoveNothing) {
   const struct {
     Qt::MouseButton button;
     QPoint at;
-  } cases[] = {{Qt::RightButton, Center(6, 2)},
-               {Qt::MiddleButton, Center(6, 2)},
-               {Qt::LeftButton, pastTheCells}};
+  } cases[] = {{Qt::RightButton, Center(6, 2)}, {Qt::MiddleButton, Center(6, 2)}, {Qt::LeftButton, pastTheCells}};
   for (const auto& c : cases) {
     events.clear();
     Mouse(QEvent::MouseButtonPress, c.button, c.at);
@@ -144,10 +140,16 @@ TEST_F(DrawGridTest, CellAtMapsGridLinesToTheCellBeforeAndOutsidePointsToNone) {
   const struct {
     QPoint at;
     QPoint cell;
-  } cases[] = {{{0, 0}, {0, 0}},        {{47, 31}, {0, 0}},      {{48, 10}, {0, 0}},
-               {{49, 10}, {1, 0}},      {{10, 32}, {0, 0}},      {{10, 33}, {0, 1}},
-               {{7 * 49 + 47, 2 * 33 + 31}, {7, 2}},             {{8 * 49, 0}, {-1, -1}},
-               {{0, 3 * 33}, {-1, -1}}, {{-1, 5}, {-1, -1}}};
+  } cases[] = {{{0, 0}, {0, 0}},
+               {{47, 31}, {0, 0}},
+               {{48, 10}, {0, 0}},
+               {{49, 10}, {1, 0}},
+               {{10, 32}, {0, 0}},
+               {{10, 33}, {0, 1}},
+               {{7 * 49 + 47, 2 * 33 + 31}, {7, 2}},
+               {{8 * 49, 0}, {-1, -1}},
+               {{0, 3 * 33}, {-1, -1}},
+               {{-1, 5}, {-1, -1}}};
   for (const auto& c : cases) EXPECT_EQ(grid.CellAt(c.at), c.cell) << c.at.x() << "," << c.at.y();
   EXPECT_EQ(grid.CellRect(2, 1), QRect(2 * 49, 33, 48, 32));
 }
@@ -159,14 +161,10 @@ TEST_F(DrawGridTest, KeysMoveTheCurrentCellAndShiftKeepsTheAnchor) {
     QPoint current, anchor;
     bool click;
   } cases[] = {
-      {Qt::Key_Right, Qt::NoModifier, {4, 1}, {4, 1}, true},
-      {Qt::Key_Right, Qt::ShiftModifier, {4, 1}, {3, 1}, true},
-      {Qt::Key_Down, Qt::ShiftModifier, {3, 2}, {3, 1}, true},
-      {Qt::Key_Left, Qt::NoModifier, {2, 1}, {2, 1}, true},
-      {Qt::Key_Up, Qt::NoModifier, {3, 0}, {3, 0}, true},
-      {Qt::Key_Home, Qt::NoModifier, {0, 1}, {0, 1}, true},
-      {Qt::Key_End, Qt::ShiftModifier, {7, 1}, {3, 1}, true},
-      {Qt::Key_PageDown, Qt::NoModifier, {3, 2}, {3, 2}, true},
+      {Qt::Key_Right, Qt::NoModifier, {4, 1}, {4, 1}, true},   {Qt::Key_Right, Qt::ShiftModifier, {4, 1}, {3, 1}, true},
+      {Qt::Key_Down, Qt::ShiftModifier, {3, 2}, {3, 1}, true}, {Qt::Key_Left, Qt::NoModifier, {2, 1}, {2, 1}, true},
+      {Qt::Key_Up, Qt::NoModifier, {3, 0}, {3, 0}, true},      {Qt::Key_Home, Qt::NoModifier, {0, 1}, {0, 1}, true},
+      {Qt::Key_End, Qt::ShiftModifier, {7, 1}, {3, 1}, true},  {Qt::Key_PageDown, Qt::NoModifier, {3, 2}, {3, 2}, true},
       {Qt::Key_PageUp, Qt::NoModifier, {3, 0}, {3, 0}, true},
   };
   for (const auto& c : cases) {

@@ -139,8 +139,8 @@ TEST_F(ImageListCommands, ShortcutsAreActionsOfThisWindowOnly) {
   const struct {
     QAction* action;
     const char* keys;
-  } cases[] = {{window->actOpen, "Ctrl+O"}, {window->actSave, "Ctrl+S"}, {window->actLoadPalette, "Ctrl+A"},
-               {window->actCut, "Ctrl+X"},  {window->actCopy, "Ctrl+C"}, {window->actPaste, "Ctrl+V"},
+  } cases[] = {{window->actOpen, "Ctrl+O"},  {window->actSave, "Ctrl+S"}, {window->actLoadPalette, "Ctrl+A"},
+               {window->actCut, "Ctrl+X"},   {window->actCopy, "Ctrl+C"}, {window->actPaste, "Ctrl+V"},
                {window->actDelete, "Ctrl+D"}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.action->shortcut().toString(), c.keys);

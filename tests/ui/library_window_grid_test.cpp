@@ -35,9 +35,7 @@ class ImageGrid : public WindowTest {
 
 TEST_F(ImageGrid, ColumnsFollowTheWidthAndRowsAreCountDivColumnsPlusOne) {
   EXPECT_EQ(window->ImgGrid->OuterWidth(), 411);
-  const struct {
-    int images, rows;
-  } cases[] = {{0, 1}, {7, 1}, {8, 2}, {16, 3}, {17, 3}};
+  const struct { int images, rows; } cases[] = {{0, 1}, {7, 1}, {8, 2}, {16, 3}, {17, 3}};
   for (const auto& c : cases) {
     window->Library.ClearImages();
     FillLibrary(*window, c.images);

@@ -124,8 +124,9 @@ TEST_F(MainWindowSlots, MainWindowAsksOnceOnlyWhenALibraryIsUnsaved) {
   main->show();
   EXPECT_FALSE(main->close());
   ASSERT_EQ(dialogs.Questions.size(), 1);
-  EXPECT_EQ(dialogs.Questions[0],
-            QString::fromUtf8("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
+  EXPECT_EQ(
+      dialogs.Questions[0],
+      QString::fromUtf8("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
   EXPECT_TRUE(windows[0]->isVisible());
   EXPECT_EQ(windows[0]->Library.Count(), 2);
 

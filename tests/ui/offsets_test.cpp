@@ -56,10 +56,14 @@ TEST_F(Offsets, NudgeKeysMoveTheImageAndCtrlMovesFifteen) {
     Qt::KeyboardModifiers modifiers;
     int dx, dy;
   } cases[] = {
-      {Qt::Key_Right, Qt::ControlModifier, 15, 0}, {Qt::Key_Right, Qt::ShiftModifier, 1, 0},
-      {Qt::Key_Left, Qt::NoModifier, -1, 0},       {Qt::Key_Up, Qt::NoModifier, 0, -1},
-      {Qt::Key_Down, Qt::AltModifier, 0, 1},       {Qt::Key_Home, Qt::NoModifier, -1, -1},
-      {Qt::Key_End, Qt::NoModifier, -1, 1},        {Qt::Key_PageUp, Qt::NoModifier, 1, -1},
+      {Qt::Key_Right, Qt::ControlModifier, 15, 0},
+      {Qt::Key_Right, Qt::ShiftModifier, 1, 0},
+      {Qt::Key_Left, Qt::NoModifier, -1, 0},
+      {Qt::Key_Up, Qt::NoModifier, 0, -1},
+      {Qt::Key_Down, Qt::AltModifier, 0, 1},
+      {Qt::Key_Home, Qt::NoModifier, -1, -1},
+      {Qt::Key_End, Qt::NoModifier, -1, 1},
+      {Qt::Key_PageUp, Qt::NoModifier, 1, -1},
       {Qt::Key_PageDown, Qt::ControlModifier, 15, 15},
   };
   for (const auto& c : cases) {

@@ -13,7 +13,7 @@
 namespace zil::ui {
 namespace {
 
-constexpr std::uint32_t kBlue = 0x0000FF;    // device value of the starting background
+constexpr std::uint32_t kBlue = 0x0000FF;  // device value of the starting background
 constexpr std::uint32_t kGrey = 0x808080;
 constexpr std::uint32_t kSilver = 0xC0C0C0;
 constexpr std::uint32_t kRed = 0xFF0000;
@@ -153,9 +153,9 @@ TEST_F(PreviewFrameTest, OffsetsZeroPlaceTheImageOneCellUpLeftOfTheCrossing) {
   SizeFor(2);
   const ImageEntry image = SolidEntry(24, 16, 3, 0, 0);
   ASSERT_TRUE(Draw({&image}, 2));
-  EXPECT_EQ(back.Pixel(143, 192), kGrey);       // left of the image, the lattice
-  EXPECT_EQ(back.Pixel(144, 192), kYellow);     // its top-left at (72 * 2, 96 * 2)
-  EXPECT_EQ(back.Pixel(191, 223), kYellow);     // its bottom-right just before the crossing
+  EXPECT_EQ(back.Pixel(143, 192), kGrey);    // left of the image, the lattice
+  EXPECT_EQ(back.Pixel(144, 192), kYellow);  // its top-left at (72 * 2, 96 * 2)
+  EXPECT_EQ(back.Pixel(191, 223), kYellow);  // its bottom-right just before the crossing
   EXPECT_EQ(back.Pixel(192, 224), kSilver);
 }
 
@@ -166,11 +166,11 @@ TEST_F(PreviewFrameTest, BlackPixelsShowWhatLiesBelowAndSlotZeroIsOnTop) {
   const ImageEntry top = MakeEntry({{1, 1, 1, 1}, {1, 0, 5, 1}, {1, 1, 1, 1}}, -70, -81);
   const ImageEntry below = SolidEntry(8, 8, 2, -72, -82);
   ASSERT_TRUE(Draw({&top, &below}, 1));
-  EXPECT_EQ(back.Pixel(2, 15), kRed);     // slot 0 covers slot 1
-  EXPECT_EQ(back.Pixel(3, 16), kGreen);   // index 0 shows slot 1
-  EXPECT_EQ(back.Pixel(4, 16), kGreen);   // so does the other black index
-  EXPECT_EQ(back.Pixel(1, 16), kGreen);   // slot 1 where slot 0 does not reach
-  EXPECT_EQ(back.Pixel(8, 16), kGrey);    // beyond both images the guide line
+  EXPECT_EQ(back.Pixel(2, 15), kRed);    // slot 0 covers slot 1
+  EXPECT_EQ(back.Pixel(3, 16), kGreen);  // index 0 shows slot 1
+  EXPECT_EQ(back.Pixel(4, 16), kGreen);  // so does the other black index
+  EXPECT_EQ(back.Pixel(1, 16), kGreen);  // slot 1 where slot 0 does not reach
+  EXPECT_EQ(back.Pixel(8, 16), kGrey);   // beyond both images the guide line
   // A black pixel over nothing shows the guide line below it.
   const ImageEntry lone = MakeEntry({{0, 1}}, -72, -80);
   ASSERT_TRUE(Draw({&lone}, 1));
@@ -184,11 +184,11 @@ TEST_F(PreviewFrameTest, ImagesAreClippedAtEveryEdge) {
   struct Case {
     int PX, PY, W, H;
   } cases[] = {
-      {-74, -98, 4, 4},          // over the top-left corner: 2 x 2 image pixels show
-      {192 - 72 - 2, 0, 8, 4},   // over the right edge
-      {0, 191 - 96 - 1, 4, 8},   // over the bottom edge
-      {-200, -200, 600, 600},    // larger than the whole preview
-      {300, 0, 4, 4},            // wholly outside
+      {-74, -98, 4, 4},         // over the top-left corner: 2 x 2 image pixels show
+      {192 - 72 - 2, 0, 8, 4},  // over the right edge
+      {0, 191 - 96 - 1, 4, 8},  // over the bottom edge
+      {-200, -200, 600, 600},   // larger than the whole preview
+      {300, 0, 4, 4},           // wholly outside
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.PX << ", " << c.PY);

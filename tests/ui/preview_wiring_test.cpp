@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/display/preview_widget.h"
 #include "ui/display/frame_timer.h"
+#include "ui/display/preview_widget.h"
 #include "ui/spin_field.h"
 #include "window_test_support.h"
 
@@ -172,8 +172,10 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   main->CkHideGrid->setChecked(true);
   main->DirectTimerTimer(1);
   ASSERT_EQ(back.Width(), 384);
-  for (auto [x, y] : {std::pair{4, 12}, {5, 13}, {10, 14}, {11, 15}}) EXPECT_EQ(back.Pixel(x, y), kRed) << x << "," << y;
-  for (auto [x, y] : {std::pair{6, 12}, {7, 13}, {12, 12}, {4, 16}}) EXPECT_EQ(back.Pixel(x, y), kBlue) << x << "," << y;
+  for (auto [x, y] : {std::pair{4, 12}, {5, 13}, {10, 14}, {11, 15}})
+    EXPECT_EQ(back.Pixel(x, y), kRed) << x << "," << y;
+  for (auto [x, y] : {std::pair{6, 12}, {7, 13}, {12, 12}, {4, 16}})
+    EXPECT_EQ(back.Pixel(x, y), kBlue) << x << "," << y;
   EXPECT_EQ(back.Pixel(0, 32), kBlue);
 
   // An image with no pixels contributes nothing.

@@ -57,7 +57,7 @@ TEST_F(SpinFieldTest, TextThatIsNotAnIntegerReadsAsTheMinimum) {
 TEST_F(SpinFieldTest, WritingClampsUnlessTheBoundsAreEqual) {
   const struct {
     int min, max, written, shown;
-  } cases[] = {{-1, 7, 15, 7}, {-1, 7, -9, -1}, {-1, 7, 4, 4},
+  } cases[] = {{-1, 7, 15, 7},     {-1, 7, -9, -1},        {-1, 7, 4, 4},
                {0, 0, -500, -500}, {0, 0, 123456, 123456}, {5, 5, 1, 1}};
   for (const auto& c : cases) {
     field.SetRange(c.min, c.max);
@@ -124,8 +124,8 @@ TEST_F(SpinFieldTest, LeavingTheFieldWritesAnOutOfRangeValueBackClamped) {
   EXPECT_EQ(changes, 2);  // the typed 9, then the clamped 7
 
   // Texts that are no integer, values in range and unbounded fields stay as typed.
-  for (const auto& [min, max, text] : {std::tuple{0, 7, "abc"}, std::tuple{0, 7, "-"},
-                                       std::tuple{0, 7, "5"}, std::tuple{0, 0, "-999"}}) {
+  for (const auto& [min, max, text] :
+       {std::tuple{0, 7, "abc"}, std::tuple{0, 7, "-"}, std::tuple{0, 7, "5"}, std::tuple{0, 0, "-999"}}) {
     field.SetRange(min, max);
     field.SetText(QString::fromUtf8(text));
     changes = 0;
@@ -166,12 +166,12 @@ TEST_F(SpinFieldTest, DoubleClickInTheTextRaisesDoubleClicked) {
   QLineEdit* edit = Edit();
   ASSERT_NE(edit, nullptr);
   const QPointF at(5, 5);
-  QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QCoreApplication::sendEvent(edit, &press);
   EXPECT_EQ(doubleClicks, 0);
-  QMouseEvent twice(QEvent::MouseButtonDblClick, at, edit->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QCoreApplication::sendEvent(edit, &twice);
   EXPECT_EQ(doubleClicks, 1);
 }

@@ -1,7 +1,6 @@
 #include "ui/display/frame_timer.h"
 
 #include <QGuiApplication>
-
 #include <algorithm>
 
 #include "ui/display/preview_widget.h"

@@ -2,8 +2,8 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 
 #if defined(__SSE2__)
@@ -111,10 +111,9 @@ void ZoomRow(const std::uint8_t* source, const DeviceColorTable& table, std::uin
     // Four source pixels at a time: their colours in one vector, spread over
     // Zoom vector stores instead of 4 * Zoom single ones.
     for (; b + 4 <= blocks; b += 4, i += 4 * Zoom, column += 4) {
-      const __m128i colors = _mm_setr_epi32(static_cast<int>(table[source[column]]),
-                                            static_cast<int>(table[source[column + 1]]),
-                                            static_cast<int>(table[source[column + 2]]),
-                                            static_cast<int>(table[source[column + 3]]));
+      const __m128i colors =
+          _mm_setr_epi32(static_cast<int>(table[source[column]]), static_cast<int>(table[source[column + 1]]),
+                         static_cast<int>(table[source[column + 2]]), static_cast<int>(table[source[column + 3]]));
       __m128i* at = reinterpret_cast<__m128i*>(out + i);
       if constexpr (Zoom == 1) {
         _mm_storeu_si128(at, colors);
@@ -171,7 +170,7 @@ void PixelSurfaceCanvas::StretchDraw(const Rect& rect, Dib& dib) {
   for (std::int64_t y = y0; y < y1; ++y) {
     std::uint32_t* out = target.Row(static_cast<int>(y)) + x0;
     const std::int64_t pictureRow = (y - rect.Top) / zoom;  // once per row
-    if (pictureRow == drawnRow) {  // the same picture row once more
+    if (pictureRow == drawnRow) {                           // the same picture row once more
       std::memcpy(out, drawn, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
       continue;
     }
@@ -235,8 +234,7 @@ DrawTarget PixelSurface::Target() {
   return DrawTarget{bits_.data(), width_, height_, width_};
 }
 
-void PixelSurface::Draw(int x, int y, const Rect& sourceRect, const PixelSurface& source,
-                              bool transparent) {
+void PixelSurface::Draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent) {
   if (Empty() || source.Empty()) return;
   // Clip the source rectangle to the source, then its place to this surface
   // (64-bit sums: the rectangle may come from anywhere).
@@ -370,8 +368,8 @@ void PreviewWidget::paintEvent(QPaintEvent* event) {
   const QPoint origin = PresentOrigin();
   if (!backBuffer_.Empty()) {
     // The back buffer's own pixels, wrapped without a copy.
-    const QImage frame(reinterpret_cast<const uchar*>(backBuffer_.Row(0)), backBuffer_.Width(),
-                       backBuffer_.Height(), backBuffer_.Width() * 4, QImage::Format_RGB32);
+    const QImage frame(reinterpret_cast<const uchar*>(backBuffer_.Row(0)), backBuffer_.Width(), backBuffer_.Height(),
+                       backBuffer_.Width() * 4, QImage::Format_RGB32);
     painter.drawImage(origin, frame);
   }
   // What the back buffer does not cover is black.

@@ -6,15 +6,13 @@
 // Pixels are device values 0x00RRGGBB (QImage::Format_RGB32's layout), so black is
 // device value 0, which is also every surface's source colour key.
 #include <QWidget>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/default_init_allocator.h"
 #include "core/draw_target.h"
-
-#include <vector>
 
 class QColor;
 
