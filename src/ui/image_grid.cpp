@@ -230,7 +230,10 @@ void ImageGrid::PaintArea(QImage& image, const QRegion& requested) {
       const QRect cell(col * pitchX - offsetX, row * pitchY - offsetY, colWidth_, rowHeight_);
       if (oneRect ? !cell.intersects(bounds) : !area.intersects(cell)) continue;
       const bool current = col == col_ && row == row_;
-      const bool highlighted = !current && selection.contains(col, row);
+      // The focused current cell shows the focus rectangle instead of the highlight; without the
+      // focus the current cell is one more selected cell.
+      const bool focusedCurrent = current && focused;
+      const bool highlighted = !focusedCurrent && selection.contains(col, row);
       painter.setClipRect(cell);
       painter.fillRect(cell, highlighted ? highlightColor : baseColor);
       if (painter_ != nullptr) {
@@ -244,7 +247,7 @@ void ImageGrid::PaintArea(QImage& image, const QRegion& requested) {
         CellCanvas canvas{painter, target, cell, highlighted};
         painter_->DrawCell(col, row, canvas);
       }
-      if (current && focused) {
+      if (focusedCurrent) {
         // A dotted focus rectangle that inverts the pixels under it; the raster
         // painter has already written everything it drew.
         const QRect clip = cell & imageRect;

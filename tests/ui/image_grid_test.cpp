@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -236,13 +238,13 @@ TEST_F(DrawGridTest, PaintingAsksOnlyForCellsInTheArea) {
   EXPECT_EQ(image.pixelColor(cell.center()), grid.palette().color(QPalette::Highlight));
 
   // A strip across a grid line asks for the two cells beside it, not their neighbours;
-  // the current cell is not highlighted.
+  // without the focus the current cell is highlighted like the rest of the selection.
   painter.Clear();
   grid.PaintInto(image, QRect(2 * 49 - 3, 40, 6, 2));
   EXPECT_EQ(painter.cells, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
-  EXPECT_EQ(painter.highlighted, (std::vector<bool>{true, false}));
+  EXPECT_EQ(painter.highlighted, (std::vector<bool>{true, true}));
   EXPECT_EQ(image.pixelColor(2 * 49 - 1, 41), grid.palette().color(QPalette::Button));
-  EXPECT_EQ(image.pixelColor(2 * 49 + 10, 41), grid.palette().color(QPalette::Base));
+  EXPECT_EQ(image.pixelColor(2 * 49 + 10, 41), grid.palette().color(QPalette::Highlight));
 
   // Space past the last cell is background and asks for nothing.
   painter.Clear();
@@ -250,6 +252,38 @@ TEST_F(DrawGridTest, PaintingAsksOnlyForCellsInTheArea) {
   grid.PaintInto(image, QRect(beyond, QSize(4, 4)));
   EXPECT_TRUE(painter.cells.empty());
   EXPECT_EQ(image.pixelColor(beyond), grid.palette().color(QPalette::Base));
+}
+
+TEST_F(DrawGridTest, OnlyTheFocusedCurrentCellLeavesTheHighlightOut) {
+  grid.SelectCells(1, 0, 3, 1);  // the current cell (3,1) lies inside the selection
+  grid.show();
+  grid.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  const QPoint inside = grid.CellRect(3, 1).center();
+  auto shown = [&] { return grid.viewport()->grab().toImage().pixelColor(inside); };
+  // Whether the current cell was repainted, and how, when the focus came or went.
+  auto repaintedHighlighted = [&]() -> std::optional<bool> {
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < painter.cells.size(); ++i)
+      if (painter.cells[i] == std::make_pair(3, 1)) return painter.highlighted[i];
+    return std::nullopt;
+  };
+
+  grid.setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(grid.hasFocus());
+  EXPECT_EQ(shown(), grid.palette().color(QPalette::Base));
+
+  painter.Clear();
+  grid.clearFocus();
+  EXPECT_EQ(repaintedHighlighted(), std::optional<bool>(true));
+  EXPECT_EQ(shown(), grid.palette().color(QPalette::Highlight));
+
+  painter.Clear();
+  grid.setFocus();
+  EXPECT_EQ(repaintedHighlighted(), std::optional<bool>(false));
+  EXPECT_EQ(shown(), grid.palette().color(QPalette::Base));
+  grid.hide();
 }
 
 TEST_F(DrawGridTest, SelectionChangeRepaintsOnlyCellsThatChangedTheirLook) {
