@@ -1,7 +1,9 @@
 #include "ui/spin_field.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <limits>
 
@@ -87,6 +89,32 @@ QValidator::State SpinField::validate(QString& input, int& /*pos*/) const {
 }
 
 void SpinField::fixup(QString& /*input*/) const {}
+
+bool SpinField::event(QEvent* event) {
+  // The text box claims the standard editing keys before shortcuts are looked up, so
+  // Ctrl+X would cut the field's text instead of running the window's Cut. Leaving the
+  // claim unmade for the window's own shortcuts lets them run from this field as from
+  // every other control; keys that no action uses still edit the text.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsWindowShortcut(QKeySequence(key->keyCombination()))) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QAbstractSpinBox::event(event);
+}
+
+bool SpinField::IsWindowShortcut(const QKeySequence& keys) const {
+  const QWidget* top = window();
+  QList<QAction*> actions = top->actions();
+  actions += top->findChildren<QAction*>();
+  for (const QAction* action : actions) {
+    if (!action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut) continue;
+    if (action->shortcuts().contains(keys)) return true;
+  }
+  return false;
+}
 
 void SpinField::focusOutEvent(QFocusEvent* event) {
   if (min_ != max_) {

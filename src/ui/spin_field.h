@@ -7,7 +7,9 @@
 // - every change of the text raises Changed(); writing the value already shown
 //   changes nothing and raises nothing;
 // - an optional cap on typed characters (a value written by the program is never cut);
-//   the arrow buttons and Up/Down step by Increment.
+//   the arrow buttons and Up/Down step by Increment;
+// - a key that is a shortcut of the window's actions runs the action, even where the
+//   text box would take it as an editing key (Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+A ...).
 #include <QAbstractSpinBox>
 
 namespace zil::ui {
@@ -39,11 +41,13 @@ class SpinField : public QAbstractSpinBox {
   StepEnabled stepEnabled() const override;
   QValidator::State validate(QString& input, int& pos) const override;
   void fixup(QString& input) const override;
+  bool event(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int Clamp(int value) const;
+  bool IsWindowShortcut(const QKeySequence& keys) const;
   void TextEdited(const QString& text);
   void WriteText(const QString& text);
 
