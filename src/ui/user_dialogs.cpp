@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/pattern_file_dialog.h"
+
 namespace zil::ui {
 
 namespace {
@@ -35,16 +37,14 @@ class QtDialogs : public UserDialogs {
   }
 
   QStringList OpenFileNames(const FileRequest& request) override {
-    QFileDialog dialog(QApplication::activeWindow(), request.Title);
-    Prepare(dialog, request);
+    PatternFileDialog dialog(QApplication::activeWindow(), request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
   }
 
   QString SaveFileName(const FileRequest& request) override {
-    QFileDialog dialog(QApplication::activeWindow(), request.Title);
-    Prepare(dialog, request);
+    PatternFileDialog dialog(QApplication::activeWindow(), request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -97,14 +97,6 @@ class QtDialogs : public UserDialogs {
   }
 
  private:
-  static void Prepare(QFileDialog& dialog, const FileRequest& request) {
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (!request.Filter.isEmpty()) dialog.setNameFilter(QtNameFilters(request.Filter));
-    if (!request.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.DefaultSuffix);
-    // A pattern in the name box narrows the listing like a filter does.
-    if (!request.InitialName.isEmpty()) dialog.selectFile(request.InitialName);
-  }
-
   ExportChoice lastExport_;
 };
 
