@@ -52,8 +52,7 @@ class ZilCommandTest : public ::testing::Test {
 
   ImageLibrary Load(const std::string& path) {
     ImageLibrary doc;
-    std::string reason;
-    EXPECT_TRUE(LoadLibrary(path, doc, nullptr, reason)) << reason;
+    EXPECT_NO_THROW(LoadLibrary(path, doc, nullptr));
     return doc;
   }
 
