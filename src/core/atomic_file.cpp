@@ -71,8 +71,9 @@ pid_t TemporaryOwner(std::string_view name) {
   return pid;
 }
 
-// Whether the kernel lacks O_TMPFILE (older kernels report EISDIR for it) or the
-// file system does not offer it.
+// Whether the kernel lacks O_TMPFILE (older kernels report EISDIR for it) or the file
+// system does not offer it (EOPNOTSUPP, or EINVAL from some). A named temporary file
+// then does the same work; a folder that really is unusable fails there with its cause.
 bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 }  // namespace

@@ -105,6 +105,8 @@ TEST_F(ZilCommandTest, FailedAddSavesNothing) {
   ExpectFailure(Run({"add", lib, Corpus("g/pal4.bmp"), Corpus("q/rgba64.bmp")}), "rgba64.bmp");
   ExpectFailure(Run({"add", lib, Corpus("b/badheadersize.bmp")}), "DIB is invalid");
   ExpectFailure(Run({"add", lib, Path("missing.bmp")}), "missing.bmp");
+  // A device is refused before it is read, not read for seconds until it seems too long.
+  ExpectFailure(Run({"add", lib, "/dev/zero"}), "Cannot open file /dev/zero");
   ExpectFailure(Run({"add", "--transparent", "x", lib, Corpus("g/pal8.bmp")}), "x");
   EXPECT_EQ(Slurp(lib), before);
   EXPECT_EQ(Slurp(Path("keep.ZIX")), index);
