@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "core/library_file.h"
+#include "support/library_builders.h"
 #include "support/temp_folder.h"
 
 namespace zil {
@@ -23,8 +23,8 @@ struct Outcome {
 };
 
 std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  const test_support::Bytes bytes = test_support::ReadAll(path.string());
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Quote(const std::string& text) {
