@@ -62,9 +62,12 @@ class PosixFileSystem final : public FileSystem {
   }
   int LinkOpenFile(int fd, const std::string& newPath) override {
     // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's entry under /proc
-    // names the same unnamed file for everyone.
+    // names the same unnamed file for everyone. Without /proc, a privileged process
+    // still gets there the direct way.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ErrorOf(::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, newPath.c_str(), AT_SYMLINK_FOLLOW));
+    const int error = ErrorOf(::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, newPath.c_str(), AT_SYMLINK_FOLLOW));
+    if (error != ENOENT) return error;
+    return ErrorOf(::linkat(fd, "", AT_FDCWD, newPath.c_str(), AT_EMPTY_PATH));
   }
   int Unlink(const std::string& path) override { return ErrorOf(::unlink(path.c_str())); }
   int ListFolder(const std::string& folder, std::vector<std::string>& names) override {
