@@ -39,8 +39,7 @@ const BitmapSet& Bitmaps() {
     for (int f = 0; f < kFiles; ++f) {
       for (std::size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<std::uint8_t>(p * 7 + f);
       const std::string path = (folder / (std::to_string(f) + ".bmp")).string();
-      std::string reason;
-      if (!zil::WriteBitmapFile8(path, kWidth, kHeight, pixels.data(), kWidth, palette, reason)) std::abort();
+      zil::WriteBitmapFile8(path, kWidth, kHeight, pixels.data(), kWidth, palette);
       made.paths.push_back(path);
       made.bytes += static_cast<std::int64_t>(fs::file_size(path));
     }
@@ -167,7 +166,7 @@ void BM_ImportTrueColour(benchmark::State& state) {
     if (cold) ++palette[1023];
     zil::ImageLibrary doc;
     doc.Palette = palette;
-    if (!zil::ImportBitmapFile(doc, path, 0)) std::abort();
+    zil::ImportBitmapFile(doc, path, 0);
     benchmark::DoNotOptimize(doc.At(0).Pixels.data());
   }
   state.SetItemsProcessed(state.iterations() * kTrueWidth * kTrueHeight);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/library_file.h"
+#include "support/library_builders.h"
 
 namespace {
 
@@ -31,23 +32,14 @@ const zil::ImageLibrary& BenchLibrary() {
     zil::ImageLibrary doc;
     for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) doc.Palette[i] = static_cast<std::uint8_t>(i);
     doc.Reserve(kImages);
-    for (int i = 0; i < kImages; ++i) {
-      zil::ImageEntry entry;
-      entry.Width = kWidth;
-      entry.Height = kHeight;
-      entry.PX = static_cast<std::int16_t>(i % 100);
-      entry.PY = -44;
-      entry.Pixels.resize(entry.PixelSize());
-      for (std::size_t p = 0; p < entry.Pixels.size(); ++p)
-        entry.Pixels[p] = static_cast<std::uint8_t>(p + static_cast<std::size_t>(i));
-      doc.Append(std::move(entry));
-    }
+    for (int i = 0; i < kImages; ++i) doc.Append(zil::test_support::MakeEntry(kWidth, kHeight, i % 100, -44, i));
     const std::size_t expected = zil::kFirstImageOffset + static_cast<std::size_t>(kImages) * (8 + kWidth * kHeight);
     if (FileSize(kLibraryPath) != expected) {
       ::mkdir(kFolder.c_str(), 0755);
-      std::string reason;
-      if (!zil::SaveLibrary(kLibraryPath, doc, reason)) {
-        std::fprintf(stderr, "cannot prepare %s: %s\n", kLibraryPath.c_str(), reason.c_str());
+      try {
+        zil::SaveLibrary(kLibraryPath, doc);
+      } catch (const zil::Error& error) {
+        std::fprintf(stderr, "cannot prepare the benchmark library: %s\n", error.what());
         std::abort();
       }
     }
@@ -69,9 +61,10 @@ void BM_LoadLibrary(benchmark::State& state) {
   for (auto _ : state) {
     auto doc = std::make_unique<zil::ImageLibrary>();
     const std::size_t before = HeapInUse();
-    std::string reason;
-    if (!zil::LoadLibrary(kLibraryPath, *doc, nullptr, reason)) {
-      state.SkipWithError(reason.c_str());
+    try {
+      zil::LoadLibrary(kLibraryPath, *doc, nullptr);
+    } catch (const zil::Error& error) {
+      state.SkipWithError(error.what());
       break;
     }
     const std::size_t held = HeapInUse() - before;
@@ -123,9 +116,10 @@ void BM_SaveLibrary(benchmark::State& state) {
   const zil::ImageLibrary& doc = BenchLibrary();
   const std::string path = kFolder + "/save.zil";
   for (auto _ : state) {
-    std::string reason;
-    if (!zil::SaveLibrary(path, doc, reason)) {
-      state.SkipWithError(reason.c_str());
+    try {
+      zil::SaveLibrary(path, doc);
+    } catch (const zil::Error& error) {
+      state.SkipWithError(error.what());
       break;
     }
   }

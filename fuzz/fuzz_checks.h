@@ -136,12 +136,25 @@ struct GaugeBalance : ProgressHooks {
   }
   void ProgressStep(int) override { stepOutside = stepOutside || open != 1; }
   void ProgressEnd() override { --open; }
-  void ProcessPendingEvents() override {}
   std::string Problem() const {
     if (open != 0 || begins > 1 || stepOutside) return "progress gauge calls out of order";
     return {};
   }
 };
+
+// Runs a load or save of a library: true when it succeeds, else false with `reason` set
+// to the reason its error gives.
+template <typename Call>
+bool LoadsWithout(std::string& reason, Call&& call) {
+  try {
+    call();
+    reason.clear();
+    return true;
+  } catch (const LibraryFileError& error) {
+    reason = error.Reason();
+    return false;
+  }
+}
 
 // The library loader, from memory and from a file: both give the same result; a refusal
 // carries a reason and leaves the document as it was; a loaded library holds well-formed
@@ -150,11 +163,11 @@ inline std::string CheckLibraryInput(std::span<const std::uint8_t> bytes, const 
   const ImageLibrary before = SentinelLibrary();
   ImageLibrary fromBytes = before;
   ImageLibrary fromFile = before;
-  std::string bytesReason, fileReason;
   GaugeBalance bytesGauge, fileGauge;
-  const bool bytesOk = LoadLibraryBytes(bytes, fromBytes, &bytesGauge, bytesReason);
+  std::string bytesReason, fileReason;
+  const bool bytesOk = LoadsWithout(bytesReason, [&] { LoadLibraryBytes(bytes, fromBytes, &bytesGauge); });
   const std::string path = scratch.Write("input.zil", bytes);
-  const bool fileOk = LoadLibrary(path, fromFile, &fileGauge, fileReason);
+  const bool fileOk = LoadsWithout(fileReason, [&] { LoadLibrary(path, fromFile, &fileGauge); });
 
   if (bytesOk != fileOk || bytesReason != fileReason)
     return "memory and file loads differ: \"" + bytesReason + "\" and \"" + fileReason + "\"";
@@ -174,9 +187,11 @@ inline std::string CheckLibraryInput(std::span<const std::uint8_t> bytes, const 
 
   std::string reason;
   const std::string copy = scratch.Path() + "/copy.zil";
-  if (!SaveLibrary(copy, fromBytes, reason)) return "a loaded library could not be saved: " + reason;
+  if (!LoadsWithout(reason, [&] { SaveLibrary(copy, fromBytes); }))
+    return "a loaded library could not be saved: " + reason;
   ImageLibrary again = before;
-  if (!LoadLibrary(copy, again, nullptr, reason)) return "a saved library could not be loaded: " + reason;
+  if (!LoadsWithout(reason, [&] { LoadLibrary(copy, again, nullptr); }))
+    return "a saved library could not be loaded: " + reason;
   if (std::string p = DocumentDifference(fromBytes, again); !p.empty())
     return "save and load changed the library: " + p;
   return {};
@@ -199,8 +214,10 @@ inline std::string CheckPngImport(std::span<const std::uint8_t> bytes, const Scr
   const ImageLibrary before = SentinelLibrary();
   ImageLibrary doc = before;
   try {
-    if (!ImportBitmapFile(doc, path, kDefaultTransparentIndex)) return "an existing file was skipped";
-  } catch (const EImportError& error) {
+    ImportBitmapFile(doc, path, kDefaultTransparentIndex);
+  } catch (const MissingFileError&) {
+    return "an existing file was skipped";
+  } catch (const ImportError& error) {
     if (std::strlen(error.what()) == 0) return "import refused without a message";
     if (std::string p = DocumentDifference(before, doc); !p.empty()) return "refused import changed the document: " + p;
     return {};
@@ -225,7 +242,7 @@ inline std::string CheckBitmapInput(std::span<const std::uint8_t> bytes, const S
   Dib dib;
   try {
     dib.ReadBitmapBytes(bytes);
-  } catch (const EGraphicError& error) {
+  } catch (const GraphicError& error) {
     readerError = error.what();
     if (!KnownGraphicMessage(readerError)) return "unknown reader message: " + readerError;
     if (dib.Image() != EmptyImage()) return "a refused bitmap changed the picture";
@@ -241,7 +258,7 @@ inline std::string CheckBitmapInput(std::span<const std::uint8_t> bytes, const S
       unsigned sum = 0;
       for (std::size_t i = 0; i < size; ++i) sum += pixels[i];
       pixelSink = sum;
-    } catch (const EGraphicError& error) {
+    } catch (const GraphicError& error) {
       // Only memory for the decoded pixels can fail here; import may refuse such a picture
       // for its size before it gets that far.
       if (std::string(error.what()) != "DIB cannot be made") return std::string("decoding raised: ") + error.what();
@@ -255,13 +272,15 @@ inline std::string CheckBitmapInput(std::span<const std::uint8_t> bytes, const S
   const ImageLibrary before = SentinelLibrary();
   ImageLibrary doc = before;
   try {
-    if (!ImportBitmapFile(doc, path, kDefaultTransparentIndex)) return "an existing file was skipped";
-  } catch (const EImportError& error) {
+    ImportBitmapFile(doc, path, kDefaultTransparentIndex);
+  } catch (const MissingFileError&) {
+    return "an existing file was skipped";
+  } catch (const ImportError& error) {
     if (!readerError.empty()) return "import refused with its own error what the reader refused: " + readerError;
     if (std::strlen(error.what()) == 0) return "import refused without a message";
     if (std::string p = DocumentDifference(before, doc); !p.empty()) return "refused import changed the document: " + p;
     return {};
-  } catch (const EGraphicError& error) {
+  } catch (const GraphicError& error) {
     const bool sameAsReader = error.what() == readerError || (decodeError && KnownGraphicMessage(error.what()));
     if (!sameAsReader)
       return "import and reader differ: \"" + std::string(error.what()) + "\" and \"" + readerError + "\"";
@@ -298,7 +317,11 @@ inline std::string CheckPaletteInput(std::span<const std::uint8_t> bytes, const 
   PaletteBytes fromText = start;
   ApplyPaletteText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fromText);
   PaletteBytes fromFile = start;
-  if (!LoadPaletteText(scratch.Write("input.pal", bytes), fromFile)) return "a regular file could not be read";
+  try {
+    LoadPaletteText(scratch.Write("input.pal", bytes), fromFile);
+  } catch (const Error& error) {
+    return std::string("a regular file could not be read: ") + error.what();
+  }
   if (fromText != fromFile) return "memory and file readings differ";
   for (std::size_t i = 3; i < kPaletteBytes; i += 4)
     if (fromText[i] != start[i]) return "a reserved byte changed";

@@ -30,13 +30,14 @@ bool SaveSeed(const std::string& path, std::vector<ImageEntry> entries) {
   ImageLibrary doc;
   for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) doc.Palette[i] = static_cast<std::uint8_t>(i);
   for (ImageEntry& entry : entries) doc.Append(std::move(entry));
-  std::string reason;
-  if (zil::SaveLibrary(path, doc, reason)) {
-    std::filesystem::remove(zil::IndexFilePath(path));  // only the library file is read
-    return true;
+  try {
+    zil::SaveLibrary(path, doc);
+  } catch (const zil::Error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return false;
   }
-  std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
-  return false;
+  std::filesystem::remove(zil::IndexFilePath(path));  // only the library file is read
+  return true;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -78,9 +79,12 @@ int main(int argc, char** argv) {
   const ImageEntry picture = Entry(8, 3, 0, 0);
   zil::PaletteBytes colours{};
   for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) colours[i] = static_cast<std::uint8_t>(i * 3);
-  std::string reason;
-  ok = zil::WritePngFile8(root + "/bitmap/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
-                          picture.Width, colours, reason) &&
-       ok;
+  try {
+    zil::WritePngFile8(root + "/bitmap/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
+                       picture.Width, colours);
+  } catch (const zil::Error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    ok = false;
+  }
   return ok ? 0 : 1;
 }

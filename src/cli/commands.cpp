@@ -24,17 +24,9 @@ void ExpectCount(const Arguments& args, std::size_t count, const char* usage) {
 
 ImageLibrary Load(const std::string& path) {
   ImageLibrary doc;
-  std::string reason;
   TerminalProgress progress("loading");
-  if (!LoadLibrary(path, doc, &progress, reason)) {
-    throw CommandError("cannot load " + path + ": " + reason);
-  }
+  LoadLibrary(path, doc, &progress);
   return doc;
-}
-
-void Save(const std::string& path, const ImageLibrary& doc) {
-  std::string reason;
-  if (!SaveLibrary(path, doc, reason)) throw CommandError("cannot save " + path + ": " + reason);
 }
 
 int ParseInteger(const std::string& text, const char* what) {
@@ -49,7 +41,7 @@ int ParseInteger(const std::string& text, const char* what) {
 
 void CommandNew(const Arguments& args) {
   ExpectCount(args, 1, "zil new LIB");
-  Save(args[0], ImageLibrary());
+  SaveLibrary(args[0], ImageLibrary());
 }
 
 void CommandInfo(const Arguments& args) {
@@ -83,28 +75,27 @@ void CommandAdd(const Arguments& args) {
   for (std::size_t i = first + 1; i < args.size(); ++i) {
     const std::string& bitmap = args[i];
     try {
-      if (!ImportBitmapFile(doc, bitmap, transparent)) throw CommandError(bitmap + ": no such file");
-    } catch (const EGraphicError& failure) {
+      ImportBitmapFile(doc, bitmap, transparent);
+    } catch (const GraphicError& failure) {
+      // The bitmap reader's fixed messages do not name the file.
       throw CommandError(bitmap + ": " + failure.what());
-    } catch (const EImportError& failure) {
-      throw CommandError(failure.what());
     }
     progress.ProgressStep(1);
   }
   progress.ProgressEnd();
-  Save(library, doc);
+  SaveLibrary(library, doc);
 }
 
 void CommandPalette(const Arguments& args) {
   ExpectCount(args, 2, "zil palette LIB PALTEXT");
   ImageLibrary doc = Load(args[0]);
-  if (!LoadPaletteText(args[1], doc.Palette)) throw CommandError(PaletteUnreadableMessage(args[1]));
-  Save(args[0], doc);
+  LoadPaletteText(args[1], doc.Palette);
+  SaveLibrary(args[0], doc);
 }
 
 void CommandCopy(const Arguments& args) {
   ExpectCount(args, 2, "zil copy SRC DST");
-  Save(args[1], Load(args[0]));
+  SaveLibrary(args[1], Load(args[0]));
 }
 
 void CommandExport(const Arguments& args) {

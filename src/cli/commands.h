@@ -1,5 +1,6 @@
 #pragma once
-// The subcommands of `zil`. Each throws CommandError with one line for the user on failure.
+// The subcommands of `zil`. On failure each throws CommandError (a wrong use of the
+// command) or the core's zil::Error, both with one line for the user.
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -66,14 +66,14 @@ std::uint8_t IndexAt(const std::uint8_t* row, int x, int bitCount) {
 // int can hold eight times over.
 void CheckSize(std::int64_t width, std::int64_t height, const std::string& path) {
   if (RowBytesFor(width, 8) > kLargestSide || height > kLargestSide) {
-    throw EImportError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels; images can be at most 32764 x 32767");
+    throw ImportError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels; images can be at most 32764 x 32767");
   }
 }
 
 [[noreturn]] void OutOfMemory(const std::string& path, std::int64_t width, std::int64_t height) {
-  throw EImportError(path + ": not enough memory for a picture of " + std::to_string(width) + " x " +
-                     std::to_string(height) + " pixels");
+  throw ImportError(path + ": not enough memory for a picture of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels");
 }
 
 // A picture read and accepted, not yet part of the document.
@@ -193,7 +193,7 @@ ImportedPicture ReadBitmapPicture(std::span<const std::uint8_t> bytes, const std
   const bool paletted = bits == 1 || bits == 4 || bits == 8;
   if (!dib.Empty()) {
     if (!paletted && bits != 16 && bits != 24 && bits != 32) {
-      throw EImportError(path + ": " + std::to_string(bits) + "-bit pictures cannot be imported");
+      throw ImportError(path + ": " + std::to_string(bits) + "-bit pictures cannot be imported");
     }
     CheckSize(dib.Width(), dib.Height(), path);
   }
@@ -252,8 +252,8 @@ void ReadMappedRows(PngReader& reader, ImageEntry& entry, const PaletteBytes& pa
   }
   const std::uint64_t wholeBytes = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height);
   if (wholeBytes > static_cast<std::uint64_t>(kMaxImageBytes)) {
-    throw EImportError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels; an interlaced true-colour picture can have at most 536870912 pixels");
+    throw ImportError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels; an interlaced true-colour picture can have at most 536870912 pixels");
   }
   std::vector<std::uint8_t> whole(static_cast<std::size_t>(wholeBytes));
   for (int pass = 0; pass < reader.Passes(); ++pass) {
@@ -285,8 +285,8 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
       ReadMappedRows(reader, picture.Entry, palette, path);
     }
     reader.Finish();
-  } catch (const EPngError& error) {
-    throw EImportError(path + ": the PNG file is damaged or cannot be read (" + error.what() + ")");
+  } catch (const PngError& error) {
+    throw ImportError(path + ": the PNG file is damaged or cannot be read (" + error.what() + ")");
   } catch (const std::bad_alloc&) {
     OutOfMemory(path, width, height);
   }
@@ -295,12 +295,12 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
 
 }  // namespace
 
-bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
+void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
   FileBytes bytes;
   try {
     bytes = ReadWholeFile(path);
-  } catch (const EFOpenError& error) {
-    if (error.Error == ENOENT) return false;  // gone since it was chosen: skipped
+  } catch (const FileOpenError& error) {
+    if (error.Code == ENOENT) throw MissingFileError(path + ": no such file");
     throw;
   }
   // The kind of file is told by its first bytes, whatever its name says.
@@ -313,10 +313,9 @@ bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparen
   try {
     doc.Append(std::move(picture.Entry));
   } catch (const std::bad_alloc&) {
-    throw EImportError(path + ": not enough memory for one more image");
+    throw ImportError(path + ": not enough memory for one more image");
   }
   std::copy_n(picture.Colours.begin(), static_cast<std::size_t>(picture.ColourCount) * 4, doc.Palette.begin());
-  return true;
 }
 
 }  // namespace zil

@@ -1,8 +1,8 @@
 #pragma once
 // Turning a bitmap file into one image entry of a library.
-#include <stdexcept>
 #include <string>
 
+#include "core/error.h"
 #include "core/image_library.h"
 
 namespace zil {
@@ -15,9 +15,9 @@ constexpr std::int16_t kImportedPY = -44;
 
 // A picture that reads fine but cannot become a library image (too large, an unknown
 // depth), or a PNG file that is damaged. The message starts with the file's path.
-class EImportError : public std::runtime_error {
+class ImportError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // Appends the picture of the bitmap or PNG file at `path` to `doc` as one entry. The
@@ -32,8 +32,9 @@ class EImportError : public std::runtime_error {
 //    equals, so a colour the palette holds gets its first index), and a fully
 //    transparent pixel becomes 0. The transparent index substitution does not apply to
 //    them. A 32-bit bitmap has alpha only when some pixel's fourth byte is not 0.
-// Returns false, changing nothing, when no file exists at `path`. Raises the bitmap
-// reader's errors or EImportError, and then the document is exactly as it was.
-bool ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex);
+// Raises MissingFileError "PATH: no such file" when no file exists at `path` (a chosen
+// file that has gone since, which callers importing a list of files skip), else the
+// bitmap reader's errors or ImportError; the document is then exactly as it was.
+void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex);
 
 }  // namespace zil

@@ -1,9 +1,5 @@
 #include "core/bitmap_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +8,7 @@
 #include <new>
 
 #include "core/graphic_errors.h"
+#include "core/regular_file.h"
 
 namespace zil {
 
@@ -21,8 +18,8 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic("DIB is invalid"); }
-[[noreturn]] void ShortFile() { throw EReadError("Stream read error"); }
+[[noreturn]] void Invalid() { throw InvalidGraphicError("DIB is invalid"); }
+[[noreturn]] void ShortFile() { throw ReadError("Stream read error"); }
 
 std::uint16_t LE16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 std::uint32_t LE32(const std::uint8_t* at) {
@@ -55,57 +52,28 @@ struct Header {
 }  // namespace
 
 FileBytes ReadWholeFile(const std::string& name) {
-  // Non-blocking, so that a named pipe without a writer cannot hang the open; the reads
-  // below block again.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error = fd < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : errno;
-    if (fd >= 0) ::close(fd);
-    throw EFOpenError("Cannot open file " + name, error);
-  }
-  // Reads of a regular file never wait, so only other kinds of file block again.
-  if (!S_ISREG(info.st_mode)) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  }
-  // A regular file is read straight into a block of its size; anything else
-  // (or a file that grows meanwhile) is read on in chunks until its end.
-  // A file larger than memory can hold cannot become a picture either.
-  auto sizeTo = [&](FileBytes& block, std::size_t size) {
-    try {
-      block.resize(size);
-    } catch (const std::bad_alloc&) {
-      ::close(fd);
-      throw EOutOfResources("DIB cannot be made");
-    }
-  };
+  const RegularFile file(name);
+  // Anything but a regular file gets the same fixed message as a file that cannot be opened.
+  if (!file.IsOpen()) throw FileOpenError("Cannot open file " + name, file.Error());
+  // A file larger than memory can hold, or than any picture this reader makes (headers
+  // and colour table included), cannot become a picture either.
+  constexpr std::uint64_t kLongestFile = static_cast<std::uint64_t>(kMaxImageBytes) + 65536;
+  if (file.Size() > kLongestFile) throw OutOfResourcesError("DIB cannot be made");
   FileBytes bytes;
-  sizeTo(bytes,
-         S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{65536});
-  // A stream that runs on (a device, or a file growing without end) stops being read once it
-  // is longer than any picture this reader can make, headers and colour table included.
-  constexpr std::size_t kLongestStream = static_cast<std::size_t>(kMaxImageBytes) + 65536;
+  try {
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+  } catch (const std::bad_alloc&) {
+    throw OutOfResourcesError("DIB cannot be made");
+  }
+  // The size was taken when the file was opened: a file that shrinks meanwhile gives
+  // fewer bytes, one that grows is read up to that size.
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (S_ISREG(info.st_mode) && filled == static_cast<std::size_t>(info.st_size) && filled > 0) break;
-      if (filled >= kLongestStream) {
-        ::close(fd);
-        throw EOutOfResources("DIB cannot be made");
-      }
-      sizeTo(bytes, std::min(bytes.size() * 2, kLongestStream));
-    }
-    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      throw EReadError("Stream read error");
-    }
+  while (filled < bytes.size()) {
+    const long got = file.ReadSome(bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) throw ReadError("Stream read error");
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  ::close(fd);
   bytes.resize(filled);
   return bytes;
 }
@@ -187,7 +155,7 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
   if (header.Compression == 3 && (masks[0] != static_cast<std::uint32_t>(format.RedMask) ||
                                   masks[1] != static_cast<std::uint32_t>(format.GreenMask) ||
                                   masks[2] != static_cast<std::uint32_t>(format.BlueMask))) {
-    throw EInvalidGraphicOperation("PixelFormat in invalid");
+    throw InvalidGraphicOperationError("PixelFormat in invalid");
   }
   if (header.Compression > 3) Invalid();
   if (header.Width < 0) Invalid();
@@ -245,7 +213,7 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
     try {
       image->PixelData.assign(pixels, pixels + dataBytes);
     } catch (const std::bad_alloc&) {
-      throw EOutOfResources("DIB cannot be made");
+      throw OutOfResourcesError("DIB cannot be made");
     }
     const auto stored = static_cast<std::uint32_t>(dataBytes);
     for (int i = 0; i < 4; ++i)

@@ -13,8 +13,9 @@
 
 namespace zil {
 
-// The whole file, read at once. Raises EFOpenError "Cannot open file %s" when it
-// cannot be opened (or is a folder), EReadError "Stream read error" when reading fails.
+// The whole file, read at once. Raises FileOpenError "Cannot open file %s" when it
+// cannot be opened or is not a regular file (a folder, a device, a named pipe: refused
+// before anything is read), ReadError "Stream read error" when reading fails.
 // Bytes of a whole file; not zeroed before the file's bytes are read into them.
 using FileBytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 FileBytes ReadWholeFile(const std::string& name);
@@ -22,7 +23,7 @@ FileBytes ReadWholeFile(const std::string& name);
 // A whole bitmap file: the 14-byte file header and the body. Returns null for
 // a file of 0 bytes (the bitmap then keeps the image it has); otherwise a
 // complete new image, a memory image unless `memoryImage` is false and the data
-// is uncompressed. Raises EGraphicError subclasses with the fixed messages.
+// is uncompressed. Raises GraphicError subclasses with the fixed messages.
 std::shared_ptr<DibSharedImage> ReadBitmapStream(std::span<const std::uint8_t> file, bool memoryImage);
 
 // What follows the file header, which starts at `bodyStart` of `file`.

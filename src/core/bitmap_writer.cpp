@@ -1,12 +1,9 @@
 #include "core/bitmap_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include "core/atomic_file.h"
 
 namespace zil {
 
@@ -24,29 +21,6 @@ void Put16(std::uint8_t* at, std::uint16_t value) {
 
 void Put32(std::uint8_t* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::string Failure(const std::string& path, const char* cause) { return "cannot write " + path + ": " + cause; }
-
-std::string ErrnoFailure(const std::string& path, int error) { return Failure(path, std::strerror(error)); }
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// A name beside `path` that no other writer in this or another process uses.
-std::string TemporaryNameFor(const std::string& path, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(attempt);
 }
 
 }  // namespace
@@ -97,42 +71,11 @@ std::vector<std::uint8_t> EncodeBitmap8(int width, int height, const std::uint8_
   return out;
 }
 
-bool WriteBitmapFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                      const PaletteBytes& palette, std::string& reason) {
-  reason.clear();
+void WriteBitmapFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
+                      const PaletteBytes& palette) {
   const std::vector<std::uint8_t> bytes = EncodeBitmap8(width, height, pixels, rowStride, palette);
-  if (bytes.empty()) {
-    reason = Failure(path, "the picture cannot be stored as an 8-bit bitmap");
-    return false;
-  }
-  return WriteFileBytes(path, bytes, reason);
-}
-
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string& reason) {
-  reason.clear();
-  std::string temporary;
-  int fd = -1;
-  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = TemporaryNameFor(path, attempt);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    reason = ErrnoFailure(path, errno);
-    return false;
-  }
-
-  int error = 0;
-  if (!WriteAll(fd, bytes.data(), bytes.size())) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    reason = ErrnoFailure(path, error);
-    return false;
-  }
-  return true;
+  if (bytes.empty()) throw FileWriteError("cannot write " + path + ": the picture cannot be stored as an 8-bit bitmap");
+  WriteFileAtomically(path, bytes);
 }
 
 }  // namespace zil

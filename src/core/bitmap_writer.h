@@ -1,10 +1,10 @@
 #pragma once
 // Writing 8-bit paletted pictures as uncompressed Windows bitmap files.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/image_entry.h"
 
 namespace zil {
@@ -19,15 +19,9 @@ namespace zil {
 std::vector<std::uint8_t> EncodeBitmap8(int width, int height, const std::uint8_t* pixels, int rowStride,
                                         const PaletteBytes& palette);
 
-// Writes EncodeBitmap8's bytes to `path` through a temporary file beside it that is
-// renamed over the target, so a failure leaves no half-written file. On failure
-// returns false with `reason` set to "cannot write PATH: cause".
-bool WriteBitmapFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                      const PaletteBytes& palette, std::string& reason);
-
-// Writes `bytes` to `path` through a temporary file beside it (written, synced, then
-// renamed over the target). On failure returns false with `reason` set to
-// "cannot write PATH: cause" and no file left behind.
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string& reason);
+// Writes EncodeBitmap8's bytes to `path` through an AtomicFile, so a failure leaves the
+// previous file as it was. Throws FileWriteError "cannot write PATH: cause".
+void WriteBitmapFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
+                      const PaletteBytes& palette);
 
 }  // namespace zil

@@ -22,7 +22,7 @@ class Dib {
   Dib(const Dib&) = delete;
   Dib& operator=(const Dib&) = delete;
 
-  // Reads a bitmap file into a new memory image. Raises EGraphicError subclasses
+  // Reads a bitmap file into a new memory image. Raises GraphicError subclasses
   // with the fixed messages; on any error the bitmap keeps the image it had.
   void ReadBitmapFile(const std::string& name);
   // The same for a whole file already in memory (a fuzzer can drive this one).

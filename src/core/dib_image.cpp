@@ -67,12 +67,12 @@ ChannelMasks MakePixelFormat(int redBits, int greenBits, int blueBits) {
 
 void CheckImageFormat(std::int32_t bitCount, const ChannelMasks& format) {
   if (!ValidBitCount(bitCount)) {
-    throw EInvalidGraphicOperation("Bitcount in invalid (" + std::to_string(bitCount) + ")");
+    throw InvalidGraphicOperationError("Bitcount in invalid (" + std::to_string(bitCount) + ")");
   }
   const bool accepted = bitCount == 16
                             ? format.SameMasks(MakePixelFormat(5, 5, 5)) || format.SameMasks(MakePixelFormat(5, 6, 5))
                             : format.SameMasks(MakePixelFormat(8, 8, 8));
-  if (!accepted) throw EInvalidGraphicOperation("PixelFormat in invalid");
+  if (!accepted) throw InvalidGraphicOperationError("PixelFormat in invalid");
 }
 
 std::shared_ptr<DibSharedImage> MakeImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
@@ -81,7 +81,7 @@ std::shared_ptr<DibSharedImage> MakeImage(std::int32_t width, std::int32_t heigh
   CheckImageFormat(bitCount, format);
   const std::int64_t rowBytes = RowBytesFor(width, bitCount);
   if (width < 0 || height < 0 || rowBytes > kMaxImageBytes || rowBytes * height > kMaxImageBytes) {
-    throw EOutOfResources("DIB cannot be made");
+    throw OutOfResourcesError("DIB cannot be made");
   }
 
   auto image = std::make_shared<DibSharedImage>();
@@ -134,7 +134,7 @@ std::shared_ptr<DibSharedImage> MakeImage(std::int32_t width, std::int32_t heigh
         image->PixelData.resize(static_cast<std::size_t>(image->Size));
       }
     } catch (const std::bad_alloc&) {
-      throw EOutOfResources("DIB cannot be made");  // a size within bounds that memory cannot hold
+      throw OutOfResourcesError("DIB cannot be made");  // a size within bounds that memory cannot hold
     }
   }
   image->PaletteChanged = true;

@@ -1,12 +1,14 @@
 #pragma once
-// The few file-system calls that saving a library makes, behind one narrow interface,
-// so tests can make any single call fail and check that nothing on disk was spoiled.
+// The file-system calls that writing a file makes (see AtomicFile), behind one narrow
+// interface, so tests can make any single call fail and check that nothing on disk was
+// spoiled, or pretend the file system lacks a feature.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zil {
 
@@ -20,6 +22,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual int Stat(const std::string& path, struct stat& info) = 0;
+  // lstat(2): a symbolic link is described itself, not followed.
+  virtual int Lstat(const std::string& path, struct stat& info) = 0;
+  // readlink(2): `target` receives the text of the symbolic link at `path`.
+  virtual int ReadLink(const std::string& path, std::string& target) = 0;
   // access(2): whether the caller may use the file in `mode` (R_OK, W_OK ...).
   virtual int Access(const std::string& path, int mode) = 0;
   // open(2) with `flags` and `mode`; `fd` receives the descriptor.
@@ -30,11 +36,19 @@ class FileSystem {
   virtual int Writev(int fd, const struct iovec* pieces, int count, std::size_t& written) = 0;
   virtual int Fsync(int fd) = 0;
   virtual int Fchmod(int fd, mode_t mode) = 0;
+  // fchown(2); (uid_t)-1 or (gid_t)-1 leave that part as it is.
+  virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
   // The descriptor is released even when an error is returned.
   virtual int Close(int fd) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Link(const std::string& existing, const std::string& newPath) = 0;
+  // Gives the open file `fd` (made with O_TMPFILE, so it has no name yet) the name `newPath`.
+  virtual int LinkOpenFile(int fd, const std::string& newPath) = 0;
   virtual int Unlink(const std::string& path) = 0;
+  // The names in `folder`, without "." and "..".
+  virtual int ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
+  // kill(pid, 0): 0 or EPERM while the process runs, ESRCH once it has gone.
+  virtual int ProbeProcess(pid_t pid) = 0;
 };
 
 // The real file system of the process.

@@ -1,46 +1,47 @@
 #pragma once
 // Errors raised by the bitmap class and its file reader, each with a fixed message.
-#include <stdexcept>
 #include <string>
+
+#include "core/error.h"
 
 namespace zil {
 
 // Base of every bitmap error, so callers can catch them together.
-class EGraphicError : public std::runtime_error {
+class GraphicError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // "DIB is invalid": the file is not a bitmap this reader accepts.
-class EInvalidGraphic : public EGraphicError {
+class InvalidGraphicError : public GraphicError {
  public:
-  using EGraphicError::EGraphicError;
+  using GraphicError::GraphicError;
 };
 
 // "Bitcount in invalid (%d)", "PixelFormat in invalid".
-class EInvalidGraphicOperation : public EGraphicError {
+class InvalidGraphicOperationError : public GraphicError {
  public:
-  using EGraphicError::EGraphicError;
+  using GraphicError::GraphicError;
 };
 
 // "Cannot open file %s". Keeps the system's error code, so a caller can tell a
 // file that does not exist from one it may not read.
-class EFOpenError : public EGraphicError {
+class FileOpenError : public GraphicError {
  public:
-  EFOpenError(const std::string& message, int error) : EGraphicError(message), Error(error) {}
-  int Error;
+  FileOpenError(const std::string& message, int code) : GraphicError(message), Code(code) {}
+  int Code;
 };
 
 // "Stream read error": the file ends before data its header announces.
-class EReadError : public EGraphicError {
+class ReadError : public GraphicError {
  public:
-  using EGraphicError::EGraphicError;
+  using GraphicError::GraphicError;
 };
 
 // "%s cannot be made".
-class EOutOfResources : public EGraphicError {
+class OutOfResourcesError : public GraphicError {
  public:
-  using EGraphicError::EGraphicError;
+  using GraphicError::GraphicError;
 };
 
 }  // namespace zil

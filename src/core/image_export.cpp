@@ -1,17 +1,41 @@
 #include "core/image_export.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 #include "core/bitmap_writer.h"
+#include "core/error.h"
+#include "core/file_path.h"
 #include "core/png_file.h"
 
 namespace zil {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of one exported file. An image without pixels is a bitmap of 0 x 0 pixels,
+// or an empty PNG file (a PNG cannot be 0 pixels wide).
+std::vector<std::uint8_t> ExportBytes(int index, const ImageEntry& entry, const PaletteBytes& palette,
+                                      ExportFormat format) {
+  const int width = entry.Width > 0 ? entry.Width : 0;
+  const int height = entry.Width > 0 && entry.Height > 0 ? entry.Height : 0;
+  const std::string image = "cannot export image " + std::to_string(index);
+  if (entry.Pixels.size() < static_cast<std::size_t>(RowStride(width)) * static_cast<std::size_t>(height))
+    throw Error(image + ": its pixels are missing");
+  std::vector<std::uint8_t> bytes;
+  if (format == ExportFormat::Bmp) {
+    bytes = EncodeBitmap8(width, height, entry.Pixels.data(), RowStride(width), palette);
+    if (bytes.empty()) throw Error(image + ": the picture cannot be stored as an 8-bit bitmap");
+  } else if (height > 0) {
+    bytes = EncodePng8(width, height, entry.Pixels.data(), RowStride(width), palette);
+    if (bytes.empty()) throw Error(image + ": the picture cannot be stored as a PNG file");
+  }
+  return bytes;
+}
+
+}  // namespace
 
 std::string ExportFileName(int index, ExportFormat format) {
   char name[32];
@@ -22,20 +46,12 @@ std::string ExportFileName(int index, ExportFormat format) {
 ExportFolder::ExportFolder(std::string folder) : folder_(std::move(folder)) {
   std::error_code error;
   if (!fs::exists(folder_, error)) {
-    if (!fs::create_directories(folder_, error)) {
-      throw std::runtime_error("cannot create folder " + folder_ + ": " + error.message());
-    }
+    if (!fs::create_directories(folder_, error))
+      throw Error("cannot create folder " + folder_ + ": " + error.message());
     createdFolder_ = true;
   } else if (!fs::is_directory(folder_, error)) {
-    throw std::runtime_error(folder_ + " is not a folder");
+    throw Error(folder_ + " is not a folder");
   }
-  std::string pattern = (fs::path(folder_) / ".export-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    const std::string reason = std::error_code(errno, std::generic_category()).message();
-    Discard();
-    throw std::runtime_error("cannot write into folder " + folder_ + ": " + reason);
-  }
-  staging_ = pattern;
 }
 
 ExportFolder::~ExportFolder() {
@@ -43,40 +59,30 @@ ExportFolder::~ExportFolder() {
 }
 
 void ExportFolder::WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette, ExportFormat format) {
-  const std::string name = ExportFileName(index, format);
-  const std::string path = (fs::path(staging_) / name).string();
-  std::string reason;
-  const int width = entry.Width > 0 ? entry.Width : 0;
-  const int height = entry.Width > 0 && entry.Height > 0 ? entry.Height : 0;
-  if (entry.Pixels.size() < static_cast<std::size_t>(RowStride(width)) * static_cast<std::size_t>(height)) {
-    throw std::runtime_error("cannot export image " + std::to_string(index) + ": its pixels are missing");
+  const std::vector<std::uint8_t> bytes = ExportBytes(index, entry, palette, format);
+  try {
+    auto file = std::make_unique<AtomicFile>(JoinPath(folder_, ExportFileName(index, format)));
+    file->Create();
+    file->Write(bytes.data(), bytes.size());
+    file->Finish();
+    files_.push_back(std::move(file));
+  } catch (const FileWriteError& error) {
+    throw Error("cannot export image " + std::to_string(index) + ": " + error.what());
   }
-  bool written = false;
-  if (format == ExportFormat::Bmp) {
-    written = WriteBitmapFile8(path, width, height, entry.Pixels.data(), RowStride(width), palette, reason);
-  } else if (height > 0) {
-    written = WritePngFile8(path, width, height, entry.Pixels.data(), RowStride(width), palette, reason);
-  } else {
-    written = WriteFileBytes(path, {}, reason);
-  }
-  if (!written) throw std::runtime_error("cannot export image " + std::to_string(index) + ": " + reason);
-  names_.push_back(name);
 }
 
 void ExportFolder::Commit() {
-  for (const std::string& name : names_) {
-    std::error_code error;
-    fs::rename(fs::path(staging_) / name, fs::path(folder_) / name, error);
-    if (error) throw std::runtime_error("cannot move " + name + " into " + folder_ + ": " + error.message());
-  }
+  std::vector<AtomicFile*> files;
+  files.reserve(files_.size());
+  for (const auto& file : files_) files.push_back(file.get());
+  AtomicFile::ReplaceTogether(files);
   committed_ = true;
-  std::error_code ignored;
-  fs::remove_all(staging_, ignored);
+  files_.clear();
 }
 
 void ExportFolder::Discard() noexcept {
+  files_.clear();  // each removes its temporary file
   std::error_code ignored;
-  if (!staging_.empty()) fs::remove_all(staging_, ignored);
   if (createdFolder_) fs::remove(folder_, ignored);  // only removes it while empty
 }
 

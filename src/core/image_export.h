@@ -1,10 +1,12 @@
 #pragma once
 // Writing library images out as bitmap or PNG files, one per image, named by index.
-// Files are written into a staging folder first and moved into place together,
-// so a failure part way leaves the target folder as it was.
+// Every file is written completely beside its target first (see AtomicFile) and all are
+// put in place together, so a failure part way leaves the target folder as it was.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/image_library.h"
 
 namespace zil {
@@ -19,28 +21,28 @@ std::string ExportFileName(int index, ExportFormat format = ExportFormat::Bmp);
 
 class ExportFolder {
  public:
-  // Creates `folder` when it does not exist. Throws std::runtime_error with a reason.
+  // Creates `folder` when it does not exist. Every failure of this class throws
+  // zil::Error with a message naming what failed.
   explicit ExportFolder(std::string folder);
   ~ExportFolder();  // without Commit: removes everything written and a folder it created
   ExportFolder(const ExportFolder&) = delete;
   ExportFolder& operator=(const ExportFolder&) = delete;
 
-  // Writes `entry` with `palette` in `format` as ExportFileName(index, format). Throws on
-  // failure. An image without pixels becomes a bitmap of 0 x 0 pixels, or an empty PNG
+  // Writes `entry` with `palette` in `format` as ExportFileName(index, format), beside
+  // its place. An image without pixels becomes a bitmap of 0 x 0 pixels, or an empty PNG
   // file (a PNG cannot be 0 pixels wide); both import back as an image without pixels.
   void WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette,
                   ExportFormat format = ExportFormat::Bmp);
-  // Moves every written file into the folder. Throws on failure.
+  // Puts every written file in place, all or (on failure) none.
   void Commit();
 
  private:
   void Discard() noexcept;
 
   std::string folder_;
-  std::string staging_;
   bool createdFolder_ = false;
   bool committed_ = false;
-  std::vector<std::string> names_;
+  std::vector<std::unique_ptr<AtomicFile>> files_;
 };
 
 }  // namespace zil

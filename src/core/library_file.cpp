@@ -1,11 +1,8 @@
 #include "core/library_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -15,7 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/text_util.h"
+#include "core/atomic_file.h"
+#include "core/file_path.h"
+#include "core/regular_file.h"
 
 namespace zil {
 
@@ -152,7 +151,6 @@ class ProgressScope {
   void Step(int delta) {
     if (hooks_ == nullptr) return;
     hooks_->ProgressStep(delta);
-    hooks_->ProcessPendingEvents();
   }
 
  private:
@@ -246,260 +244,38 @@ bool LoadWithinMemory(ByteSource& source, ImageLibrary& doc, ProgressHooks* prog
 // ---------------------------------------------------------------------------------------
 // Writing
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A name beside `path` for a temporary or backup file; the tag keeps the kinds apart.
-std::string SiblingName(const std::string& path, std::string_view tag) {
-  static std::atomic<unsigned> counter{0};
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  return folder + "." + NameOf(path) + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-         std::string(tag);
-}
-
-// Repeats a file-system call for as long as a signal interrupts it.
-template <typename Call>
-int Retrying(Call&& call) {
-  int error;
-  do error = call();
-  while (error == EINTR);
-  return error;
-}
-
-// How often a fresh name is tried when one is taken.
-constexpr int kNameAttempts = 100;
-
-// One output file of a save: written to a temporary file beside the target, then renamed
-// over the target, with the target's previous file kept under a backup name until the
-// whole save has succeeded, so it can be put back.
-struct Target {
-  std::string path;
-  std::string temp;    // non-empty while the temporary file exists
-  std::string backup;  // non-empty while a backup of the previous file exists
-  bool existed = false;
-  bool backupIsLink = false;  // backup is a second link to the file still at `path`
-  bool replaced = false;      // the temporary file has been renamed over `path`
-  mode_t mode = 0;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-class Saver {
- public:
-  Saver(FileSystem& fs, std::string& reason) : fs_(fs), reason_(reason) {}
-
-  bool Fail(const std::string& what, const std::string& path, int error) {
-    if (reason_.empty()) reason_ = what + " " + path + ": " + ErrorText(error);
-    return false;
-  }
-
-  bool Inspect(Target& target) {
-    struct stat info {};
-    const int error = fs_.Stat(target.path, info);
-    if (error == ENOENT) return true;
-    if (error != 0) return Fail("cannot examine", target.path, error);
-    if (S_ISDIR(info.st_mode)) return Fail("cannot replace", target.path, EISDIR);
-    target.existed = true;
-    target.mode = info.st_mode & 07777;
-    target.device = info.st_dev;
-    target.inode = info.st_ino;
-    return true;
-  }
-
-  bool CreateTemp(Target& target, int& fd) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      const std::string name = SiblingName(target.path, ".tmp");
-      const int error = Retrying([&] { return fs_.Open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, fd); });
-      if (error == EEXIST) continue;
-      if (error != 0) return Fail("cannot create", target.path, error);
-      target.temp = name;
-      return true;
-    }
-    return Fail("cannot create", target.path, EEXIST);
-  }
-
-  bool WriteAll(const Target& target, int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-      std::size_t written = 0;
-      const int error = fs_.Write(fd, data, size, written);
-      if (error == EINTR) continue;
-      if (error != 0) return Fail("cannot write", target.path, error);
-      // A write that takes nothing would loop forever; treat it as a full disk.
-      if (written == 0 || written > size) return Fail("cannot write", target.path, ENOSPC);
-      data += written;
-      size -= written;
-    }
-    return true;
-  }
-
-  // Writes all bytes of `pieces`, which it may change on the way.
-  bool WritePieces(const Target& target, int fd, struct iovec* pieces, std::size_t count) {
-    std::size_t next = 0;
-    while (next < count) {
-      if (pieces[next].iov_len == 0) {
-        ++next;
-        continue;
-      }
-      const int batch = static_cast<int>(std::min<std::size_t>(count - next, kMaxWritePieces));
-      std::size_t written = 0;
-      const int error = fs_.Writev(fd, pieces + next, batch, written);
-      if (error == EINTR) continue;
-      if (error != 0) return Fail("cannot write", target.path, error);
-      if (written == 0) return Fail("cannot write", target.path, ENOSPC);
-      // Step over the pieces that went out; a piece that went out in part is cut at the front.
-      for (; next < count && written >= pieces[next].iov_len; ++next) written -= pieces[next].iov_len;
-      if (written > 0) {
-        if (next == count) return Fail("cannot write", target.path, EIO);
-        pieces[next].iov_base = static_cast<std::uint8_t*>(pieces[next].iov_base) + written;
-        pieces[next].iov_len -= written;
-      }
-    }
-    return true;
-  }
-
-  // Flushes and closes a finished temporary file; closes it in any case.
-  bool Finish(const Target& target, int fd, bool ok) {
-    if (ok && target.existed) {
-      // Keeping the previous file's permission bits is a courtesy; the save does not depend on it.
-      (void)fs_.Fchmod(fd, target.mode);
-    }
-    if (ok) {
-      const int error = Retrying([&] { return fs_.Fsync(fd); });
-      if (error != 0) ok = Fail("cannot flush", target.path, error);
-    }
-    // close() releases the descriptor even when it reports an error, so it is never retried.
-    const int error = fs_.Close(fd);
-    if (ok && error != 0) ok = Fail("cannot write", target.path, error);
-    return ok;
-  }
-
-  // Keeps the file now at target.path reachable under a backup name.
-  bool Backup(Target& target) {
-    if (!target.existed) return true;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      const std::string name = SiblingName(target.path, ".bak");
-      int error = Retrying([&] { return fs_.Link(target.path, name); });
-      if (error == EEXIST) continue;
-      if (error == 0) {
-        target.backup = name;
-        target.backupIsLink = true;
-        return true;
-      }
-      if (error != EPERM && error != EXDEV && error != EMLINK && error != ENOSYS && error != EOPNOTSUPP)
-        return Fail("cannot keep a backup of", target.path, error);
-      // No hard links here: move the previous file aside instead; it goes back on failure.
-      error = Retrying([&] { return fs_.Rename(target.path, name); });
-      if (error != 0) return Fail("cannot keep a backup of", target.path, error);
-      target.backup = name;
-      target.backupIsLink = false;
-      return true;
-    }
-    return Fail("cannot keep a backup of", target.path, EEXIST);
-  }
-
-  bool Replace(Target& target) {
-    const int error = Retrying([&] { return fs_.Rename(target.temp, target.path); });
-    if (error != 0) return Fail("cannot replace", target.path, error);
-    target.temp.clear();
-    target.replaced = true;
-    return true;
-  }
-
-  // Puts the previous file back (or removes the new one when there was none) and removes
-  // the temporary file. Returns false when the previous state could not be restored.
-  bool Restore(Target& target) {
-    bool ok = true;
-    if (!target.temp.empty()) {
-      (void)fs_.Unlink(target.temp);
-      target.temp.clear();
-    }
-    if (!target.backup.empty()) {
-      if (target.backupIsLink && !target.replaced) {
-        // The previous file never left its place; the second link is all there is to remove.
-        (void)fs_.Unlink(target.backup);
-      } else if (Retrying([&] { return fs_.Rename(target.backup, target.path); }) != 0) {
-        ok = false;
-      }
-      if (ok) target.backup.clear();
-    } else if (target.replaced && !target.existed) {
-      if (fs_.Unlink(target.path) != 0) ok = false;
-    }
-    target.replaced = false;
-    return ok;
-  }
-
-  void DropBackup(Target& target) {
-    // The save has succeeded; a backup that cannot be removed is only a stray file.
-    if (!target.backup.empty()) (void)fs_.Unlink(target.backup);
-    target.backup.clear();
-  }
-
-  // Makes the renames in `folder` durable.
-  bool SyncFolder(const std::string& folder, const std::string& path) {
-    int fd = -1;
-    int error = Retrying([&] { return fs_.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, fd); });
-    if (error != 0) return Fail("cannot flush the folder of", path, error);
-    error = Retrying([&] { return fs_.Fsync(fd); });
-    // Some file systems cannot flush a folder at all; they report EINVAL.
-    const bool ok = error == 0 || error == EINVAL;
-    if (!ok) Fail("cannot flush the folder of", path, error);
-    (void)fs_.Close(fd);
-    return ok;
-  }
-
-  FileSystem& fs_;
-  std::string& reason_;
-};
-
 // Sends the library file out in few writev() calls: pixel bytes go straight from the
 // entries' own buffers, and only the small headers are copied, into a side buffer.
 class GatherWriter {
  public:
-  GatherWriter(Saver& saver, const Target& target, int fd)
-      : saver_(saver), target_(target), fd_(fd), copies_(new std::uint8_t[kCopyBytes]) {
+  explicit GatherWriter(AtomicFile& file) : file_(file), copies_(new std::uint8_t[kCopyBytes]) {
     pieces_.reserve(kMaxWritePieces);
   }
 
   // `data` must stay valid until the next Flush().
-  bool Put(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return true;  // an empty pixel buffer may have no storage at all
-    if (pieces_.size() == static_cast<std::size_t>(kMaxWritePieces) && !Flush()) return false;
+  void Put(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;  // an empty pixel buffer may have no storage at all
+    if (pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) Flush();
     pieces_.push_back({const_cast<std::uint8_t*>(data), size});
-    return true;
   }
 
   // For a small piece that does not outlive the call.
-  bool PutCopy(const std::uint8_t* data, std::size_t size) {
-    if ((size > kCopyBytes - copied_ || pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) && !Flush())
-      return false;
+  void PutCopy(const std::uint8_t* data, std::size_t size) {
+    if (size > kCopyBytes - copied_ || pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) Flush();
     std::memcpy(copies_.get() + copied_, data, size);
     pieces_.push_back({copies_.get() + copied_, size});
     copied_ += size;
-    return true;
   }
 
-  bool Flush() {
-    const bool ok = saver_.WritePieces(target_, fd_, pieces_.data(), pieces_.size());
+  void Flush() {
+    file_.WritePieces(pieces_.data(), pieces_.size());
     pieces_.clear();
     copied_ = 0;
-    return ok;
   }
 
  private:
   static constexpr std::size_t kCopyBytes = 16 * 1024;
-  Saver& saver_;
-  const Target& target_;
-  int fd_;
+  AtomicFile& file_;
   std::vector<struct iovec> pieces_;
   std::unique_ptr<std::uint8_t[]> copies_;
   std::size_t copied_ = 0;
@@ -534,14 +310,15 @@ bool PlanSave(const ImageLibrary& doc, std::vector<std::uint8_t>& index, std::st
   return true;
 }
 
-bool WriteLibraryBody(Saver& saver, const Target& target, int fd, const ImageLibrary& doc) {
-  GatherWriter writer(saver, target, fd);
+void WriteLibraryBody(AtomicFile& file, const ImageLibrary& doc) {
+  GatherWriter writer(file);
   std::uint8_t header[kLibraryHeaderBytes] = {};
   std::memcpy(header, kLibraryTitle.data(), kTitleBytes);
   PutInt32(header + kCountOffset, doc.Count());
   PutInt32(header + kCountOffset + 4, 256);
   PutInt32(header + kCountOffset + 8, static_cast<std::int32_t>(kPaletteBytes));
-  if (!writer.PutCopy(header, sizeof header) || !writer.Put(doc.Palette.data(), kPaletteBytes)) return false;
+  writer.PutCopy(header, sizeof header);
+  writer.Put(doc.Palette.data(), kPaletteBytes);
   for (int i = 0; i < doc.Count(); ++i) {
     const ImageEntry& entry = doc.At(i);
     std::uint8_t imageHeader[kImageHeaderBytes];
@@ -550,101 +327,71 @@ bool WriteLibraryBody(Saver& saver, const Target& target, int fd, const ImageLib
     PutInt16(imageHeader + 4, entry.PX);
     PutInt16(imageHeader + 6, entry.PY);
     const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
-    if (!writer.PutCopy(imageHeader, sizeof imageHeader) || !writer.Put(entry.Pixels.data(), stored)) return false;
+    writer.PutCopy(imageHeader, sizeof imageHeader);
+    writer.Put(entry.Pixels.data(), stored);
   }
-  return writer.Flush();
+  writer.Flush();
 }
 
-bool SameFile(const Target& a, const Target& b) {
-  return a.path == b.path || (a.existed && b.existed && a.device == b.device && a.inode == b.inode);
+// Both files are written in full and flushed before either replaces its previous file.
+void WriteLibraryFiles(const std::string& path, const ImageLibrary& doc, const std::vector<std::uint8_t>& index,
+                       FileSystem& fs) {
+  AtomicFile library(path, fs);
+  AtomicFile indexFile(IndexFilePath(path), fs);
+  if (library.SameFileAs(indexFile))
+    throw FileWriteError("the library file cannot have the index file's name " + indexFile.Path());
+  // A library file the user may not write to is not replaced behind their back.
+  if (library.Existed()) {
+    if (const int error = fs.Access(library.Target(), W_OK))
+      throw FileWriteError("cannot write " + path + ": " + ErrorText(error));
+  }
+  library.Create();
+  WriteLibraryBody(library, doc);
+  library.Finish();
+  indexFile.Create();
+  indexFile.Write(index.data(), index.size());
+  indexFile.Finish();
+  AtomicFile* const files[] = {&library, &indexFile};
+  AtomicFile::ReplaceTogether(files);
 }
 
 }  // namespace
 
-std::string IndexFilePath(const std::string& libraryPath) {
-  return FolderPart(libraryPath) + BareFileName(libraryPath) + ".ZIX";
-}
+LibraryFileError::LibraryFileError(const std::string& message, std::string reason)
+    : Error(message), reason_(std::move(reason)) {}
 
-bool LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress,
-                      std::string& reason) {
+void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress) {
   ByteSource source(bytes);
-  return LoadWithinMemory(source, doc, progress, reason);
+  std::string reason;
+  if (!LoadWithinMemory(source, doc, progress, reason)) throw LibraryFileError(reason, reason);
 }
 
-bool LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
-  int fd;
-  // Non-blocking, so that a named pipe given as the path cannot hang the open.
-  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    reason = "cannot open " + path + ": " + ErrorText(errno);
-    return false;
-  }
-  struct stat info {};
-  bool ok = false;
-  if (::fstat(fd, &info) != 0) {
-    reason = "cannot examine " + path + ": " + ErrorText(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    reason = "not a regular file";
+void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* progress) {
+  std::string reason;
+  const RegularFile file(path);
+  if (!file.IsOpen()) {
+    reason = file.Error() != 0 ? "cannot open " + path + ": " + file.Problem() : file.Problem();
   } else {
-    ByteSource source(fd, static_cast<std::uint64_t>(info.st_size));
-    ok = LoadWithinMemory(source, doc, progress, reason);
+    ByteSource source(file.Descriptor(), file.Size());
+    if (LoadWithinMemory(source, doc, progress, reason)) return;
   }
-  ::close(fd);
-  return ok;
+  throw LibraryFileError("cannot load " + path + ": " + reason, reason);
 }
 
-bool SaveLibrary(const std::string& path, const ImageLibrary& doc, std::string& reason) {
-  return SaveLibrary(path, doc, reason, DefaultFileSystem());
-}
-
-bool SaveLibrary(const std::string& path, const ImageLibrary& doc, std::string& reason, FileSystem& fs) {
-  reason.clear();
+void SaveLibrary(const std::string& path, const ImageLibrary& doc, FileSystem& fs) {
+  std::string reason;
   std::vector<std::uint8_t> index;
-  if (!PlanSave(doc, index, reason)) return false;
-
-  Target library;
-  library.path = path;
-  Target indexFile;
-  indexFile.path = IndexFilePath(path);
-  if (NameOf(path).empty()) {
+  if (FileNameOf(path).empty()) {
     reason = "no file name in " + path;
-    return false;
+  } else if (PlanSave(doc, index, reason)) {
+    try {
+      WriteLibraryFiles(path, doc, index, fs);
+      return;
+    } catch (const FileWriteError& error) {
+      reason = error.what();
+    }
   }
-
-  Saver saver(fs, reason);
-  if (library.path != indexFile.path && (!saver.Inspect(library) || !saver.Inspect(indexFile))) return false;
-  if (SameFile(library, indexFile)) {
-    reason = "the library file cannot have the index file's name " + indexFile.path;
-    return false;
-  }
-  // A library file the user may not write to is not replaced behind their back.
-  if (library.existed) {
-    const int error = fs.Access(library.path, W_OK);
-    if (error != 0) return saver.Fail("cannot write", library.path, error);
-  }
-
-  auto writeTemp = [&](Target& target, auto&& body) {
-    int fd = -1;
-    if (!saver.CreateTemp(target, fd)) return false;
-    const bool written = body(target, fd);
-    return saver.Finish(target, fd, written);
-  };
-  const bool ok = writeTemp(library, [&](const Target& t, int fd) { return WriteLibraryBody(saver, t, fd, doc); }) &&
-                  writeTemp(indexFile, [&](const Target& t,
-                                           int fd) { return saver.WriteAll(t, fd, index.data(), index.size()); }) &&
-                  saver.Backup(library) && saver.Backup(indexFile) && saver.Replace(library) &&
-                  saver.Replace(indexFile) && saver.SyncFolder(FolderOf(path), path);
-
-  if (!ok) {
-    const bool libraryBack = saver.Restore(library);
-    const bool indexBack = saver.Restore(indexFile);
-    if (!indexBack || !libraryBack) reason += " (and the previous files could not all be put back)";
-    return false;
-  }
-  saver.DropBackup(library);
-  saver.DropBackup(indexFile);
-  return true;
+  throw LibraryFileError("cannot save " + path + ": " + reason, reason);
 }
 
 }  // namespace zil

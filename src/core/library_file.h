@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "core/error.h"
+#include "core/file_path.h"
 #include "core/file_system.h"
 #include "core/image_library.h"
 #include "core/progress_hooks.h"
@@ -21,25 +23,32 @@ constexpr std::size_t kLibraryHeaderBytes = 56;
 constexpr std::size_t kFirstImageOffset = kLibraryHeaderBytes + kPaletteBytes;
 constexpr std::size_t kIndexHeaderBytes = 48;
 
-// The index file beside a library file: its folder, its name without extension, ".ZIX".
-std::string IndexFilePath(const std::string& libraryPath);
+// A library file that cannot be loaded or saved. what() is the whole message,
+// "cannot load PATH: REASON" or "cannot save PATH: REASON" (only REASON for a load from
+// memory); Reason() is REASON alone, for a window that shows it beside the path.
+// Images are numbered from 0 in reasons, as in the grid.
+class LibraryFileError : public Error {
+ public:
+  LibraryFileError(const std::string& message, std::string reason);
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
 
 // Replaces the palette and entries of `doc` with those of the library file at `path`.
-// On failure returns false, sets `reason` to a short phrase and leaves `doc` exactly as it
-// was. Never changes doc.Saved. Images are numbered from 0 in reasons, as in the grid.
-// `progress` may be null; when given it sees ProgressBegin(0, count - 1) once the header
-// and palette are accepted, ProgressStep(100) and ProcessPendingEvents() after images
-// 0, 100, 200 ..., and always ProgressEnd() after a ProgressBegin, also on failure.
-bool LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* progress, std::string& reason);
+// On failure throws LibraryFileError and leaves `doc` exactly as it was. Never changes
+// doc.Saved. `progress` may be null; when given it sees ProgressBegin(0, count - 1) once
+// the header and palette are accepted, ProgressStep(100) after images 0, 100, 200 ...,
+// and always ProgressEnd() after a ProgressBegin, also on failure.
+void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* progress);
 // The same from bytes in memory.
-bool LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress,
-                      std::string& reason);
+void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress);
 
-// Writes `doc` to the library file at `path` and the index file beside it. Both are written
-// to temporary files in the same folder, flushed to disk and only then renamed into place.
-// On failure returns false, sets `reason` and leaves any existing library and index files
-// as they were.
-bool SaveLibrary(const std::string& path, const ImageLibrary& doc, std::string& reason);
-bool SaveLibrary(const std::string& path, const ImageLibrary& doc, std::string& reason, FileSystem& fs);
+// Writes `doc` to the library file at `path` and the index file beside it, both through
+// AtomicFile: written completely and flushed before either replaces its previous file.
+// On failure throws LibraryFileError and leaves any existing library and index files as
+// they were.
+void SaveLibrary(const std::string& path, const ImageLibrary& doc, FileSystem& fs = DefaultFileSystem());
 
 }  // namespace zil

@@ -1,12 +1,9 @@
 #include "core/palette_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 
+#include "core/error.h"
+#include "core/regular_file.h"
 #include "core/text_util.h"
 
 namespace zil {
@@ -89,20 +86,6 @@ class PaletteTextParser {
   bool done_ = false;
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void ApplyPaletteText(std::string_view text, PaletteBytes& palette) {
@@ -111,31 +94,21 @@ void ApplyPaletteText(std::string_view text, PaletteBytes& palette) {
   parser.Finish();
 }
 
-bool LoadPaletteText(const std::string& path, PaletteBytes& palette) {
-  // Non-blocking open so that choosing a FIFO without a writer cannot hang the caller.
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return false;
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  const int flags = ::fcntl(file.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
-
+void LoadPaletteText(const std::string& path, PaletteBytes& palette) {
+  const RegularFile file(path);
+  if (!file.IsOpen()) throw Error(PaletteUnreadableMessage(path));
   // Colours go into a copy first, so a read error part-way leaves the palette as it was.
   PaletteBytes updated = palette;
   PaletteTextParser parser(updated);
   char buffer[64 * 1024];
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const long got = file.ReadSome(buffer, sizeof buffer);
+    if (got < 0) throw Error(PaletteUnreadableMessage(path));
     if (got == 0) break;
     if (!parser.Feed(std::string_view(buffer, static_cast<std::size_t>(got)))) break;
   }
   parser.Finish();
   palette = updated;
-  return true;
 }
 
 std::string PaletteUnreadableMessage(const std::string& path) { return path + "은 인식할 수 없는 파일 입니다."; }

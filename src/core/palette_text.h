@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/image_entry.h"
 
 namespace zil {
@@ -16,12 +17,12 @@ void ApplyPaletteText(std::string_view text, PaletteBytes& palette);
 
 // Reads the palette text file at `path` into `palette`. Only the part of the file
 // that can matter is read (up to the end of line 259 or the first NUL), so a huge
-// file is not loaded. False when the file cannot be opened or read (a missing file,
-// a directory, no permission, a read error); the palette is then unchanged.
-bool LoadPaletteText(const std::string& path, PaletteBytes& palette);
+// file is not loaded. When the file cannot be read (a missing file, anything but a
+// regular file, no permission, a read error) throws zil::Error with
+// PaletteUnreadableMessage(path), and the palette is unchanged.
+void LoadPaletteText(const std::string& path, PaletteBytes& palette);
 
-// The message shown when LoadPaletteText fails: the path followed by
-// "은 인식할 수 없는 파일 입니다.".
+// The message of LoadPaletteText's error: the path followed by "은 인식할 수 없는 파일 입니다.".
 std::string PaletteUnreadableMessage(const std::string& path);
 
 }  // namespace zil

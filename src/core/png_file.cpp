@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/bitmap_writer.h"
+#include "core/atomic_file.h"
 
 namespace zil {
 
@@ -170,7 +170,7 @@ bool WritePng8(png_structp png, png_infop info, PngWriteState* state, png_uint_3
   return true;
 }
 
-[[noreturn]] void Damaged(const PngReadState& state) { throw EPngError(state.message); }
+[[noreturn]] void Damaged(const PngReadState& state) { throw PngError(state.message); }
 
 }  // namespace
 
@@ -204,7 +204,7 @@ PngReader::PngReader(std::span<const std::uint8_t> file) : state_(std::make_uniq
   if (header->bitDepth != 8 || header->channels != static_cast<int>(pixelBytes) || header->width == 0 ||
       header->height == 0 || header->width > kPngLargestSide || header->height > kPngLargestSide ||
       header->rowBytes != pixelBytes * header->width) {
-    throw EPngError("unsupported kind of PNG picture");
+    throw PngError("unsupported kind of PNG picture");
   }
   width_ = static_cast<int>(header->width);
   height_ = static_cast<int>(header->height);
@@ -261,15 +261,11 @@ std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* 
   return out;
 }
 
-bool WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                   const PaletteBytes& palette, std::string& reason) {
-  reason.clear();
+void WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
+                   const PaletteBytes& palette) {
   const std::vector<std::uint8_t> bytes = EncodePng8(width, height, pixels, rowStride, palette);
-  if (bytes.empty()) {
-    reason = "cannot write " + path + ": the picture cannot be stored as a PNG file";
-    return false;
-  }
-  return WriteFileBytes(path, bytes, reason);
+  if (bytes.empty()) throw FileWriteError("cannot write " + path + ": the picture cannot be stored as a PNG file");
+  WriteFileAtomically(path, bytes);
 }
 
 }  // namespace zil

@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/image_entry.h"
 
 namespace zil {
 
 // The file is not a PNG libpng can read: damaged, truncated or of an unknown kind.
 // The message is libpng's own description of the fault.
-class EPngError : public std::runtime_error {
+class PngError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // True when `bytes` start with the 8-byte PNG signature.
@@ -39,7 +39,7 @@ struct PngReadState;  // libpng's structures and the error text
 //  - every other kind (grey, grey + alpha, RGB, RGBA, 16-bit channels, tRNS): rows of
 //    red, green, blue, alpha bytes; a tRNS colour becomes alpha 0, 16-bit channels are
 //    scaled to 8 bits, grey is spread to the three channels. No gamma correction.
-// Every call raises EPngError on a damaged file; the reader is then of no further use.
+// Every call raises PngError on a damaged file; the reader is then of no further use.
 class PngReader {
  public:
   explicit PngReader(std::span<const std::uint8_t> file);  // reads up to the pixels
@@ -82,10 +82,9 @@ class PngReader {
 std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* pixels, int rowStride,
                                      const PaletteBytes& palette);
 
-// Writes EncodePng8's bytes to `path` as WriteBitmapFile8 writes a bitmap (through a
-// temporary file renamed over the target). On failure returns false with `reason` set
-// to "cannot write PATH: cause".
-bool WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                   const PaletteBytes& palette, std::string& reason);
+// Writes EncodePng8's bytes to `path` as WriteBitmapFile8 writes a bitmap. Throws
+// FileWriteError "cannot write PATH: cause".
+void WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
+                   const PaletteBytes& palette);
 
 }  // namespace zil

@@ -10,8 +10,6 @@ class ProgressHooks {
   virtual void ProgressBegin(int min, int max) = 0;
   virtual void ProgressStep(int delta) = 0;
   virtual void ProgressEnd() = 0;
-  // Called every 100 images of a load so a window can repaint and stay responsive.
-  virtual void ProcessPendingEvents() {}
 };
 
 }  // namespace zil

@@ -6,8 +6,6 @@
 namespace zil {
 
 namespace {
-constexpr std::string_view kPathSeparators = "/\\:";
-
 // Texts this long or longer are not split at all (0x4FFF).
 constexpr std::size_t kLongestSplitText = 0x4FFF;
 
@@ -78,20 +76,6 @@ int IntFromText(std::string_view text, int fallback) {
   if (negative) return static_cast<int>(-magnitude);
   if (magnitude == kLargestMagnitude) return fallback;
   return static_cast<int>(magnitude);
-}
-
-std::string BareFileName(std::string_view path) {
-  const std::size_t cut = path.find_last_of(kPathSeparators);
-  const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return std::string(name);
-  const std::string_view extension = name.substr(dot);
-  return std::string(name.substr(0, name.find(extension)));
-}
-
-std::string FolderPart(std::string_view path) {
-  const std::size_t cut = path.find_last_of(kPathSeparators);
-  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
 }
 
 }  // namespace zil

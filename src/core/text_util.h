@@ -1,5 +1,6 @@
 #pragma once
 // Small text and number routines shared by the file readers and the windows.
+// Path helpers are in core/file_path.h.
 #include <string>
 #include <string_view>
 
@@ -15,12 +16,5 @@ std::string NextToken(std::string_view text, std::string_view dividers, std::str
 int IntFromText(std::string_view text, int fallback);
 
 constexpr int MaxOf(int a, int b) { return a > b ? a : b; }
-
-// The file-name part of `path` (after the last '/', '\' or ':') without its extension.
-// The extension is cut at the first place where its text occurs, so a.zil.zil gives a.
-std::string BareFileName(std::string_view path);
-
-// The folder part of `path` up to and including its last '/', '\' or ':' (empty when none).
-std::string FolderPart(std::string_view path);
 
 }  // namespace zil

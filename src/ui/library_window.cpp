@@ -330,9 +330,10 @@ bool LibraryWindow::BtnSaveClick() {
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty()) return false;
   lastSaveName_ = path;
-  std::string reason;
-  if (!SaveLibrary(FileSystemPath(path), Library, reason)) {
-    ShowErrorBox(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(reason.c_str())));
+  try {
+    SaveLibrary(FileSystemPath(path), Library);
+  } catch (const LibraryFileError& error) {
+    ShowErrorBox(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.Reason().c_str())));
     return false;
   }
   Library.Saved = true;
@@ -346,7 +347,13 @@ bool LibraryWindow::LoadLibrary(const QString& path, QString& reason) {
     bool& loading;
     ~EndLoading() { loading = false; }
   } endLoading{loading_};
-  const bool loaded = zil::LoadLibrary(FileSystemPath(path), Library, this, why);
+  bool loaded = true;
+  try {
+    zil::LoadLibrary(FileSystemPath(path), Library, this);
+  } catch (const LibraryFileError& error) {
+    loaded = false;
+    why = error.Reason();
+  }
   UpdateGridSize();
   RepaintGrid();
   if (!loaded) reason = QString::fromUtf8(why.c_str());
@@ -375,6 +382,8 @@ void LibraryWindow::ImportFiles(const QStringList& files) {
   for (const QString& path : files) {
     try {
       ImportBitmapFile(Library, FileSystemPath(path), SpinTransparent->Value());
+    } catch (const MissingFileError&) {
+      // A chosen file that has gone since is skipped without a message.
     } catch (const std::exception& error) {
       finish();
       throw NamedFailure(path, error);
@@ -431,7 +440,9 @@ void LibraryWindow::BtnLoadPaletteClick() {
   const QStringList files = Dialogs().OpenFileNames(request);
   if (files.isEmpty()) return;
   const QString& path = files.first();
-  if (!LoadPaletteText(FileSystemPath(path), Library.Palette)) {
+  try {
+    LoadPaletteText(FileSystemPath(path), Library.Palette);
+  } catch (const zil::Error&) {
     Dialogs().ShowMessage(QString::fromStdString(PaletteUnreadableMessage(path.toStdString())));
   }
 }

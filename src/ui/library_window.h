@@ -133,7 +133,7 @@ class LibraryWindow : public QWidget, public ProgressHooks, public CellPainter {
   void ProgressBegin(int min, int max) override;
   void ProgressStep(int delta) override;
   void ProgressEnd() override;
-  void ProcessPendingEvents() override;
+  void ProcessPendingEvents();
 
   // CellPainter.
   void DrawCell(int col, int row, CellCanvas& canvas) override { ImgGridDrawCell(col, row, canvas); }

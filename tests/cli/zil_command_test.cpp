@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "core/library_file.h"
+#include "support/library_builders.h"
 #include "support/temp_folder.h"
 
 namespace zil {
@@ -23,8 +23,8 @@ struct Outcome {
 };
 
 std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  const test_support::Bytes bytes = test_support::ReadAll(path.string());
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Quote(const std::string& text) {
@@ -52,8 +52,7 @@ class ZilCommandTest : public ::testing::Test {
 
   ImageLibrary Load(const std::string& path) {
     ImageLibrary doc;
-    std::string reason;
-    EXPECT_TRUE(LoadLibrary(path, doc, nullptr, reason)) << reason;
+    EXPECT_NO_THROW(LoadLibrary(path, doc, nullptr));
     return doc;
   }
 
@@ -106,6 +105,8 @@ TEST_F(ZilCommandTest, FailedAddSavesNothing) {
   ExpectFailure(Run({"add", lib, Corpus("g/pal4.bmp"), Corpus("q/rgba64.bmp")}), "rgba64.bmp");
   ExpectFailure(Run({"add", lib, Corpus("b/badheadersize.bmp")}), "DIB is invalid");
   ExpectFailure(Run({"add", lib, Path("missing.bmp")}), "missing.bmp");
+  // A device is refused before it is read, not read for seconds until it seems too long.
+  ExpectFailure(Run({"add", lib, "/dev/zero"}), "Cannot open file /dev/zero");
   ExpectFailure(Run({"add", "--transparent", "x", lib, Corpus("g/pal8.bmp")}), "x");
   EXPECT_EQ(Slurp(lib), before);
   EXPECT_EQ(Slurp(Path("keep.ZIX")), index);

@@ -78,7 +78,7 @@ TEST_F(BitmapImportTest, WidthIsRoundedUpAndNewColumnsAreZero) {
   for (int y = 0; y < 10; ++y) rows.push_back(std::vector<std::uint8_t>(45, static_cast<std::uint8_t>(10 + y)));
   const std::string path = Write("a.bmp", PalettedBitmap(45, 10, 8, std::vector<std::uint32_t>(256, 0x123456), rows));
 
-  ASSERT_TRUE(ImportBitmapFile(doc_, path, 0));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, path, 0));
   ASSERT_EQ(doc_.Count(), 1);
   const ImageEntry& entry = doc_.At(0);
   EXPECT_EQ(entry.Width, 48);
@@ -106,7 +106,7 @@ TEST_F(BitmapImportTest, TransparentIndexSubstitution) {
       Write("t.bmp", PalettedBitmap(5, 1, 8, std::vector<std::uint32_t>(256, 0), {{0, 52, 200, 252, 7}}));
   for (const Case& c : cases) {
     ImageLibrary doc;
-    ASSERT_TRUE(ImportBitmapFile(doc, path, c.transparent));
+    ASSERT_NO_THROW(ImportBitmapFile(doc, path, c.transparent));
     const PixelBytes& pixels = doc.At(0).Pixels;
     EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 5), c.expected) << "index " << c.transparent;
   }
@@ -120,7 +120,7 @@ TEST_F(BitmapImportTest, FileColoursReplaceOnlyTheFirstEntries) {
   for (std::size_t i = 0; i < 16; ++i) {
     for (std::size_t b = 0; b < 4; ++b) expected[i * 4 + b] = static_cast<std::uint8_t>(colours[i] >> (8 * b));
   }
-  ASSERT_TRUE(ImportBitmapFile(doc_, path, 0));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, path, 0));
   EXPECT_EQ(doc_.Palette, expected);
 }
 
@@ -128,7 +128,7 @@ TEST_F(BitmapImportTest, FullColourTableIsTheBytesAfterTheHeaders) {
   std::vector<std::uint32_t> colours;
   for (std::uint32_t i = 0; i < 256; ++i) colours.push_back(0x01000000u * (i & 1) + 0x00030507u * i);
   const std::vector<std::uint8_t> file = PalettedBitmap(4, 1, 8, colours, {{1, 2, 3, 4}});
-  ASSERT_TRUE(ImportBitmapFile(doc_, Write("full.bmp", file), 0));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, Write("full.bmp", file), 0));
   EXPECT_TRUE(std::equal(doc_.Palette.begin(), doc_.Palette.end(), file.begin() + 54));
 }
 
@@ -138,8 +138,8 @@ TEST_F(BitmapImportTest, OneAndFourBitPicturesBecomeOneIndexPerPixel) {
   // 4 bit: 0x1F 0x2E 0x30 -> pixels 1 15 2 14 3
   const std::string four =
       Write("four.bmp", PalettedBitmap(5, 1, 4, std::vector<std::uint32_t>(16, 0), {{0x1F, 0x2E, 0x30}}));
-  ASSERT_TRUE(ImportBitmapFile(doc_, one, 0));
-  ASSERT_TRUE(ImportBitmapFile(doc_, four, 0));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, one, 0));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, four, 0));
   const PixelBytes& a = doc_.At(0).Pixels;
   EXPECT_EQ(std::vector<std::uint8_t>(a.begin(), a.end()),
             (std::vector<std::uint8_t>{1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0}));
@@ -153,7 +153,7 @@ TEST_F(BitmapImportTest, FilesAppendInOrderAndTheLastPaletteWins) {
     const std::string path = Write("f" + std::to_string(i) + ".bmp",
                                    PalettedBitmap(4, i, 8, std::vector<std::uint32_t>(256, 0x111111u * i),
                                                   std::vector<std::vector<std::uint8_t>>(i, {1, 2, 3, 4})));
-    ASSERT_TRUE(ImportBitmapFile(doc_, path, 252));
+    ASSERT_NO_THROW(ImportBitmapFile(doc_, path, 252));
   }
   ASSERT_EQ(doc_.Count(), 4);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(doc_.At(i).Height, i);
@@ -166,7 +166,7 @@ TEST_F(BitmapImportTest, RefusedFilesChangeNothing) {
   const std::string corpus = std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/";
   for (const std::string& file :
        {corpus + "b/badheadersize.bmp", corpus + "b/reallybig.bmp", corpus + "g/pal8v4.bmp", corpus + "q/rgba64.bmp"}) {
-    EXPECT_THROW(ImportBitmapFile(doc_, file, 252), EGraphicError) << file;
+    EXPECT_THROW(ImportBitmapFile(doc_, file, 252), GraphicError) << file;
     ExpectUnchanged(before, 0);
   }
 }
@@ -196,7 +196,7 @@ TEST_F(BitmapImportTest, TrueColourBitmapsMapOntoTheUnchangedPalette) {
   for (const char* name : {"rgb16.bmp", "rgb16-565.bmp", "rgb24.bmp", "rgb32.bmp", "rgb24pal.bmp"}) {
     SCOPED_TRACE(name);
     const PaletteBytes before = doc_.Palette;
-    ASSERT_TRUE(ImportBitmapFile(doc_, corpus + name, 252));
+    ASSERT_NO_THROW(ImportBitmapFile(doc_, corpus + name, 252));
     EXPECT_EQ(doc_.Palette, before);
     Dib dib;
     dib.ReadBitmapFile(corpus + name);
@@ -225,8 +225,8 @@ TEST_F(BitmapImportTest, ThirtyTwoBitPicturesUseAlphaOnlyWhenTheyCarryIt) {
   }
   const std::vector<std::uint8_t> withAlpha = {7, 14, 21, 255, 7, 14, 21, 0};
   const std::vector<std::uint8_t> withoutAlpha = {7, 14, 21, 0, 7, 14, 21, 0};
-  ASSERT_TRUE(ImportBitmapFile(doc_, Write("alpha.bmp", PalettedBitmap(2, 1, 32, {}, {withAlpha})), 252));
-  ASSERT_TRUE(ImportBitmapFile(doc_, Write("plain.bmp", PalettedBitmap(2, 1, 32, {}, {withoutAlpha})), 252));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, Write("alpha.bmp", PalettedBitmap(2, 1, 32, {}, {withAlpha})), 252));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, Write("plain.bmp", PalettedBitmap(2, 1, 32, {}, {withoutAlpha})), 252));
   EXPECT_EQ(std::vector<std::uint8_t>(doc_.At(0).Pixels.begin(), doc_.At(0).Pixels.begin() + 2),
             (std::vector<std::uint8_t>{1, 0}));
   EXPECT_EQ(std::vector<std::uint8_t>(doc_.At(1).Pixels.begin(), doc_.At(1).Pixels.begin() + 2),
@@ -239,7 +239,7 @@ TEST_F(BitmapImportTest, PicturesTooWideForAnEntryAreRefused) {
   try {
     ImportBitmapFile(doc_, path, 252);
     FAIL() << "a 32765-pixel-wide picture was imported";
-  } catch (const EImportError& error) {
+  } catch (const ImportError& error) {
     EXPECT_NE(std::string(error.what()).find("wide.bmp"), std::string::npos) << error.what();
   }
   ExpectUnchanged(before, 0);
@@ -247,11 +247,11 @@ TEST_F(BitmapImportTest, PicturesTooWideForAnEntryAreRefused) {
 
 TEST_F(BitmapImportTest, MissingAndEmptyFiles) {
   const PaletteBytes before = doc_.Palette;
-  EXPECT_FALSE(ImportBitmapFile(doc_, folder_.Path("gone.bmp"), 252));
+  EXPECT_THROW(ImportBitmapFile(doc_, folder_.Path("gone.bmp"), 252), MissingFileError);
   ExpectUnchanged(before, 0);
 
   // A file of 0 bytes reads as an empty picture: an entry of 0 x 0 and the palette kept.
-  ASSERT_TRUE(ImportBitmapFile(doc_, Write("empty.bmp", {}), 252));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, Write("empty.bmp", {}), 252));
   ExpectUnchanged(before, 1);
   EXPECT_EQ(doc_.At(0).Width, 0);
   EXPECT_EQ(doc_.At(0).Height, 0);
@@ -265,7 +265,7 @@ TEST_F(BitmapImportTest, EveryGoodPalettedCorpusFileImports) {
   for (const char* name : {"pal1.bmp", "pal4.bmp", "pal4rle.bmp", "pal8.bmp", "pal8os2.bmp", "pal8rle.bmp",
                            "pal8topdown.bmp", "pal8nonsquare.bmp", "pal8w126.bmp"}) {
     ImageLibrary doc;
-    ASSERT_TRUE(ImportBitmapFile(doc, corpus + name, 252)) << name;
+    ASSERT_NO_THROW(ImportBitmapFile(doc, corpus + name, 252)) << name;
     EXPECT_EQ(doc.At(0).Width % 4, 0) << name;
     EXPECT_EQ(doc.At(0).Pixels.size(), doc.At(0).PixelSize()) << name;
   }

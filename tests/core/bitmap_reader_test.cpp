@@ -212,7 +212,7 @@ TEST(BitmapReader, DeepPicturesAndTheirFormats) {
   try {
     b.ReadBitmapBytes(swapped.Build());
     FAIL() << "swapped masks accepted";
-  } catch (const EInvalidGraphicOperation& e) {
+  } catch (const InvalidGraphicOperationError& e) {
     EXPECT_STREQ(e.what(), "PixelFormat in invalid");
   }
   EXPECT_EQ(b.BitCount(), 16);  // kept the picture it had
@@ -359,7 +359,7 @@ TEST_P(BitmapReaderRefuses, WithItsMessageAndKeepsThePicture) {
   try {
     dib.ReadBitmapBytes(c.bytes);
     FAIL() << "accepted";
-  } catch (const EGraphicError& e) {
+  } catch (const GraphicError& e) {
     EXPECT_STREQ(e.what(), c.message);
   }
   EXPECT_EQ(dib.Image(), before);
@@ -473,7 +473,7 @@ TEST_F(BitmapReaderFiles, OpensReadsAndReportsTheName) {
     try {
       dib.ReadBitmapFile(name);
       FAIL() << name;
-    } catch (const EFOpenError& e) {
+    } catch (const FileOpenError& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot open file " + name);
     }
     EXPECT_EQ(dib.Width(), 3);

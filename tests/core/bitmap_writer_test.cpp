@@ -10,16 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/library_builders.h"
 #include "support/temp_folder.h"
 
 namespace zil {
 namespace {
 
-PaletteBytes PatternPalette() {
-  PaletteBytes palette;
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i * 13 + 1);
-  return palette;
-}
+using test_support::PatternPalette;
+using test_support::ReadAll;
 
 TEST(BitmapWriterTest, EncodesHeadersPaletteAndPaddedRows) {
   // Two rows of three pixels, five bytes apart; the two bytes between rows must not leak.
@@ -94,9 +92,14 @@ class BitmapFileTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  static std::vector<std::uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  template <typename Call>
+  static std::string FailureOf(Call&& call) {
+    try {
+      call();
+    } catch (const FileWriteError& error) {
+      return error.what();
+    }
+    return "no failure";
   }
   test_support::TempFolder folder_;
   const std::string& dir_ = folder_.Root();
@@ -106,9 +109,7 @@ TEST_F(BitmapFileTest, WritesAndReplacesTheFile) {
   const std::string path = dir_ + "/frame.bmp";
   std::ofstream(path) << "old contents that are longer than nothing";
   const std::uint8_t pixels[] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
-  std::string reason = "stale";
-  ASSERT_TRUE(WriteBitmapFile8(path, 5, 2, pixels, 6, PatternPalette(), reason)) << reason;
-  EXPECT_EQ(reason, "");
+  ASSERT_NO_THROW(WriteBitmapFile8(path, 5, 2, pixels, 6, PatternPalette()));
   EXPECT_EQ(ReadAll(path), EncodeBitmap8(5, 2, pixels, 6, PatternPalette()));
   EXPECT_EQ(Names(), std::vector<std::string>{"frame.bmp"});
 }
@@ -125,13 +126,12 @@ TEST_F(BitmapFileTest, FailureLeavesNoFileBehind) {
   std::filesystem::create_directory(dir_ + "/sub");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string reason;
-    EXPECT_FALSE(WriteBitmapFile8(c.path, 4, 1, pixels, 4, PatternPalette(), reason));
-    EXPECT_EQ(reason, "cannot write " + c.path + ": " + c.cause);
+    EXPECT_EQ(FailureOf([&] { WriteBitmapFile8(c.path, 4, 1, pixels, 4, PatternPalette()); }),
+              "cannot write " + c.path + ": " + c.cause);
     EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
   }
-  std::string reason;
-  EXPECT_FALSE(WriteBitmapFile8(dir_ + "/bad.bmp", -1, 1, pixels, 4, PatternPalette(), reason));
+  const std::string reason =
+      FailureOf([&] { WriteBitmapFile8(dir_ + "/bad.bmp", -1, 1, pixels, 4, PatternPalette()); });
   EXPECT_EQ(reason.rfind("cannot write " + dir_ + "/bad.bmp: ", 0), 0u) << reason;
   EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
 }

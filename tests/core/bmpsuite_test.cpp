@@ -45,7 +45,7 @@ TEST(BmpSuite, EveryFileReadsOrIsRefusedCleanly) {
     Dib dib;
     try {
       dib.ReadBitmapFile(path);
-    } catch (const EGraphicError& e) {
+    } catch (const GraphicError& e) {
       EXPECT_TRUE(KnownMessage(e.what())) << e.what();
       EXPECT_TRUE(dib.Empty());
       continue;
@@ -116,7 +116,7 @@ TEST(BmpSuite, RefusedFiles) {
     try {
       dib.ReadBitmapFile(kSuite + "/" + c.name);
       ADD_FAILURE() << c.name << " accepted";
-    } catch (const EGraphicError& e) {
+    } catch (const GraphicError& e) {
       EXPECT_STREQ(e.what(), c.message) << c.name;
     }
   }

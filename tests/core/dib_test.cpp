@@ -142,20 +142,20 @@ TEST(DIB, InvalidFormatsRaiseAndKeepTheImage) {
   try {
     dib.ChangeFormat(4, 4, 2);
     FAIL();
-  } catch (const EInvalidGraphicOperation& e) {
+  } catch (const InvalidGraphicOperationError& e) {
     EXPECT_STREQ(e.what(), "Bitcount in invalid (2)");
   }
   dib.PixelFormat = MakePixelFormat(4, 4, 4);
   try {
     dib.ChangeFormat(4, 4, 16);
     FAIL();
-  } catch (const EInvalidGraphicOperation& e) {
+  } catch (const InvalidGraphicOperationError& e) {
     EXPECT_STREQ(e.what(), "PixelFormat in invalid");
   }
   EXPECT_EQ(dib.Image(), image);
   // Far too large for one pixel block.
   dib.PixelFormat = MakePixelFormat(8, 8, 8);
-  EXPECT_THROW(dib.ChangeFormat(1 << 30, 1 << 30, 32), EOutOfResources);
+  EXPECT_THROW(dib.ChangeFormat(1 << 30, 1 << 30, 32), OutOfResourcesError);
   EXPECT_EQ(dib.Image(), image);
 }
 

@@ -17,27 +17,23 @@
 #include <string>
 #include <vector>
 
-#include "core/text_util.h"
+#include "core/file_path.h"
+#include "support/faulty_file_system.h"
+#include "support/library_builders.h"
 #include "support/temp_folder.h"
 
 namespace zil {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test_support::Bytes;
+using test_support::MakeEntry;
+using test_support::MakeLibrary;
+using test_support::ReadAll;
+using test_support::WriteAll;
 namespace fs = std::filesystem;
 
 const std::string kLibraryTitle = "#ILIB v1.0-ZORVEK Entertainment inc.";
 const std::string kIndexTitle = "#INDX v1.0-ZORVEK Entertainment inc.";
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::int32_t Int32At(const Bytes& bytes, std::size_t offset) {
   std::uint32_t value = 0;
@@ -56,24 +52,16 @@ void PutInt16(Bytes& bytes, std::size_t offset, std::int16_t value) {
   bytes.at(offset + 1) = static_cast<std::uint8_t>(static_cast<std::uint16_t>(value) >> 8);
 }
 
-ImageEntry MakeEntry(int width, int height, int px, int py, int seed) {
-  ImageEntry entry;
-  entry.Width = static_cast<std::int16_t>(width);
-  entry.Height = static_cast<std::int16_t>(height);
-  entry.PX = static_cast<std::int16_t>(px);
-  entry.PY = static_cast<std::int16_t>(py);
-  entry.Pixels.resize(entry.PixelSize());
-  for (std::size_t i = 0; i < entry.Pixels.size(); ++i)
-    entry.Pixels[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(seed));
-  return entry;
-}
-
-ImageLibrary MakeLibrary(std::initializer_list<ImageEntry> entries, int paletteSeed = 3) {
-  ImageLibrary doc;
-  for (std::size_t i = 0; i < kPaletteBytes; ++i)
-    doc.Palette[i] = static_cast<std::uint8_t>(i * 13 + static_cast<std::size_t>(paletteSeed));
-  for (const ImageEntry& entry : entries) doc.Append(entry);
-  return doc;
+// The reason a load or save that must fail gives.
+template <typename Call>
+std::string ReasonOf(Call&& call) {
+  try {
+    call();
+  } catch (const LibraryFileError& error) {
+    return error.Reason();
+  }
+  ADD_FAILURE() << "succeeded";
+  return {};
 }
 
 // A library file written by hand: header, palette, then raw image bytes.
@@ -127,21 +115,19 @@ class LibraryFileTest : public ::testing::Test {
 TEST_F(LibraryFileTest, RoundTripKeepsEveryFieldAndLeavesSavedFlag) {
   const ImageLibrary original = MakeLibrary({MakeEntry(48, 32, 7, -44, 1), MakeEntry(0, 0, -1, 2, 0),
                                              MakeEntry(4, 0, 3, 3, 0), MakeEntry(64, 96, -32768, 32767, 5)});
-  std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("hum.zil"), original, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("hum.zil"), original));
   EXPECT_EQ(Listing(), (std::set<std::string>{"hum.zil", "hum.ZIX"}));
 
   ImageLibrary loaded = MakeLibrary({MakeEntry(8, 8, 0, 0, 9)}, 77);
   loaded.Saved = false;
-  ASSERT_TRUE(LoadLibrary(Path("hum.zil"), loaded, nullptr, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibrary(Path("hum.zil"), loaded, nullptr));
   ExpectSameDocument(original, loaded);
   EXPECT_FALSE(loaded.Saved);
 }
 
 TEST_F(LibraryFileTest, EmptyLibraryIsHeaderAndPaletteOnly) {
   const ImageLibrary doc = MakeLibrary({});
-  std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("e.zil"), doc, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("e.zil"), doc));
   const Bytes library = ReadAll(Path("e.zil"));
   const Bytes index = ReadAll(Path("e.ZIX"));
   ASSERT_EQ(library.size(), 1080u);
@@ -150,14 +136,13 @@ TEST_F(LibraryFileTest, EmptyLibraryIsHeaderAndPaletteOnly) {
   EXPECT_EQ(Int32At(index, 44), 0);
 
   ImageLibrary loaded = MakeLibrary({MakeEntry(4, 4, 0, 0, 1)}, 50);
-  ASSERT_TRUE(LoadLibrary(Path("e.zil"), loaded, nullptr, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibrary(Path("e.zil"), loaded, nullptr));
   ExpectSameDocument(doc, loaded);
 }
 
 TEST_F(LibraryFileTest, TwoImageExampleHasExactLayout) {
   const ImageLibrary doc = MakeLibrary({MakeEntry(48, 32, 7, -44, 1), MakeEntry(40, 40, -5, 300, 2)});
-  std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("two.zil"), doc, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("two.zil"), doc));
   const Bytes library = ReadAll(Path("two.zil"));
   const Bytes index = ReadAll(Path("two.ZIX"));
   ASSERT_EQ(library.size(), 4232u);
@@ -200,8 +185,7 @@ TEST_F(LibraryFileTest, WrongTitleLeavesDocumentUnchanged) {
     bytes[c.position] = c.value;
     WriteAll(Path("t.zil"), bytes);
     ImageLibrary doc = before;
-    std::string reason;
-    EXPECT_FALSE(LoadLibrary(Path("t.zil"), doc, nullptr, reason));
+    const std::string reason = ReasonOf([&] { LoadLibrary(Path("t.zil"), doc, nullptr); });
     EXPECT_NE(reason.find("title"), std::string::npos) << reason;
     ExpectSameDocument(before, doc);
   }
@@ -214,28 +198,16 @@ TEST_F(LibraryFileTest, ColourCountAndPaletteSizeFieldsAreIgnored) {
   bytes[36] = 0xAB;  // the unused bytes may hold anything
   WriteAll(Path("c.zil"), bytes);
   ImageLibrary doc;
-  std::string reason;
-  ASSERT_TRUE(LoadLibrary(Path("c.zil"), doc, nullptr, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibrary(Path("c.zil"), doc, nullptr));
   EXPECT_TRUE(std::equal(doc.Palette.begin(), doc.Palette.end(), bytes.begin() + 56));
   ASSERT_EQ(doc.Count(), 1);
   EXPECT_EQ(doc.At(0).Pixels.size(), 8u);
 }
 
-TEST_F(LibraryFileTest, IndexFilePathUsesBareFileName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"hum.zil", "hum.ZIX"},
-      {"a.zil.zil", "a.ZIX"},
-      {"/data/hum.zil", "/data/hum.ZIX"},
-      {"/data/hum", "/data/hum.ZIX"},
-      {"C:\\data\\hum.zil", "C:\\data\\hum.ZIX"},
-      {"x.ZIL", "x.ZIX"},
-  };
-  for (const auto& [library, index] : cases) EXPECT_EQ(IndexFilePath(library), index) << library;
-
+TEST_F(LibraryFileTest, IndexFileBesideLibraryIsReplacedCompletely) {
   // An existing, longer index file is replaced completely.
   WriteAll(Path("a.ZIX"), Bytes(5000, 0xEE));
-  std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("a.zil.zil"), MakeLibrary({MakeEntry(4, 4, 0, 0, 1)}), reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("a.zil.zil"), MakeLibrary({MakeEntry(4, 4, 0, 0, 1)})));
   const Bytes index = ReadAll(Path("a.ZIX"));
   ASSERT_EQ(index.size(), 52u);
   EXPECT_EQ(Int32At(index, 48), 1080);
@@ -247,7 +219,6 @@ struct ProgressRecorder : ProgressHooks {
   }
   void ProgressStep(int delta) override { calls.push_back("step " + std::to_string(delta)); }
   void ProgressEnd() override { calls.push_back("end"); }
-  void ProcessPendingEvents() override { calls.push_back("events"); }
   std::vector<std::string> calls;
 };
 
@@ -257,28 +228,25 @@ TEST_F(LibraryFileTest, ProgressStepsAfterEveryHundredthImageAndAlwaysEnds) {
     const Bytes image = ImageBytes(4, 1, 4, static_cast<std::uint8_t>(i));
     images.insert(images.end(), image.begin(), image.end());
   }
-  const std::vector<std::string> loaded = {"begin 0 249", "step 100", "events", "step 100",
-                                           "events",      "step 100", "events", "end"};
+  const std::vector<std::string> loaded = {"begin 0 249", "step 100", "step 100", "step 100", "end"};
   ProgressRecorder recorder;
   ImageLibrary doc;
-  std::string reason;
-  ASSERT_TRUE(LoadLibraryBytes(LibraryBytes(250, images), doc, &recorder, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibraryBytes(LibraryBytes(250, images), doc, &recorder));
   EXPECT_EQ(recorder.calls, loaded);
   EXPECT_EQ(doc.Count(), 250);
 
   // Damaged inside image 150: the gauge is still taken down.
   images.resize(150 * 12 + 10);
   ProgressRecorder damaged;
-  EXPECT_FALSE(LoadLibraryBytes(LibraryBytes(250, images), doc, &damaged, reason));
-  EXPECT_EQ(damaged.calls,
-            (std::vector<std::string>{"begin 0 249", "step 100", "events", "step 100", "events", "end"}));
+  ReasonOf([&] { LoadLibraryBytes(LibraryBytes(250, images), doc, &damaged); });
+  EXPECT_EQ(damaged.calls, (std::vector<std::string>{"begin 0 249", "step 100", "step 100", "end"}));
   EXPECT_EQ(doc.Count(), 250);
 
   // A wrong title never shows the gauge.
   Bytes wrong = LibraryBytes(250, images);
   wrong[5] = '?';
   ProgressRecorder refused;
-  EXPECT_FALSE(LoadLibraryBytes(wrong, doc, &refused, reason));
+  ReasonOf([&] { LoadLibraryBytes(wrong, doc, &refused); });
   EXPECT_TRUE(refused.calls.empty());
 }
 
@@ -286,10 +254,9 @@ TEST_F(LibraryFileTest, LargeImagesLoad) {
   // 800 x 600 is the size the old reader's fixed buffer allowed; larger ones load as well.
   const ImageLibrary doc =
       MakeLibrary({MakeEntry(800, 600, 0, 0, 1), MakeEntry(1600, 1200, 1, 1, 2), MakeEntry(4, 4, 2, 2, 3)});
-  std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("big.zil"), doc, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("big.zil"), doc));
   ImageLibrary loaded;
-  ASSERT_TRUE(LoadLibrary(Path("big.zil"), loaded, nullptr, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibrary(Path("big.zil"), loaded, nullptr));
   ExpectSameDocument(doc, loaded);
 }
 
@@ -301,8 +268,7 @@ TEST_F(LibraryFileTest, OddWidthSurvivesLoadAndSaveByteForByte) {
   WriteAll(Path("odd.zil"), original);
 
   ImageLibrary doc;
-  std::string reason;
-  ASSERT_TRUE(LoadLibrary(Path("odd.zil"), doc, nullptr, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibrary(Path("odd.zil"), doc, nullptr));
   ASSERT_EQ(doc.Count(), 2);
   const PixelBytes& pixels = doc.At(0).Pixels;
   ASSERT_EQ(pixels.size(), 24u);  // 3 rows of 8 bytes
@@ -310,7 +276,7 @@ TEST_F(LibraryFileTest, OddWidthSurvivesLoadAndSaveByteForByte) {
   EXPECT_TRUE(std::all_of(pixels.begin() + 15, pixels.end(), [](std::uint8_t b) { return b == 0; }));
   EXPECT_EQ(doc.At(1).Pixels.size(), 8u);
 
-  ASSERT_TRUE(SaveLibrary(Path("copy.zil"), doc, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("copy.zil"), doc));
   EXPECT_EQ(ReadAll(Path("copy.zil")), original);
 }
 
@@ -358,9 +324,8 @@ TEST_F(LibraryFileTest, DamagedFilesAreRefusedAndLeaveDocumentUnchanged) {
     WriteAll(Path("d.zil"), c.bytes);
     ImageLibrary fromFile = before;
     ImageLibrary fromBytes = before;
-    std::string fileReason, bytesReason;
-    EXPECT_FALSE(LoadLibrary(Path("d.zil"), fromFile, nullptr, fileReason));
-    EXPECT_FALSE(LoadLibraryBytes(c.bytes, fromBytes, nullptr, bytesReason));
+    const std::string fileReason = ReasonOf([&] { LoadLibrary(Path("d.zil"), fromFile, nullptr); });
+    const std::string bytesReason = ReasonOf([&] { LoadLibraryBytes(c.bytes, fromBytes, nullptr); });
     EXPECT_NE(fileReason.find(c.reason), std::string::npos) << fileReason;
     EXPECT_EQ(fileReason, bytesReason);
     ExpectSameDocument(before, fromFile);
@@ -368,22 +333,16 @@ TEST_F(LibraryFileTest, DamagedFilesAreRefusedAndLeaveDocumentUnchanged) {
   }
 
   ImageLibrary doc = before;
-  std::string reason;
-  EXPECT_FALSE(LoadLibrary(Path("missing.zil"), doc, nullptr, reason));
-  EXPECT_NE(reason.find("cannot open"), std::string::npos) << reason;
-  EXPECT_FALSE(LoadLibrary(dir_, doc, nullptr, reason));
-  ASSERT_EQ(::mkfifo(Path("pipe.zil").c_str(), 0600), 0);
-  EXPECT_FALSE(LoadLibrary(Path("pipe.zil"), doc, nullptr, reason));  // must not wait for a writer
-  EXPECT_EQ(reason, "not a regular file");
+  EXPECT_EQ(ReasonOf([&] { LoadLibrary(Path("missing.zil"), doc, nullptr); }),
+            "cannot open " + Path("missing.zil") + ": No such file or directory");
   ExpectSameDocument(before, doc);
 }
 
 TEST_F(LibraryFileTest, NegativeCountLoadsEmptyAndTrailingBytesAreIgnored) {
   Bytes negative = LibraryBytes(-5, ImageBytes(4, 4, 16));
   ImageLibrary doc = MakeLibrary({MakeEntry(4, 4, 0, 0, 1)}, 40);
-  std::string reason;
   ProgressRecorder recorder;
-  ASSERT_TRUE(LoadLibraryBytes(negative, doc, &recorder, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibraryBytes(negative, doc, &recorder));
   EXPECT_EQ(doc.Count(), 0);
   EXPECT_TRUE(std::equal(doc.Palette.begin(), doc.Palette.end(), negative.begin() + 56));
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"begin 0 -1", "end"}));
@@ -391,17 +350,15 @@ TEST_F(LibraryFileTest, NegativeCountLoadsEmptyAndTrailingBytesAreIgnored) {
   // Older writers left the previous file's tail behind the last image.
   Bytes tail = LibraryBytes(1, ImageBytes(4, 4, 16));
   tail.insert(tail.end(), 333, 0x5A);
-  ASSERT_TRUE(LoadLibraryBytes(tail, doc, nullptr, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibraryBytes(tail, doc, nullptr));
   EXPECT_EQ(doc.Count(), 1);
 }
 
 TEST_F(LibraryFileTest, SaveOverLongerLibraryLeavesNoTailAndKeepsPermissions) {
-  std::string reason;
-  ASSERT_TRUE(
-      SaveLibrary(Path("l.zil"), MakeLibrary({MakeEntry(64, 64, 0, 0, 1), MakeEntry(64, 64, 0, 0, 2)}), reason));
+  ASSERT_NO_THROW(SaveLibrary(Path("l.zil"), MakeLibrary({MakeEntry(64, 64, 0, 0, 1), MakeEntry(64, 64, 0, 0, 2)})));
   ASSERT_EQ(::chmod(Path("l.zil").c_str(), 0640), 0);
   const ImageLibrary smaller = MakeLibrary({MakeEntry(4, 4, 1, 1, 3)});
-  ASSERT_TRUE(SaveLibrary(Path("l.zil"), smaller, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("l.zil"), smaller));
   EXPECT_EQ(ReadAll(Path("l.zil")).size(), 1080u + 8 + 16);
   EXPECT_EQ(ReadAll(Path("l.ZIX")).size(), 52u);
   struct stat info {};
@@ -432,123 +389,37 @@ TEST_F(LibraryFileTest, RefusedSavesWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string reason;
-    EXPECT_FALSE(SaveLibrary(c.path, c.doc, reason));
+    const std::string reason = ReasonOf([&] { SaveLibrary(c.path, c.doc); });
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_TRUE(Listing().empty());
   }
 
   // Saving as the name of an existing index file is refused as well, and it stays as it was.
   WriteAll(Path("z.ZIX"), Bytes(10, 1));
-  std::string reason;
-  EXPECT_FALSE(SaveLibrary(Path("z.ZIX"), MakeLibrary({}), reason));
+  ReasonOf([&] { SaveLibrary(Path("z.ZIX"), MakeLibrary({})); });
   EXPECT_EQ(ReadAll(Path("z.ZIX")), Bytes(10, 1));
 }
 
 TEST_F(LibraryFileTest, NoPermissionKeepsOldFiles) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
   std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("r.zil"), MakeLibrary({MakeEntry(4, 4, 0, 0, 1)}), reason));
+  ASSERT_NO_THROW(SaveLibrary(Path("r.zil"), MakeLibrary({MakeEntry(4, 4, 0, 0, 1)})));
   const Bytes library = ReadAll(Path("r.zil"));
   const Bytes index = ReadAll(Path("r.ZIX"));
 
   ASSERT_EQ(::chmod(Path("r.zil").c_str(), 0444), 0);
-  EXPECT_FALSE(SaveLibrary(Path("r.zil"), MakeLibrary({}), reason));
+  reason = ReasonOf([&] { SaveLibrary(Path("r.zil"), MakeLibrary({})); });
   EXPECT_NE(reason.find("Permission denied"), std::string::npos) << reason;
   ASSERT_EQ(::chmod(Path("r.zil").c_str(), 0644), 0);
 
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  EXPECT_FALSE(SaveLibrary(Path("r.zil"), MakeLibrary({}), reason));
+  reason = ReasonOf([&] { SaveLibrary(Path("r.zil"), MakeLibrary({})); });
   EXPECT_NE(reason.find("Permission denied"), std::string::npos) << reason;
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
   EXPECT_EQ(ReadAll(Path("r.zil")), library);
   EXPECT_EQ(ReadAll(Path("r.ZIX")), index);
   EXPECT_EQ(Listing(), (std::set<std::string>{"r.zil", "r.ZIX"}));
 }
-
-// Passes every call to the real file system, except that call number `failAt` fails with
-// `error`; it can also hand out writes in small pieces, interrupted now and then, and
-// pretend that the file system has no hard links.
-class FaultyFileSystem : public FileSystem {
- public:
-  int failAt = 0;
-  int error = EIO;
-  bool smallWrites = false;
-  bool noHardLinks = false;
-  int calls = 0;
-  std::string failedCall;
-
-  int Stat(const std::string& path, struct stat& info) override {
-    if (const int e = Check("stat")) return e;
-    return real_.Stat(path, info);
-  }
-  int Access(const std::string& path, int mode) override {
-    if (const int e = Check("access")) return e;
-    return real_.Access(path, mode);
-  }
-  int Open(const std::string& path, int flags, mode_t mode, int& fd) override {
-    if (const int e = Check("open")) return e;
-    const int result = real_.Open(path, flags, mode, fd);
-    if (result == 0 && (flags & O_DIRECTORY) != 0) folders_.insert(fd);
-    return result;
-  }
-  int Write(int fd, const void* data, std::size_t size, std::size_t& written) override {
-    if (const int e = Check("write")) return e;
-    if (smallWrites) {
-      if (++writes_ % 3 == 0) return EINTR;
-      size = std::min<std::size_t>(size, 777);
-    }
-    return real_.Write(fd, data, size, written);
-  }
-  int Writev(int fd, const struct iovec* pieces, int count, std::size_t& written) override {
-    if (const int e = Check("write")) return e;
-    if (!smallWrites) return real_.Writev(fd, pieces, count, written);
-    if (++writes_ % 3 == 0) return EINTR;
-    // Pass on at most 777 bytes, cutting the pieces where that limit falls.
-    std::vector<struct iovec> some;
-    std::size_t room = 777;
-    for (int i = 0; i < count && room > 0; ++i) {
-      some.push_back({pieces[i].iov_base, std::min(room, pieces[i].iov_len)});
-      room -= some.back().iov_len;
-    }
-    return real_.Writev(fd, some.data(), static_cast<int>(some.size()), written);
-  }
-  int Fsync(int fd) override {
-    if (const int e = Check(folders_.count(fd) != 0 ? "fsync folder" : "fsync")) return e;
-    return real_.Fsync(fd);
-  }
-  int Fchmod(int fd, mode_t mode) override {
-    if (const int e = Check("fchmod")) return e;
-    return real_.Fchmod(fd, mode);
-  }
-  int Close(int fd) override {
-    const int e = Check(folders_.erase(fd) != 0 ? "close folder" : "close");
-    const int closed = real_.Close(fd);  // close releases the descriptor even when it fails
-    return e != 0 ? e : closed;
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    if (const int e = Check("rename")) return e;
-    return real_.Rename(from, to);
-  }
-  int Link(const std::string& existing, const std::string& newPath) override {
-    if (const int e = Check("link")) return e;
-    return noHardLinks ? EPERM : real_.Link(existing, newPath);
-  }
-  int Unlink(const std::string& path) override {
-    if (const int e = Check("unlink")) return e;
-    return real_.Unlink(path);
-  }
-
- private:
-  int Check(const char* name) {
-    if (++calls != failAt) return 0;
-    failedCall = name;
-    return error;
-  }
-  FileSystem& real_ = DefaultFileSystem();
-  int writes_ = 0;
-  std::set<int> folders_;
-};
 
 TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
   const ImageLibrary oldDoc = MakeLibrary({MakeEntry(64, 64, 0, 0, 1), MakeEntry(32, 8, 0, 0, 2)}, 1);
@@ -560,20 +431,22 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
     bool oldLibrary;
     bool oldIndex;
     bool noHardLinks;
+    bool noUnnamedFiles;
   };
   const Setup setups[] = {
-      {"library and index", true, true, false},
-      {"library only", true, false, false},
-      {"no files yet", false, false, false},
-      {"library and index, no hard links", true, true, true},
+      {"library and index", true, true, false, false},
+      {"library only", true, false, false, false},
+      {"no files yet", false, false, false, false},
+      {"library and index, no hard links", true, true, true, false},
+      {"library and index, named temporary files", true, true, false, true},
+      {"no files yet, named temporary files", false, false, false, true},
   };
   for (const Setup& setup : setups) {
     SCOPED_TRACE(setup.name);
     fs::remove_all(dir_);
     fs::create_directory(dir_);
-    std::string reason;
     if (setup.oldLibrary) {
-      ASSERT_TRUE(SaveLibrary(Path("f.zil"), oldDoc, reason)) << reason;
+      ASSERT_NO_THROW(SaveLibrary(Path("f.zil"), oldDoc));
     }
     if (!setup.oldIndex) fs::remove(Path("f.ZIX"));
     std::map<std::string, Bytes> before;
@@ -583,20 +456,28 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
     for (int failAt = 1; !saved; ++failAt) {
       SCOPED_TRACE("failing call " + std::to_string(failAt));
       ASSERT_LT(failAt, 200);
-      FaultyFileSystem faulty;
+      test_support::FaultyFileSystem faulty;
       faulty.failAt = failAt;
       faulty.error = failAt % 2 == 0 ? ENOSPC : EIO;
       faulty.noHardLinks = setup.noHardLinks;
-      saved = SaveLibrary(Path("f.zil"), newDoc, reason, faulty);
+      faulty.noUnnamedFiles = setup.noUnnamedFiles;
+      std::string reason;
+      try {
+        SaveLibrary(Path("f.zil"), newDoc, faulty);
+        saved = true;
+      } catch (const LibraryFileError& error) {
+        reason = error.Reason();
+      }
       const bool failureInjected = faulty.calls >= failAt;
       if (saved) {
         ImageLibrary loaded;
-        ASSERT_TRUE(LoadLibrary(Path("f.zil"), loaded, nullptr, reason)) << reason;
+        ASSERT_NO_THROW(LoadLibrary(Path("f.zil"), loaded, nullptr));
         ExpectSameDocument(newDoc, loaded);
         EXPECT_EQ(ReadAll(Path("f.ZIX")).size(), 48u + 4 * 602);
-        // Only keeping the permission bits, removing a backup and closing the folder may
-        // fail without failing the save: the new files are in place and flushed by then.
-        const std::set<std::string> tolerated = {"fchmod", "unlink", "close folder"};
+        // Only keeping the permission bits, removing a backup, closing the folder and
+        // tidying stale temporary files may fail without failing the save: the new files
+        // are in place and flushed by then, or the tidying is not needed for them.
+        const std::set<std::string> tolerated = {"fchmod", "unlink", "close folder", "list folder", "probe process"};
         if (failureInjected && tolerated.count(faulty.failedCall) == 0)
           ADD_FAILURE() << "save succeeded although " << faulty.failedCall << " failed";
         if (!failureInjected) {
@@ -625,12 +506,11 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
 
 TEST_F(LibraryFileTest, ShortAndInterruptedWritesAreCompleted) {
   const ImageLibrary doc = MakeLibrary({MakeEntry(100, 100, 1, 1, 3), MakeEntry(8, 8, 2, 2, 4)});
-  FaultyFileSystem pieces;
+  test_support::FaultyFileSystem pieces;
   pieces.smallWrites = true;
-  std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("s.zil"), doc, reason, pieces)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("s.zil"), doc, pieces));
   ImageLibrary loaded;
-  ASSERT_TRUE(LoadLibrary(Path("s.zil"), loaded, nullptr, reason)) << reason;
+  ASSERT_NO_THROW(LoadLibrary(Path("s.zil"), loaded, nullptr));
   ExpectSameDocument(doc, loaded);
 }
 

@@ -96,7 +96,7 @@ TEST_F(PngImportTest, IndexedPicturesKeepIndicesAndGiveTheirColours) {
     const int highest = c.colours - 1;
     for (const int transparent : {0, highest}) {
       ImageLibrary before = doc_;
-      ASSERT_TRUE(ImportBitmapFile(doc_, path, transparent));
+      ASSERT_NO_THROW(ImportBitmapFile(doc_, path, transparent));
       const ImageEntry& entry = doc_.At(doc_.Count() - 1);
       EXPECT_EQ(entry.Width, 8);
       EXPECT_EQ(entry.Height, kHeight);
@@ -187,7 +187,7 @@ TEST_F(PngImportTest, TrueColourPicturesMapToTheNearestPaletteColour) {
           200;
     }
     const std::string path = Png("true.png", description);
-    ASSERT_TRUE(ImportBitmapFile(doc_, path, 252));
+    ASSERT_NO_THROW(ImportBitmapFile(doc_, path, 252));
     EXPECT_EQ(doc_.At(doc_.Count() - 1).Width, RowStride(description.Width));
     EXPECT_EQ(TopDownRow(0, description.Width), c.expected);
     EXPECT_EQ(TopDownRow(1, description.Width), std::vector<std::uint8_t>(c.expected.rbegin(), c.expected.rend()));
@@ -202,12 +202,12 @@ TEST_F(PngImportTest, TheContentNotTheNameTellsThePng) {
   description.ColourType = PNG_COLOR_TYPE_PALETTE;
   description.Colours = {{1, 2, 3}, {4, 5, 6}};
   description.Samples = {1, 0};
-  ASSERT_TRUE(ImportBitmapFile(doc_, Png("picture.bmp", description), 0));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, Png("picture.bmp", description), 0));
   EXPECT_EQ(TopDownRow(0, 2), (std::vector<std::uint8_t>{1, 0}));
   EXPECT_EQ(doc_.Palette[6], 4);  // red of colour 1
 
   const std::string bitmap = Write("bitmap.png", Bytes(std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/g/pal8.bmp"));
-  ASSERT_TRUE(ImportBitmapFile(doc_, bitmap, 252));
+  ASSERT_NO_THROW(ImportBitmapFile(doc_, bitmap, 252));
   EXPECT_EQ(doc_.At(1).Width, 128);
 }
 
@@ -244,7 +244,7 @@ TEST_F(PngImportTest, DamagedFilesAreRefusedAndChangeNothing) {
     try {
       ImportBitmapFile(doc_, path, 252);
       ADD_FAILURE() << cases[i].name << " " << cases[i].bytes.size() << ": imported";
-    } catch (const EImportError& error) {
+    } catch (const ImportError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(path + ": ", 0), 0u) << error.what();
     }
     EXPECT_EQ(doc_.Count(), before.Count());
@@ -286,11 +286,11 @@ TEST_F(PngImportTest, EveryCutAndManyChangedBytesFailCleanly) {
       const std::string path = Write("variant.png", variants[i]);
       const ImageLibrary before = doc_;
       try {
-        ASSERT_TRUE(ImportBitmapFile(doc_, path, 252));
+        ImportBitmapFile(doc_, path, 252);
         const ImageEntry& entry = doc_.At(doc_.Count() - 1);
         EXPECT_EQ(entry.Pixels.size(), entry.PixelSize()) << "variant " << i;
         EXPECT_GE(i, good.size() - 8) << "a cut file was imported";
-      } catch (const EImportError& error) {
+      } catch (const ImportError& error) {
         EXPECT_EQ(std::string(error.what()).rfind(path + ": ", 0), 0u) << error.what();
         EXPECT_EQ(doc_.Count(), before.Count()) << "variant " << i;
         EXPECT_EQ(doc_.Palette, before.Palette) << "variant " << i;
@@ -320,7 +320,7 @@ TEST_F(PngImportTest, PicturesTooLargeForAnEntryAreRefusedBeforeReading) {
     try {
       ImportBitmapFile(doc_, path, 252);
       ADD_FAILURE() << c.width << " x " << c.height << ": imported";
-    } catch (const EImportError& error) {
+    } catch (const ImportError& error) {
       EXPECT_EQ(std::string(error.what()), path + ": the picture is " + std::to_string(c.width) + " x " +
                                                std::to_string(c.height) +
                                                " pixels; images can be at most 32764 x 32767");

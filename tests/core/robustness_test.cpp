@@ -28,6 +28,7 @@
 #include "core/dib.h"
 #include "core/graphic_errors.h"
 #include "core/library_file.h"
+#include "support/library_builders.h"
 #include "support/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,6 +47,7 @@ using Bytes = std::vector<std::uint8_t>;
 using fuzzcheck::DocumentDifference;
 using fuzzcheck::KnownGraphicMessage;
 using fuzzcheck::SentinelLibrary;
+using test_support::ReadAll;
 
 #ifdef ZIL_UNDER_ASAN
 constexpr bool kUnderAsan = true;
@@ -56,11 +58,6 @@ constexpr bool kUnderAsan = false;
 const std::string kBmpSuite = ZIL_TESTDATA_DIR "/bmpsuite";
 // The regression inputs live in the checkout, beside the fuzz targets that found them.
 const fs::path kRegressions = fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "regressions";
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void Put16(Bytes& out, std::uint32_t value) {
   for (int i = 0; i < 2; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -147,8 +144,7 @@ TEST_F(RobustnessTest, EveryPrefixOfALibraryIsRefusedWithAReasonAndOnlyTheWholeF
     entry.Pixels.assign(entry.PixelSize(), static_cast<std::uint8_t>(width * 16 + height));
     doc.Append(entry);
   }
-  std::string reason;
-  ASSERT_TRUE(SaveLibrary(Path("whole.zil"), doc, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("whole.zil"), doc));
   const Bytes whole = ReadAll(Path("whole.zil"));
 
   const fuzzcheck::ScratchFolder scratch;
@@ -159,7 +155,10 @@ TEST_F(RobustnessTest, EveryPrefixOfALibraryIsRefusedWithAReasonAndOnlyTheWholeF
     // Memory and file loads agree, a refusal has a reason and changes nothing.
     ASSERT_EQ(fuzzcheck::CheckLibraryInput(prefix, scratch), "");
     ImageLibrary loaded = before;
-    EXPECT_EQ(LoadLibraryBytes(prefix, loaded, nullptr, reason), size == whole.size()) << reason;
+    if (size == whole.size())
+      EXPECT_NO_THROW(LoadLibraryBytes(prefix, loaded, nullptr));
+    else
+      EXPECT_THROW(LoadLibraryBytes(prefix, loaded, nullptr), LibraryFileError);
   }
 }
 
@@ -186,7 +185,7 @@ TEST_F(RobustnessTest, PrefixesOfEveryBmpSuiteFileReadOrFailWithAFixedMessage) {
         ASSERT_NE(pixels, nullptr);
         const std::size_t bytes = static_cast<std::size_t>(dib.RowBytes()) * static_cast<std::size_t>(dib.Height());
         fuzzcheck::pixelSink = std::accumulate(pixels, pixels + bytes, 0u);
-      } catch (const EGraphicError& error) {
+      } catch (const GraphicError& error) {
         ASSERT_TRUE(KnownGraphicMessage(error.what())) << item.path() << " cut at " << size << ": " << error.what();
       } catch (const std::exception& error) {
         FAIL() << item.path() << " cut at " << size << " raised " << error.what();
@@ -246,9 +245,15 @@ std::string LibraryRefused(const std::string& name, const std::string& path, con
     ImageLibrary doc = before;
     std::string reason;
     const std::string where = name + (fromFile ? " (file)" : " (memory)");
-    bool ok = false;
+    bool ok = true;
     try {
-      ok = fromFile ? LoadLibrary(path, doc, nullptr, reason) : LoadLibraryBytes(*bytes, doc, nullptr, reason);
+      if (fromFile)
+        LoadLibrary(path, doc, nullptr);
+      else
+        LoadLibraryBytes(*bytes, doc, nullptr);
+    } catch (const LibraryFileError& error) {
+      ok = false;
+      reason = error.Reason();
     } catch (const std::exception& error) {
       problems += where + ": raised " + error.what() + "\n";
       continue;
@@ -272,7 +277,7 @@ std::string BitmapRefused(const std::string& name, const std::string& path, cons
     dib.ReadBitmapFile(path);
     if (decode) (void)dib.PixelBuffer();
     problems += name + ": read\n";
-  } catch (const EGraphicError& error) {
+  } catch (const GraphicError& error) {
     if (error.what() != want) problems += name + ": \"" + error.what() + "\"\n";
   } catch (const std::exception& error) {
     problems += name + ": raised " + error.what() + "\n";
@@ -282,9 +287,9 @@ std::string BitmapRefused(const std::string& name, const std::string& path, cons
   try {
     ImportBitmapFile(doc, path, kDefaultTransparentIndex);
     problems += name + ": imported\n";
-  } catch (const EImportError& error) {
+  } catch (const ImportError& error) {
     if (std::strlen(error.what()) == 0) problems += name + ": import error without a message\n";
-  } catch (const EGraphicError& error) {
+  } catch (const GraphicError& error) {
     if (!KnownGraphicMessage(error.what())) problems += name + ": import \"" + error.what() + "\"\n";
   } catch (const std::exception& error) {
     problems += name + ": import raised " + error.what() + "\n";
@@ -337,7 +342,7 @@ TEST_F(RobustnessTest, HostileHeadersFailClearlyUnderAMemoryLimit) {
       ImportBitmapFile(wide, Write("wide.bmp", BitmapFile(1 << 28, 1, 8, 1, 0, 256, Bytes(std::size_t{256} << 10, 0))),
                        kDefaultTransparentIndex);
       p += "2^28 pixels wide: imported\n";
-    } catch (const EImportError&) {
+    } catch (const ImportError&) {
     }
     if (!DocumentDifference(untouched, wide).empty()) p += "2^28 pixels wide: document changed\n";
 
@@ -346,16 +351,8 @@ TEST_F(RobustnessTest, HostileHeadersFailClearlyUnderAMemoryLimit) {
     manyColours.ReadBitmapFile(Write("colours.bmp", BitmapFile(4, 1, 8, 0, INT32_MAX, 256, Bytes(4, 3))));
     if (manyColours.FileColorCount() != 256) p += "colours used 2^31 - 1: wrong colour count\n";
 
-    // A named pipe without a writer is read as an empty file, not waited on.
-    const std::string pipe = Path("pipe.bmp");
-    if (::mkfifo(pipe.c_str(), 0600) != 0) p += "no named pipe\n";
-    Dib fromPipe;
-    fromPipe.ReadBitmapFile(pipe);
-    if (!fromPipe.Empty()) p += "named pipe: a picture\n";
-
+    // Named pipes and devices are refused before they are read (NonRegularFileTest).
     if (kUnderAsan) return p;
-    // A device that never ends is read only until no picture could be that long.
-    p += BitmapRefused("endless device", "/dev/zero", "DIB cannot be made");
     // Files large enough to justify the allocation, which the memory limit then refuses.
     // The files are sparse: they take no disk space.
     p += LibraryRefused("1 GiB image",
@@ -377,8 +374,8 @@ TEST_F(RobustnessTest, HostileHeadersFailClearlyUnderAMemoryLimit) {
     try {
       ImportBitmapFile(doc, Write("quarter.bmp", BitmapFile(32764, 8192, 8, 1, 0, 256, lineEnds)), 252);
       p += "256 MiB picture imported under the limit\n";
-    } catch (const EImportError&) {
-    } catch (const EGraphicError& error) {
+    } catch (const ImportError&) {
+    } catch (const GraphicError& error) {
       if (!KnownGraphicMessage(error.what())) p += std::string("256 MiB picture: ") + error.what() + "\n";
     } catch (const std::exception& error) {
       p += std::string("256 MiB picture raised ") + error.what() + "\n";
@@ -414,9 +411,8 @@ TEST_F(RobustnessTest, SaveOntoAFullFileSystemKeepsTheOldFiles) {
     }
     return doc;
   };
-  std::string reason;
   const ImageLibrary old = library(20000);
-  ASSERT_TRUE(SaveLibrary(Path("full.zil"), old, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(Path("full.zil"), old));
   const std::map<std::string, Bytes> before = Files();
   ASSERT_EQ(before.size(), 2u);
   struct statvfs info {};
@@ -428,14 +424,20 @@ TEST_F(RobustnessTest, SaveOntoAFullFileSystemKeepsTheOldFiles) {
   const std::pair<std::size_t, const char*> cases[] = {{300 * 1024, "full.zil"}, {room, "full.ZIX"}};
   for (const auto& [size, failing] : cases) {
     SCOPED_TRACE(std::to_string(size) + " bytes");
-    EXPECT_FALSE(SaveLibrary(Path("full.zil"), library(size), reason));
+    std::string reason;
+    try {
+      SaveLibrary(Path("full.zil"), library(size));
+      ADD_FAILURE() << "saved";
+    } catch (const LibraryFileError& error) {
+      reason = error.what();
+    }
     EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
     EXPECT_NE(reason.find(Path(failing)), std::string::npos) << reason;
     EXPECT_TRUE(Files() == before) << "the old files changed or a temporary file was left behind";
   }
   ImageLibrary loaded;
   loaded.Saved = old.Saved;
-  EXPECT_TRUE(LoadLibrary(Path("full.zil"), loaded, nullptr, reason)) << reason;
+  EXPECT_NO_THROW(LoadLibrary(Path("full.zil"), loaded, nullptr));
   EXPECT_EQ(DocumentDifference(loaded, old), "");
 }
 

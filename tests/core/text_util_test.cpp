@@ -103,31 +103,5 @@ TEST(TextUtilTest, MaxOf) {
   EXPECT_EQ(MaxOf(-3, -3), -3);
 }
 
-TEST(TextUtilTest, BareFileNameAndFolderPart) {
-  const struct {
-    const char* path;
-    const char* bare;
-    const char* folder;
-  } cases[] = {
-      {"hum.zil", "hum", ""},
-      {"a.zil.zil", "a", ""},
-      {"hum", "hum", ""},
-      {"C:\\data\\hum.zil", "hum", "C:\\data\\"},
-      {"C:hum.zil", "hum", "C:"},
-      {"/data/hum.zil", "hum", "/data/"},
-      {"dir.d/file", "file", "dir.d/"},
-      {"a.ZIL.zil", "a.ZIL", ""},  // the extension is searched case-sensitively
-      {"hum.", "hum", ""},
-      {".hidden", "", ""},
-      {"/data/", "", "/data/"},
-      {"", "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(BareFileName(c.path), c.bare);
-    EXPECT_EQ(FolderPart(c.path), c.folder);
-  }
-}
-
 }  // namespace
 }  // namespace zil

@@ -80,7 +80,7 @@ TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
   try {
     surface.SetSize(100000, 100000);
     FAIL() << "no error";
-  } catch (const EOutOfResources& error) {
+  } catch (const OutOfResourcesError& error) {
     EXPECT_STREQ(error.what(), "Surface cannot be made");
   }
   EXPECT_TRUE(surface.Empty());

@@ -94,7 +94,7 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
     EXPECT_EQ(FolderNames(folder), expected);
     for (int i = first; i <= last; ++i) {
       ImageLibrary back;
-      ASSERT_TRUE(ImportBitmapFile(back, Local(folder) + "/" + ExportFileName(i, GetParam()), 0));
+      ASSERT_NO_THROW(ImportBitmapFile(back, Local(folder) + "/" + ExportFileName(i, GetParam()), 0));
       ASSERT_EQ(back.Count(), 1);
       ExpectSamePicture(back.At(0), window->Library.At(i), i);
       for (int c = 0; c < 256; ++c) {
@@ -178,9 +178,8 @@ class DropOnWindows : public WindowTest {
   QString SaveLibraryOf(const TempDir& dir, const char* name, int images) {
     ImageLibrary library;
     for (int i = 0; i < images; ++i) library.Append(MakeEntry(8, 4, 1, i));
-    std::string reason;
     const QString path = dir.File(QString::fromUtf8(name));
-    EXPECT_TRUE(SaveLibrary(Local(path), library, reason)) << reason;
+    EXPECT_NO_THROW(SaveLibrary(Local(path), library));
     return path;
   }
 };
@@ -197,7 +196,7 @@ TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
   ASSERT_EQ(window->Library.Count(), 4);
   for (int i = 0; i < 2; ++i) {
     ImageLibrary expected;
-    ASSERT_TRUE(ImportBitmapFile(expected, Local(files[i]), 3));
+    ASSERT_NO_THROW(ImportBitmapFile(expected, Local(files[i]), 3));
     ExpectSamePicture(window->Library.At(2 + i), expected.At(0), 2 + i);
   }
   EXPECT_EQ(window->Library.At(1).PX, 1);

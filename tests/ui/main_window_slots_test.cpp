@@ -197,9 +197,8 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   ImageLibrary library;
   library.Append(MakeEntry(8, 4));
   library.Append(MakeEntry(12, 2));
-  std::string reason;
   const QString good = dir.File("good.zil");
-  ASSERT_TRUE(SaveLibrary(good.toStdString(), library, reason)) << reason;
+  ASSERT_NO_THROW(SaveLibrary(good.toStdString(), library));
   dialogs.OpenAnswers = {QStringList{good}};
   main->BtnOpenClick();
   LibraryWindow* window = main->ListSlots[0];

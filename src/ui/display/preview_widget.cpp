@@ -201,7 +201,7 @@ void PixelSurface::SetSize(int width, int height) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (count > kMaxSurfacePixels) {
     Free();
-    throw EOutOfResources("Surface cannot be made");
+    throw OutOfResourcesError("Surface cannot be made");
   }
   // The memory of the last surface is taken again when it is large enough: a
   // surface made for every image of every frame must not cost an allocation each.
@@ -209,7 +209,7 @@ void PixelSurface::SetSize(int width, int height) {
     bits_.resize(count);
   } catch (const std::bad_alloc&) {
     Free();
-    throw EOutOfResources("Surface cannot be made");
+    throw OutOfResourcesError("Surface cannot be made");
   }
   width_ = width;
   height_ = height;

@@ -69,7 +69,7 @@ class PixelSurface {
   PixelSurface& operator=(const PixelSurface&) = delete;
 
   // Makes a new surface of w x h pixels whose contents are undefined until drawn;
-  // w or h <= 0 leaves no surface. Raises zil::EOutOfResources("Surface cannot be
+  // w or h <= 0 leaves no surface. Raises zil::OutOfResourcesError("Surface cannot be
   // made") when the memory cannot be had.
   void SetSize(int width, int height);
   // Releases the surface's pixels; the object stays, with no surface.

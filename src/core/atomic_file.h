@@ -1,0 +1,90 @@
+#pragma once
+// Writing files so that each is replaced completely or not at all. Every file the core
+// writes goes through here: the library and its index, bitmaps, PNG files and exports.
+//
+// The new contents go to a temporary file in the target's own folder: where the file
+// system allows it an unnamed one (O_TMPFILE) that only gets a name once it is complete,
+// else a hidden file named ".NAME.PID.XXXXXXXX.tmp". Each is flushed to disk before any
+// is renamed over its target, and the files a save replaces are kept under backup names
+// until all of them are in place, so a failure part way puts every previous file back.
+// A save killed part way can only leave a named temporary, whose name carries the pid of
+// its process; the next save into that folder removes the ones of processes that have
+// gone. The target's permission bits are kept, and its owner and group where the process
+// may set them; a symbolic link is followed to its target and stays a link.
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/error.h"
+#include "core/file_system.h"
+
+namespace zil {
+
+class AtomicFile {
+ public:
+  // Follows symbolic links at `path` to the file they lead to and looks at what is there.
+  // Throws FileWriteError when that is a folder or cannot be examined.
+  explicit AtomicFile(const std::string& path, FileSystem& fs = DefaultFileSystem());
+  // Closes and removes a temporary file that was not put in place.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // The path as given, used in messages.
+  const std::string& Path() const { return path_; }
+  // The file that is really written: Path() with its symbolic links resolved.
+  const std::string& Target() const { return target_; }
+  bool Existed() const { return existed_; }
+  // Whether both stand for one file on disk (one name, or two names of one file).
+  bool SameFileAs(const AtomicFile& other) const;
+
+  // Each of these throws FileWriteError "cannot write PATH: cause".
+  // Creates the temporary file, first removing stale ones of gone processes.
+  void Create();
+  void Write(const std::uint8_t* data, std::size_t size);
+  // Writes all bytes of `pieces` (which it may change on the way) in few calls.
+  void WritePieces(struct iovec* pieces, std::size_t count);
+  // Gives the temporary file the target's owner and mode, flushes it, names it and closes it.
+  void Finish();
+
+  // Puts finished files in place of their targets together: all of them, or on failure
+  // none (the previous files are put back). Throws FileWriteError.
+  static void ReplaceTogether(std::span<AtomicFile* const> files);
+
+ private:
+  [[noreturn]] void Fail(int error) const;
+  void ResolveLinks();
+  void Inspect();
+  void RemoveStaleTemporaries();
+  bool OpenUnnamed();
+  void OpenNamed();
+  void KeepOwnerAndMode();
+  void NameUnnamed();
+  void Backup();
+  void Replace();
+  bool Restore() noexcept;
+  void DropBackup() noexcept;
+  void SyncFolder();
+
+  FileSystem& fs_;
+  std::string path_;
+  std::string target_;
+  std::string temp_;    // non-empty while a named temporary file exists
+  std::string backup_;  // non-empty while a backup of the previous file exists
+  int fd_ = -1;
+  bool unnamed_ = false;
+  bool existed_ = false;
+  bool backupIsLink_ = false;  // the backup is a second name of the file still at target_
+  bool replaced_ = false;      // the temporary file has been renamed over target_
+  struct stat previous_ {};
+};
+
+// Writes `bytes` to `path` through one AtomicFile. Throws FileWriteError.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         FileSystem& fs = DefaultFileSystem());
+
+}  // namespace zil
