@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <set>
 #include <string_view>
@@ -52,23 +53,50 @@ std::string SiblingName(const std::string& path, std::string_view tag) {
                   "." + FileNameOf(path) + "." + std::to_string(::getpid()) + "." + UniqueTag() + std::string(tag));
 }
 
-// The pid in the name of a temporary file of this kind, or 0 for any other name.
-pid_t TemporaryOwner(std::string_view name) {
-  if (!name.starts_with('.') || !name.ends_with(kTempTag)) return 0;
-  name.remove_suffix(kTempTag.size());
+// What the name of a temporary or backup file of this kind, ".NAME.PID.XXXXXXXX.tmp"
+// (or .bak), tells about it.
+struct SiblingParts {
+  std::string_view owner;  // NAME: the file it belongs to, in the same folder
+  pid_t pid = 0;           // PID: the process that made it
+  bool backup = false;
+};
+
+// The parts of `name` when it is named like a temporary or backup file, else nothing.
+std::optional<SiblingParts> ParseSiblingName(std::string_view name) {
+  SiblingParts parts;
+  parts.backup = name.ends_with(kBackupTag);
+  if (!name.starts_with('.') || !(parts.backup || name.ends_with(kTempTag))) return std::nullopt;
+  name.remove_suffix(parts.backup ? kBackupTag.size() : kTempTag.size());
   const std::size_t tagDot = name.rfind('.');
-  if (tagDot == std::string_view::npos || name.size() - tagDot - 1 != 8) return 0;
+  if (tagDot == std::string_view::npos || name.size() - tagDot - 1 != 8) return std::nullopt;
   if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(tagDot) + 1, name.end(),
                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-    return 0;
+    return std::nullopt;
   name = name.substr(0, tagDot);
   const std::size_t pidDot = name.rfind('.');
-  if (pidDot == std::string_view::npos || pidDot == 0) return 0;
+  if (pidDot == std::string_view::npos || pidDot == 0) return std::nullopt;
   const std::string_view digits = name.substr(pidDot + 1);
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return 0;
-  return pid;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parts.pid);
+  if (error != std::errc() || end != digits.data() + digits.size() || parts.pid <= 0) return std::nullopt;
+  parts.owner = name.substr(1, pidDot - 1);
+  if (parts.owner.empty() || parts.owner == "." || parts.owner == "..") return std::nullopt;
+  return parts;
+}
+
+// A backup outlives its save only when the save was killed before it was done. With its
+// file in place, the backup is a leftover copy of the previous file. Without it, the save
+// was killed between moving the previous file aside and renaming the new one in, and the
+// backup, the only copy left, goes back to its name.
+void SettleStaleBackup(FileSystem& fs, const std::string& backup, const std::string& owner) {
+  struct stat info {};
+  const int error = fs.Lstat(owner, info);
+  if (error != 0 && error != ENOENT) return;
+  // A running process may save that file in the meantime; the old copy must not replace
+  // its new one. Where the file system cannot refuse to replace, the file was missing a
+  // moment ago and a plain rename is the best there is.
+  int renamed = error == 0 ? EEXIST : Retrying([&] { return fs.RenameNoReplace(backup, owner); });
+  if (renamed == EINVAL || renamed == ENOSYS) renamed = Retrying([&] { return fs.Rename(backup, owner); });
+  if (renamed == EEXIST) (void)fs.Unlink(backup);
 }
 
 // Whether the kernel lacks O_TMPFILE (older kernels report EISDIR for it) or the file
@@ -80,6 +108,8 @@ bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error ==
 
 AtomicFile::AtomicFile(const std::string& path, FileSystem& fs) : fs_(fs), path_(path), target_(path) {
   ResolveLinks();
+  // Before the target is looked at: tidying may put a previous file back in its place.
+  TidyFolder();
   Inspect();
 }
 
@@ -123,21 +153,33 @@ bool AtomicFile::SameFileAs(const AtomicFile& other) const {
 }
 
 void AtomicFile::Create() {
-  RemoveStaleTemporaries();
-  if (!OpenUnnamed()) OpenNamed();
+  if (!CanNameUnnamedFiles() || !OpenUnnamed()) OpenNamed();
 }
 
-// Temporaries of processes that still run are theirs; only those whose process has gone
-// are removed. This is tidying: a folder that cannot be listed does not stop the save.
-void AtomicFile::RemoveStaleTemporaries() {
+// Temporary and backup files of processes that still run are theirs; only those whose
+// process has gone are touched. This is tidying: a folder that cannot be listed does not
+// stop the save.
+void AtomicFile::TidyFolder() {
   const std::string folder = FolderOf(target_);
   std::vector<std::string> names;
   if (fs_.ListFolder(folder, names) != 0) return;
   for (const std::string& name : names) {
-    const pid_t owner = TemporaryOwner(name);
-    if (owner == 0 || owner == ::getpid()) continue;
-    if (fs_.ProbeProcess(owner) == ESRCH) (void)fs_.Unlink(JoinPath(folder, name));
+    const std::optional<SiblingParts> parts = ParseSiblingName(name);
+    if (!parts || parts->pid == ::getpid() || fs_.ProbeProcess(parts->pid) != ESRCH) continue;
+    const std::string path = JoinPath(folder, name);
+    if (parts->backup)
+      SettleStaleBackup(fs_, path, JoinPath(folder, parts->owner));
+    else
+      (void)fs_.Unlink(path);
   }
+}
+
+// An unnamed file gets its name through the process's list of open files (see
+// FileSystem::LinkOpenFile). Where that list cannot be reached, the file could be written
+// in full and then not be named, so a named temporary file is used from the start.
+bool AtomicFile::CanNameUnnamedFiles() {
+  struct stat info {};
+  return fs_.Stat(kOwnOpenFiles, info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool AtomicFile::OpenUnnamed() {

@@ -2,15 +2,19 @@
 // Writing files so that each is replaced completely or not at all. Every file the core
 // writes goes through here: the library and its index, bitmaps, PNG files and exports.
 //
-// The new contents go to a temporary file in the target's own folder: where the file
-// system allows it an unnamed one (O_TMPFILE) that only gets a name once it is complete,
-// else a hidden file named ".NAME.PID.XXXXXXXX.tmp". Each is flushed to disk before any
-// is renamed over its target, and the files a save replaces are kept under backup names
-// until all of them are in place, so a failure part way puts every previous file back.
-// A save killed part way can only leave a named temporary, whose name carries the pid of
-// its process; the next save into that folder removes the ones of processes that have
-// gone. The target's permission bits are kept, and its owner and group where the process
-// may set them; a symbolic link is followed to its target and stays a link.
+// The new contents go to a temporary file in the target's own folder: an unnamed one
+// (O_TMPFILE) that only gets a name once it is complete, where the file system offers it
+// and the process can reach its list of open files (/proc/self/fd) to name it by; else a
+// hidden file named ".NAME.PID.XXXXXXXX.tmp". Each is flushed to disk before any is
+// renamed over its target, and the files a save replaces are kept under backup names
+// (".NAME.PID.XXXXXXXX.bak") until all of them are in place, so a failure part way puts
+// every previous file back. A save killed part way can leave named temporaries and
+// backups, whose names carry the pid of their process; the next save into that folder
+// tidies those of processes that have gone: a temporary is removed, a backup too when its
+// file is in place, and a backup whose file is missing (the save was killed after moving
+// the previous file aside, where there are no hard links) is renamed back to it. The
+// target's permission bits are kept, and its owner and group where the process may set
+// them; a symbolic link is followed to its target and stays a link.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -26,8 +30,9 @@ namespace zil {
 
 class AtomicFile {
  public:
-  // Follows symbolic links at `path` to the file they lead to and looks at what is there.
-  // Throws FileWriteError when that is a folder or cannot be examined.
+  // Follows symbolic links at `path` to the file they lead to, tidies that file's folder
+  // of what killed saves left, and looks at what is there. Throws FileWriteError when
+  // that is a folder or cannot be examined.
   explicit AtomicFile(const std::string& path, FileSystem& fs = DefaultFileSystem());
   // Closes and removes a temporary file that was not put in place.
   ~AtomicFile();
@@ -43,7 +48,7 @@ class AtomicFile {
   bool SameFileAs(const AtomicFile& other) const;
 
   // Each of these throws FileWriteError "cannot write PATH: cause".
-  // Creates the temporary file, first removing stale ones of gone processes.
+  // Creates the temporary file.
   void Create();
   void Write(const std::uint8_t* data, std::size_t size);
   // Writes all bytes of `pieces` (which it may change on the way) in few calls.
@@ -59,7 +64,8 @@ class AtomicFile {
   [[noreturn]] void Fail(int error) const;
   void ResolveLinks();
   void Inspect();
-  void RemoveStaleTemporaries();
+  void TidyFolder();
+  bool CanNameUnnamedFiles();
   bool OpenUnnamed();
   void OpenNamed();
   void KeepOwnerAndMode();

@@ -57,14 +57,17 @@ class PosixFileSystem final : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override {
     return ErrorOf(std::rename(from.c_str(), to.c_str()));
   }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    return ErrorOf(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+  }
   int Link(const std::string& existing, const std::string& newPath) override {
     return ErrorOf(::link(existing.c_str(), newPath.c_str()));
   }
   int LinkOpenFile(int fd, const std::string& newPath) override {
     // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's entry under /proc
-    // names the same unnamed file for everyone. Without /proc, a privileged process
-    // still gets there the direct way.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    // names the same unnamed file for everyone. Should that entry not be found, a
+    // privileged process still gets there the direct way.
+    const std::string self = std::string(kOwnOpenFiles) + "/" + std::to_string(fd);
     const int error = ErrorOf(::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, newPath.c_str(), AT_SYMLINK_FOLLOW));
     if (error != ENOENT) return error;
     return ErrorOf(::linkat(fd, "", AT_FDCWD, newPath.c_str(), AT_EMPTY_PATH));

@@ -15,6 +15,10 @@ namespace zil {
 // The most pieces one Writev may take (IOV_MAX of the platforms this runs on).
 constexpr int kMaxWritePieces = 1024;
 
+// The folder that lists the open files of the process, through which LinkOpenFile names
+// an unnamed file.
+inline constexpr const char* kOwnOpenFiles = "/proc/self/fd";
+
 // Every call returns 0 on success or an errno value on failure; none of them retries
 // on EINTR or loops over short writes: the caller does that.
 class FileSystem {
@@ -41,8 +45,12 @@ class FileSystem {
   // The descriptor is released even when an error is returned.
   virtual int Close(int fd) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Like Rename, but EEXIST when `to` is there (renameat2 with RENAME_NOREPLACE); EINVAL
+  // or ENOSYS where the file system or kernel cannot promise that.
+  virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
   virtual int Link(const std::string& existing, const std::string& newPath) = 0;
-  // Gives the open file `fd` (made with O_TMPFILE, so it has no name yet) the name `newPath`.
+  // Gives the open file `fd` (made with O_TMPFILE, so it has no name yet) the name
+  // `newPath`, through its entry in kOwnOpenFiles.
   virtual int LinkOpenFile(int fd, const std::string& newPath) = 0;
   virtual int Unlink(const std::string& path) = 0;
   // The names in `folder`, without "." and "..".

@@ -106,57 +106,85 @@ TEST_F(AtomicFileTest, OwnerGroupAndModeAreKept) {
   EXPECT_EQ(ReadAll(path), (Bytes{9, 9}));
 }
 
-// A save killed part way leaves nothing behind when the unnamed temporary file is used,
-// and a named one that the next save into the folder removes otherwise. Temporary files
-// of processes that still run are left alone, and so is every other file.
-TEST_F(AtomicFileTest, AKilledSaveLeavesNoTemporaryForGood) {
+// A save killed part way leaves nothing behind for good. Killed while writing, it leaves
+// nothing when the unnamed temporary file is used, else a named one that the next save into
+// the folder removes. Killed just before renaming the new file in, it leaves that temporary
+// and a backup of the previous file: the next save removes the backup when the previous file
+// is still in place, and puts it back when it had been moved aside (no hard links). Files of
+// processes that still run are left alone, and so is every other file.
+TEST_F(AtomicFileTest, AKilledSaveLeavesNoTemporaryOrBackupForGood) {
   const int probe = ::open(folder_.Root().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   const bool unnamedFiles = probe >= 0;
   if (probe >= 0) ::close(probe);
 
-  for (const bool named : {false, true}) {
-    SCOPED_TRACE(named ? "named temporary files" : "unnamed temporary files");
-    if (!named && !unnamedFiles) continue;  // the file system offers none
+  const struct {
+    const char* name;
+    bool noUnnamedFiles;
+    bool noHardLinks;
+    const char* dieAt;
+    int dieAtCall;
+    std::multiset<std::string> leftOver;  // the endings of the files the killed save leaves
+    bool targetMissing;                   // until the next save puts it back
+  } cases[] = {
+      {"killed while writing an unnamed temporary file", false, false, "write", 1, {}, false},
+      {"killed while writing a named temporary file", true, false, "write", 1, {".tmp"}, false},
+      {"killed before renaming in, backup a second name", false, false, "rename", 1, {".tmp", ".bak"}, false},
+      // The first rename moves the previous file aside.
+      {"killed before renaming in, previous file moved aside", false, true, "rename", 2, {".tmp", ".bak"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Only an unnamed temporary file leaves nothing, and this file system may offer none.
+    if (c.leftOver.empty() && !unnamedFiles) continue;
     fs::remove_all(folder_.Root());
     fs::create_directory(folder_.Root());
     const std::string path = folder_.Write("frame.bmp", "old");
-    // A temporary file of a running process (pid 1 always runs), and files that only
-    // look a little like a temporary file.
-    const std::set<std::string> others = {".frame.bmp.1.0badcafe.tmp", ".notes.tmp", "x.77.0badcafe.tmp"};
-    for (const std::string& name : others) folder_.Write(name, "keep");
+    // Files of a running process (pid 1 always runs), one of them a backup whose file is
+    // missing, and files that only look a little like a temporary or backup file.
+    std::set<std::string> others = {".frame.bmp.1.0badcafe.tmp", ".frame.bmp.1.0badcafe.bak",
+                                    ".gone.bmp.1.0badcafe.bak", ".notes.tmp", "x.77.0badcafe.tmp"};
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       test_support::FaultyFileSystem dying;
-      dying.noUnnamedFiles = named;
-      dying.dieAtWrite = true;
+      dying.noUnnamedFiles = c.noUnnamedFiles;
+      dying.noHardLinks = c.noHardLinks;
+      dying.dieAt = c.dieAt;
+      dying.dieAtCall = c.dieAtCall;
       try {
         WriteFileAtomically(path, Bytes(100000, 1), dying);
       } catch (...) {
       }
-      ::_exit(0);  // not reached: the write kills the process
+      ::_exit(0);  // not reached: the process is killed part way
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+    // Look-alikes of the process now gone: no file name, no leading dot, a short tag.
+    const std::string pid = std::to_string(child);
+    for (const std::string& name :
+         {".." + pid + ".0badcafe.bak", "frame.bmp." + pid + ".0badcafe.bak", ".frame.bmp." + pid + ".badcafe.bak"})
+      others.insert(name);
+    for (const std::string& name : others) folder_.Write(name, "keep");
 
     std::set<std::string> expected = others;
     expected.insert("frame.bmp");
-    std::set<std::string> leftOver = Listing();
-    for (const std::string& name : expected) leftOver.erase(name);
-    if (named) {
-      ASSERT_EQ(leftOver.size(), 1u) << "the killed save left no named temporary file";
-      EXPECT_EQ(leftOver.begin()->rfind(".frame.bmp." + std::to_string(child) + ".", 0), 0u) << *leftOver.begin();
-    } else {
-      EXPECT_TRUE(leftOver.empty()) << *leftOver.begin();
+    std::multiset<std::string> leftOver;
+    for (const std::string& name : Listing()) {
+      if (expected.count(name) != 0) continue;
+      EXPECT_EQ(name.rfind(".frame.bmp." + pid + ".", 0), 0u) << name;
+      leftOver.insert(name.substr(name.size() - 4));
     }
-    EXPECT_EQ(ReadAll(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(leftOver, c.leftOver);
+    EXPECT_EQ(fs::exists(path), !c.targetMissing);
 
     // The next save into the folder, of another file, tidies up.
     WriteFileAtomically(Path("other.bmp"), Bytes{7});
     expected.insert("other.bmp");
     EXPECT_EQ(Listing(), expected);
+    EXPECT_EQ(ReadAll(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_FALSE(fs::exists(Path("gone.bmp")));
   }
 }
 

@@ -432,6 +432,7 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
     bool oldIndex;
     bool noHardLinks;
     bool noUnnamedFiles;
+    bool noProc = false;
   };
   const Setup setups[] = {
       {"library and index", true, true, false, false},
@@ -440,6 +441,7 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
       {"library and index, no hard links", true, true, true, false},
       {"library and index, named temporary files", true, true, false, true},
       {"no files yet, named temporary files", false, false, false, true},
+      {"library and index, no /proc", true, true, false, false, true},
   };
   for (const Setup& setup : setups) {
     SCOPED_TRACE(setup.name);
@@ -461,6 +463,7 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
       faulty.error = failAt % 2 == 0 ? ENOSPC : EIO;
       faulty.noHardLinks = setup.noHardLinks;
       faulty.noUnnamedFiles = setup.noUnnamedFiles;
+      faulty.noProc = setup.noProc;
       std::string reason;
       try {
         SaveLibrary(Path("f.zil"), newDoc, faulty);
@@ -474,10 +477,12 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
         ASSERT_NO_THROW(LoadLibrary(Path("f.zil"), loaded, nullptr));
         ExpectSameDocument(newDoc, loaded);
         EXPECT_EQ(ReadAll(Path("f.ZIX")).size(), 48u + 4 * 602);
-        // Only keeping the permission bits, removing a backup, closing the folder and
-        // tidying stale temporary files may fail without failing the save: the new files
-        // are in place and flushed by then, or the tidying is not needed for them.
-        const std::set<std::string> tolerated = {"fchmod", "unlink", "close folder", "list folder", "probe process"};
+        // Only keeping the permission bits, removing a backup, closing the folder,
+        // tidying stale files and looking for /proc may fail without failing the save: the
+        // new files are in place and flushed by then, the tidying is not needed for them,
+        // or a named temporary file does the work of an unnamed one.
+        const std::set<std::string> tolerated = {"fchmod",      "unlink",        "close folder",
+                                                 "list folder", "probe process", "look at /proc"};
         if (failureInjected && tolerated.count(faulty.failedCall) == 0)
           ADD_FAILURE() << "save succeeded although " << faulty.failedCall << " failed";
         if (!failureInjected) {

@@ -17,8 +17,9 @@
 namespace zil::test_support {
 
 // Passes every call to the real file system, except that call number `failAt` fails with
-// `error`; it can also hand out writes in small pieces, interrupted now and then, and
-// pretend that the file system has no hard links or no unnamed temporary files.
+// `error`; it can also hand out writes in small pieces, interrupted now and then, pretend
+// that the file system has no hard links or no unnamed temporary files, or that /proc is
+// not there (and the process has no privilege to name an unnamed file without it).
 class FaultyFileSystem : public FileSystem {
  public:
   int failAt = 0;
@@ -26,14 +27,18 @@ class FaultyFileSystem : public FileSystem {
   bool smallWrites = false;
   bool noHardLinks = false;
   bool noUnnamedFiles = false;
-  // The process kills itself at its first write, as a save killed part way.
-  bool dieAtWrite = false;
+  bool noProc = false;
+  // The process kills itself just before call number `dieAtCall` of the kind `dieAt`
+  // ("write", "rename" ...), as a save killed part way.
+  std::string dieAt;
+  int dieAtCall = 1;
   int calls = 0;
   std::string failedCall;
 
   int Stat(const std::string& path, struct stat& info) override {
-    if (const int e = Check("stat")) return e;
-    return real_.Stat(path, info);
+    const bool inProc = path.starts_with("/proc/");
+    if (const int e = Check(inProc ? "look at /proc" : "stat")) return e;
+    return inProc && noProc ? ENOENT : real_.Stat(path, info);
   }
   int Lstat(const std::string& path, struct stat& info) override {
     if (const int e = Check("lstat")) return e;
@@ -56,7 +61,6 @@ class FaultyFileSystem : public FileSystem {
   }
   int Write(int fd, const void* data, std::size_t size, std::size_t& written) override {
     if (const int e = Check("write")) return e;
-    if (dieAtWrite) ::kill(::getpid(), SIGKILL);
     if (smallWrites) {
       if (++writes_ % 3 == 0) return EINTR;
       size = std::min<std::size_t>(size, 777);
@@ -65,7 +69,6 @@ class FaultyFileSystem : public FileSystem {
   }
   int Writev(int fd, const struct iovec* pieces, int count, std::size_t& written) override {
     if (const int e = Check("write")) return e;
-    if (dieAtWrite) ::kill(::getpid(), SIGKILL);
     if (!smallWrites) return real_.Writev(fd, pieces, count, written);
     if (++writes_ % 3 == 0) return EINTR;
     // Pass on at most 777 bytes, cutting the pieces where that limit falls.
@@ -98,13 +101,17 @@ class FaultyFileSystem : public FileSystem {
     if (const int e = Check("rename")) return e;
     return real_.Rename(from, to);
   }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (const int e = Check("rename")) return e;
+    return real_.RenameNoReplace(from, to);
+  }
   int Link(const std::string& existing, const std::string& newPath) override {
     if (const int e = Check("link")) return e;
     return noHardLinks ? EPERM : real_.Link(existing, newPath);
   }
   int LinkOpenFile(int fd, const std::string& newPath) override {
     if (const int e = Check("link")) return e;
-    return real_.LinkOpenFile(fd, newPath);
+    return noProc ? ENOENT : real_.LinkOpenFile(fd, newPath);
   }
   int Unlink(const std::string& path) override {
     if (const int e = Check("unlink")) return e;
@@ -121,12 +128,14 @@ class FaultyFileSystem : public FileSystem {
 
  private:
   int Check(const char* name) {
+    if (name == dieAt && ++deathCount_ == dieAtCall) ::kill(::getpid(), SIGKILL);
     if (++calls != failAt) return 0;
     failedCall = name;
     return error;
   }
   FileSystem& real_ = DefaultFileSystem();
   int writes_ = 0;
+  int deathCount_ = 0;
   std::set<int> folders_;
 };
 
