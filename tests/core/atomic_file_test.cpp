@@ -139,6 +139,7 @@ TEST_F(AtomicFileTest, AKilledSaveLeavesNoTemporaryOrBackupForGood) {
     fs::remove_all(folder_.Root());
     fs::create_directory(folder_.Root());
     const std::string path = folder_.Write("frame.bmp", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);  // a mode no usual umask gives a new file
     // Files of a running process (pid 1 always runs), one of them a backup whose file is
     // missing, and files that only look a little like a temporary or backup file.
     std::set<std::string> others = {".frame.bmp.1.0badcafe.tmp", ".frame.bmp.1.0badcafe.bak",
@@ -177,14 +178,29 @@ TEST_F(AtomicFileTest, AKilledSaveLeavesNoTemporaryOrBackupForGood) {
       leftOver.insert(name.substr(name.size() - 4));
     }
     EXPECT_EQ(leftOver, c.leftOver);
-    EXPECT_EQ(fs::exists(path), !c.targetMissing);
+    if (c.targetMissing)
+      EXPECT_FALSE(fs::exists(path));
+    else
+      EXPECT_EQ(ReadAll(path), (Bytes{'o', 'l', 'd'}));
 
-    // The next save into the folder, of another file, tidies up.
+    // The next save into the folder, of another file, tidies up and puts a previous file
+    // that had been moved aside back, with its mode.
     WriteFileAtomically(Path("other.bmp"), Bytes{7});
     expected.insert("other.bmp");
     EXPECT_EQ(Listing(), expected);
     EXPECT_EQ(ReadAll(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0604));
     EXPECT_FALSE(fs::exists(Path("gone.bmp")));
+
+    // A save of that file itself after such a kill finds the previous file back in place
+    // before it looks at it, so keeps its mode.
+    if (c.targetMissing) {
+      ASSERT_EQ(::rename(path.c_str(), Path(".frame.bmp." + pid + ".0badcafe.bak").c_str()), 0);
+      WriteFileAtomically(path, Bytes{8});
+      EXPECT_EQ(Listing(), expected);
+      EXPECT_EQ(ReadAll(path), Bytes{8});
+      EXPECT_EQ(fs::status(path).permissions(), fs::perms(0604));
+    }
   }
 }
 
