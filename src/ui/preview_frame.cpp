@@ -45,7 +45,7 @@ bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Di
 }
 
 void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom) {
-  canvas.SetPenColor(DeviceFromColorRef(kGuideGrey));
+  canvas.SetPenColor(PixelSurface::ColorMatch(kGuideGrey));
   for (int i = 1; i <= 11; ++i) {
     canvas.MoveTo(0, 16 * i * zoom);
     canvas.LineTo(width, 16 * i * zoom);
@@ -54,7 +54,7 @@ void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom)
     canvas.MoveTo(24 * i * zoom, 0);
     canvas.LineTo(24 * i * zoom, height);
   }
-  canvas.SetPenColor(DeviceFromColorRef(kGuideSilver));
+  canvas.SetPenColor(PixelSurface::ColorMatch(kGuideSilver));
   canvas.MoveTo(0, 112 * zoom);
   canvas.LineTo(width, 112 * zoom);
   canvas.MoveTo(96 * zoom, 0);

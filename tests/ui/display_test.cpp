@@ -67,10 +67,10 @@ TEST(SurfaceTest, SizeColoursAndFill) {
   }
   surface.Fill(1);  // nothing to fill, nothing happens
 
-  // Device values are 0x00RRGGBB; colours of the form 0x00BBGGRR are turned round.
+  // Device values are 0x00RRGGBB, an RGB colour without its alpha.
   EXPECT_EQ(PixelSurface::ColorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
-  EXPECT_EQ(PixelSurface::ColorMatch(0x00FF0000u), 0x000000FFu);  // blue
-  EXPECT_EQ(PixelSurface::ColorMatch(0x00563412u), 0x00123456u);
+  EXPECT_EQ(PixelSurface::ColorMatch(qRgb(0, 0, 255)), 0x000000FFu);  // blue
+  EXPECT_EQ(PixelSurface::ColorMatch(qRgba(0x12, 0x34, 0x56, 0x80)), 0x00123456u);
   EXPECT_EQ(PixelSurface::ColorMatch(QColor(Qt::black)), PixelSurface::kColorKey);
 }
 
@@ -223,40 +223,40 @@ class DXDrawTest : public ::testing::Test {
 
 TEST_F(DXDrawTest, InitialisesWhenShownAndFollowsItsSize) {
   int initialised = 0;
-  draw.OnInitialize = [&] {
+  draw.onInitialize = [&] {
     ++initialised;
-    EXPECT_TRUE(draw.CanDraw());
+    EXPECT_TRUE(draw.canDraw());
   };
-  EXPECT_FALSE(draw.CanDraw());
+  EXPECT_FALSE(draw.canDraw());
   draw.show();
   EXPECT_EQ(initialised, 1);
-  EXPECT_EQ(draw.Surface().Width(), 40);
-  EXPECT_EQ(draw.Surface().Height(), 30);
+  EXPECT_EQ(draw.surface().Width(), 40);
+  EXPECT_EQ(draw.surface().Height(), 30);
   draw.hide();
   draw.show();
   EXPECT_EQ(initialised, 1);
 
   draw.resize(64, 48);
-  EXPECT_EQ(draw.Surface().Width(), 64);
-  EXPECT_EQ(draw.Surface().Height(), 48);
-  draw.SetAutoSize(false);
+  EXPECT_EQ(draw.surface().Width(), 64);
+  EXPECT_EQ(draw.surface().Height(), 48);
+  draw.setAutoSize(false);
   draw.resize(50, 50);
-  EXPECT_EQ(draw.Surface().Width(), 64);
+  EXPECT_EQ(draw.surface().Width(), 64);
 }
 
 TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
-  draw.Initialize();
+  draw.initialize();
   bool hadSurface = false;
   int finalised = 0;
-  draw.OnFinalize = [&] {
+  draw.onFinalize = [&] {
     ++finalised;
-    hadSurface = draw.CanDraw();
+    hadSurface = draw.canDraw();
   };
-  draw.Finalize();
+  draw.finalize();
   EXPECT_TRUE(hadSurface);
-  EXPECT_FALSE(draw.CanDraw());
-  EXPECT_TRUE(draw.Surface().Empty());
-  draw.Finalize();
+  EXPECT_FALSE(draw.canDraw());
+  EXPECT_TRUE(draw.surface().Empty());
+  draw.finalize();
   EXPECT_EQ(finalised, 1);
 
   // The destructor finalises a control still initialised.
@@ -264,31 +264,31 @@ TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
   {
     PreviewWidget other;
     other.resize(10, 10);
-    other.OnFinalize = [&] { ++finalised; };
-    other.Initialize();
+    other.onFinalize = [&] { ++finalised; };
+    other.initialize();
   }
   EXPECT_EQ(finalised, 1);
 }
 
 TEST_F(DXDrawTest, PresentingCopiesTheBackBufferCentred) {
   draw.show();
-  draw.Surface().Fill(0x00336699);
-  draw.Surface().Row(0)[0] = 0x00FF0000;
-  draw.Flip();
+  draw.surface().Fill(0x00336699);
+  draw.surface().Row(0)[0] = 0x00FF0000;
+  draw.present();
   QImage shown = draw.grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shown.pixel(39, 29) & 0xFFFFFF, 0x336699u);
 
   // A back buffer smaller than the control sits in its middle, black around it.
-  draw.SetAutoSize(false);
+  draw.setAutoSize(false);
   draw.resize(60, 40);
-  EXPECT_EQ(draw.PresentOrigin(), QPoint(10, 5));
+  EXPECT_EQ(draw.presentOrigin(), QPoint(10, 5));
   shown = draw.grab().toImage();
   EXPECT_EQ(shown.pixel(10, 5) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shown.pixel(49, 34) & 0xFFFFFF, 0x336699u);
   EXPECT_EQ(shown.pixel(9, 5) & 0xFFFFFF, 0u);
   EXPECT_EQ(shown.pixel(50, 34) & 0xFFFFFF, 0u);
-  EXPECT_GT(draw.RefreshPeriodNs(), 0);
+  EXPECT_GT(draw.refreshPeriodNs(), 0);
 }
 
 // Counts the paint events of one widget.
@@ -301,39 +301,19 @@ class PaintCounter : public QObject {
   }
 };
 
-TEST_F(DXDrawTest, FlipRepaintsOnlyWhenTheFrameChanged) {
+TEST_F(DXDrawTest, PresentRepaintsOnce) {
   draw.show();
-  draw.Surface().Fill(0x00102030);
-  draw.Flip();
+  draw.surface().Fill(0x00102030);
+  draw.present();
   RunEvents(30);
   PaintCounter counter;
   draw.installEventFilter(&counter);
-  draw.Flip();  // the same frame once more
-  RunEvents(30);
-  EXPECT_EQ(counter.Paints, 0);
-  draw.Surface().Row(29)[39] = 0x00FFFFFF;
-  draw.Flip();
+  draw.surface().Row(29)[39] = 0x00FFFFFF;
+  draw.present();
   RunEvents(30);
   EXPECT_EQ(counter.Paints, 1);
-  // A new size is a new frame, even with equal pixels.
-  draw.resize(20, 20);
-  RunEvents(30);
-  counter.Paints = 0;
-  draw.Surface().Fill(0x00102030);
-  draw.Flip();
   RunEvents(30);
   EXPECT_EQ(counter.Paints, 1);
-}
-
-TEST(FrameTimerTest, LagCountIsWholeIntervalsAtLeastOne) {
-  struct Case {
-    std::int64_t Elapsed;
-    int Interval, Lag;
-  } cases[] = {{0, 0, 1},       {5, 0, 5},     {5, 1, 5},
-               {199, 200, 1},   {200, 200, 1}, {401, 200, 2},
-               {1000, 100, 10}, {7, -3, 7},    {std::int64_t{1} << 40, 1, 0x7FFFFFFF}};
-  for (const Case& c : cases)
-    EXPECT_EQ(FrameTimer::LagCount(c.Elapsed, c.Interval), c.Lag) << c.Elapsed << " / " << c.Interval;
 }
 
 TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {
@@ -344,44 +324,39 @@ TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {
 
 TEST(FrameTimerTest, TicksAtItsIntervalWhileEnabled) {
   FrameTimer timer;
-  timer.SetActiveOnly(false);
-  timer.SetInterval(40);
-  std::vector<int> lags;
+  timer.setActiveOnly(false);
+  timer.setInterval(40);
   QElapsedTimer clock;
   clock.start();
   std::vector<qint64> times;
-  timer.OnTimer = [&](int lag) {
-    lags.push_back(lag);
-    times.push_back(clock.elapsed());
-  };
-  RunEventsUntil([&] { return lags.size() >= 3; });
+  timer.onTick = [&] { times.push_back(clock.elapsed()); };
+  RunEventsUntil([&] { return times.size() >= 3; });
   const qint64 elapsed = clock.elapsed();
-  ASSERT_GE(lags.size(), 3u);
+  ASSERT_GE(times.size(), 3u);
   // No tick comes early: at most one per 40 ms, and the first at once.
-  EXPECT_LE(static_cast<qint64>(lags.size()), elapsed / 40 + 1);
+  EXPECT_LE(static_cast<qint64>(times.size()), elapsed / 40 + 1);
   for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 39);
-  for (int lag : lags) EXPECT_GE(lag, 1);
 
-  timer.SetEnabled(false);
-  EXPECT_FALSE(timer.Running());
-  const std::size_t before = lags.size();
+  timer.setEnabled(false);
+  EXPECT_FALSE(timer.isRunning());
+  const std::size_t before = times.size();
   RunEvents(100);
-  EXPECT_EQ(lags.size(), before);
+  EXPECT_EQ(times.size(), before);
 }
 
 TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
   PreviewWidget draw;
   FrameTimer timer;
-  timer.SetActiveOnly(false);
-  timer.SetInterval(0);
-  timer.SetDisplay(&draw);
+  timer.setActiveOnly(false);
+  timer.setInterval(0);
+  timer.setDisplay(&draw);
   int ticks = 0;
-  timer.OnTimer = [&](int) { ++ticks; };
+  timer.onTick = [&] { ++ticks; };
   QElapsedTimer clock;
   clock.start();
   RunEventsUntil([&] { return ticks >= 2; });
   RunEvents(100);
-  const double periods = static_cast<double>(clock.nsecsElapsed()) / static_cast<double>(draw.RefreshPeriodNs());
+  const double periods = static_cast<double>(clock.nsecsElapsed()) / static_cast<double>(draw.refreshPeriodNs());
   EXPECT_GE(ticks, 2);
   EXPECT_LE(ticks, periods + 1);
 }
@@ -389,15 +364,15 @@ TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
 TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
   FrameTimer timer;
   int ticks = 0;
-  timer.OnTimer = [&](int) { ++ticks; };
+  timer.onTick = [&] { ++ticks; };
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
     RunEventsUntil([&] { return ticks > 0; });
     EXPECT_GT(ticks, 0);
   } else {
     RunEvents(50);
     EXPECT_EQ(ticks, 0);
-    EXPECT_FALSE(timer.Running());
-    timer.SetActiveOnly(false);
+    EXPECT_FALSE(timer.isRunning());
+    timer.setActiveOnly(false);
     RunEventsUntil([&] { return ticks > 0; });
     EXPECT_GT(ticks, 0);
   }
@@ -405,9 +380,9 @@ TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
 
 TEST(FrameTimerTest, ATickWithinATickIsNotRaised) {
   FrameTimer timer;
-  timer.SetActiveOnly(false);
+  timer.setActiveOnly(false);
   int depth = 0, deepest = 0, ticks = 0;
-  timer.OnTimer = [&](int) {
+  timer.onTick = [&] {
     ++ticks;
     deepest = std::max(deepest, ++depth);
     if (ticks == 1) RunEvents(60);  // like a message box opened by the handler

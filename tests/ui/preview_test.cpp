@@ -64,7 +64,7 @@ class PreviewFrameTest : public ::testing::Test {
 
   // One layer per entry, slot 0 first; a null entry is a slot that draws nothing.
   bool Draw(const std::vector<const ImageEntry*>& inSlots, int zoom, bool hideGrid = false,
-            std::uint32_t backColor = kPreviewBlue) {
+            QRgb backColor = kPreviewBlue) {
     std::vector<PreviewLayer> layers;
     for (const ImageEntry* entry : inSlots) {
       layers.push_back([this, entry](Dib& target, int& px, int& py) {
@@ -122,7 +122,7 @@ TEST_F(PreviewFrameTest, GuideLinesLieAtTheirPlacesAtEveryZoom) {
 TEST_F(PreviewFrameTest, HiddenGridLeavesBackgroundAndImagesOnly) {
   SizeFor(1);
   const ImageEntry image = SolidEntry(4, 4, 1, 0, 0);
-  ASSERT_TRUE(Draw({&image}, 1, /*hideGrid=*/true, 0x00123456));
+  ASSERT_TRUE(Draw({&image}, 1, /*hideGrid=*/true, qRgb(0x56, 0x34, 0x12)));
   for (int y = 0; y < back.Height(); ++y) {
     for (int x = 0; x < back.Width(); ++x) {
       const bool inImage = x >= 72 && x < 76 && y >= 96 && y < 100;

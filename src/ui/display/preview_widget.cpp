@@ -282,19 +282,18 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-PreviewWidget::~PreviewWidget() { Finalize(); }
+PreviewWidget::~PreviewWidget() { finalize(); }
 
-void PreviewWidget::Initialize() {
+void PreviewWidget::initialize() {
   if (initialized_) return;
   backBuffer_.SetSize(width(), height());
   backBuffer_.Fill(0);
   initialized_ = true;
-  if (OnInitialize) OnInitialize();
+  if (onInitialize) onInitialize();
 }
 
-void PreviewWidget::Finalize() {
+void PreviewWidget::finalize() {
   if (!initialized_) return;
-  ForgetPresented();
   // The surfaces stay until the handler is done with them, even when it raises.
   struct Release {
     PreviewWidget& draw;
@@ -303,52 +302,34 @@ void PreviewWidget::Finalize() {
       draw.initialized_ = false;
     }
   } release{*this};
-  if (OnFinalize) OnFinalize();
+  if (onFinalize) onFinalize();
 }
 
-void PreviewWidget::Flip() {
-  if (!CanDraw()) return;
-  // A frame equal to the one last presented changes nothing on the screen: the
-  // copy into the window, the costly part of an idle preview, is left out.
-  const std::size_t count = static_cast<std::size_t>(backBuffer_.Width()) * backBuffer_.Height();
-  const std::size_t bytes = count * sizeof(std::uint32_t);
-  if (presentedWidth_ == backBuffer_.Width() && presentedHeight_ == backBuffer_.Height() &&
-      std::memcmp(presented_.data(), backBuffer_.Row(0), bytes) == 0) {
-    return;
-  }
-  presented_.resize(count);
-  std::memcpy(presented_.data(), backBuffer_.Row(0), bytes);
-  presentedWidth_ = backBuffer_.Width();
-  presentedHeight_ = backBuffer_.Height();
-  update();
+void PreviewWidget::present() {
+  if (canDraw()) update();
 }
 
-std::int64_t PreviewWidget::RefreshPeriodNs() const {
+std::int64_t PreviewWidget::refreshPeriodNs() const {
   const QScreen* shown = screen();
   qreal rate = shown != nullptr ? shown->refreshRate() : 0.0;
   if (!(rate >= 20.0 && rate <= 500.0)) rate = 60.0;  // unknown or implausible
   return static_cast<std::int64_t>(1e9 / rate);
 }
 
-QPoint PreviewWidget::PresentOrigin() const {
+QPoint PreviewWidget::presentOrigin() const {
   return QPoint((width() - backBuffer_.Width()) / 2, (height() - backBuffer_.Height()) / 2);
 }
 
 void PreviewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // An error of the initialisation (or of its handler) ends here, in the error box.
-  if (autoInitialize_ && !initialized_) {
+  if (!initialized_) {
     try {
-      Initialize();
+      initialize();
     } catch (const std::exception& error) {
       ShowErrorBox(QString::fromUtf8(error.what()));
     }
   }
-}
-
-void PreviewWidget::ForgetPresented() {
-  std::vector<std::uint32_t>().swap(presented_);
-  presentedWidth_ = presentedHeight_ = 0;
 }
 
 void PreviewWidget::resizeEvent(QResizeEvent* event) {
@@ -361,11 +342,12 @@ void PreviewWidget::resizeEvent(QResizeEvent* event) {
   } catch (const std::exception&) {
     backBuffer_.Free();
   }
+  if (onResized) onResized();
 }
 
 void PreviewWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QPoint origin = PresentOrigin();
+  const QPoint origin = presentOrigin();
   if (!backBuffer_.Empty()) {
     // The back buffer's own pixels, wrapped without a copy.
     const QImage frame(reinterpret_cast<const uchar*>(backBuffer_.Row(0)), backBuffer_.Width(), backBuffer_.Height(),

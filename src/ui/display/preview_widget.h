@@ -5,6 +5,7 @@
 //
 // Pixels are device values 0x00RRGGBB (QImage::Format_RGB32's layout), so black is
 // device value 0, which is also every surface's source colour key.
+#include <QColor>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -23,12 +24,6 @@ class Dib;
 namespace zil::ui {
 
 class PixelSurface;
-
-// Converts a colour of the form 0x00BBGGRR (the form the editor keeps its
-// background and guide colours in) to a device value 0x00RRGGBB.
-constexpr std::uint32_t DeviceFromColorRef(std::uint32_t colorRef) {
-  return ((colorRef & 0xFFu) << 16) | (colorRef & 0xFF00u) | ((colorRef >> 16) & 0xFFu);
-}
 
 // Drawing on one surface: a one-pixel solid pen, lines and stretched bitmaps.
 // Coordinates are the surface's; everything is clipped to the surface.
@@ -82,8 +77,8 @@ class PixelSurface {
 
   // The device value for a colour.
   static std::uint32_t ColorMatch(const QColor& color);
-  // The device value for a colour of the form 0x00BBGGRR.
-  static std::uint32_t ColorMatch(std::uint32_t colorRef) { return DeviceFromColorRef(colorRef); }
+  // The device value for an RGB colour (its alpha is dropped).
+  static constexpr std::uint32_t ColorMatch(QRgb rgb) { return rgb & 0x00FFFFFFu; }
 
   // Colours every pixel.
   void Fill(std::uint32_t deviceColor);
@@ -111,11 +106,11 @@ class PixelSurface {
 };
 
 // The preview's display control: a back buffer of the control's size (following
-// it while AutoSize is on), made when the control is first shown (AutoInitialize)
-// and presented into the control by Flip.
+// it while autoSize is on), made when the control is first shown and presented into
+// the control by present().
 //
-// Frames are paced to the screen's refresh: Flip only asks for a repaint, and the
-// frame timer bound to this control (FrameTimer::SetDisplay) does not tick again
+// Frames are paced to the screen's refresh: present() only asks for a repaint, and the
+// frame timer bound to this control (FrameTimer::setDisplay) does not tick again
 // before the next refresh period, so the preview never draws more frames than the
 // screen shows.
 class PreviewWidget : public QWidget {
@@ -125,44 +120,43 @@ class PreviewWidget : public QWidget {
   explicit PreviewWidget(QWidget* parent = nullptr);
   ~PreviewWidget() override;
 
-  bool AutoInitialize() const { return autoInitialize_; }
-  void SetAutoInitialize(bool on) { autoInitialize_ = on; }
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool on) { autoSize_ = on; }
+  bool autoSize() const { return autoSize_; }
+  void setAutoSize(bool on) { autoSize_ = on; }
 
-  // Raised at the end of Initialize, once the back buffer exists.
-  std::function<void()> OnInitialize;
-  // Raised at the start of Finalize, while the back buffer still exists.
-  std::function<void()> OnFinalize;
+  // Raised at the end of initialize, once the back buffer exists.
+  std::function<void()> onInitialize;
+  // Raised at the start of finalize, while the back buffer still exists.
+  std::function<void()> onFinalize;
+  // Raised when the back buffer was made again for a new size (it is black then).
+  std::function<void()> onResized;
 
-  // Makes a back buffer of the control's size and raises OnInitialize. Does
-  // nothing when already initialised. Whatever OnInitialize raises is passed on
+  // Makes a back buffer of the control's size and raises onInitialize. Does
+  // nothing when already initialised. Whatever onInitialize raises is passed on
   // (the control is initialised by then); when the control initialises itself on
   // being shown, the error goes to the application's error box instead.
-  void Initialize();
-  // Raises OnFinalize and releases the back buffer. Does nothing when not
-  // initialised. Owners whose OnFinalize refers to themselves call this before
+  void initialize();
+  // Raises onFinalize and releases the back buffer. Does nothing when not
+  // initialised. Owners whose onFinalize refers to themselves call this before
   // they go; the destructor finalises too.
-  void Finalize();
-  bool Initialized() const { return initialized_; }
+  void finalize();
+  bool isInitialized() const { return initialized_; }
 
   // True when initialised with a back buffer to draw on.
-  bool CanDraw() const { return initialized_ && !backBuffer_.Empty(); }
-  PixelSurface& Surface() { return backBuffer_; }
+  bool canDraw() const { return initialized_ && !backBuffer_.Empty(); }
+  PixelSurface& surface() { return backBuffer_; }
 
   // Presents the back buffer in the control: centred when the sizes differ and
-  // clipped to the control's visible part. Asks for a repaint, unless the frame
-  // equals the one presented last; the pixels are copied when the paint comes,
-  // from the back buffer as it then is.
-  void Flip();
-  void Present() { Flip(); }
+  // clipped to the control's visible part. Asks for a repaint; the pixels are copied
+  // when the paint comes, from the back buffer as it then is. The owner presents only
+  // frames it drew because something changed.
+  void present();
 
   // Time between two refreshes of the screen the control is on (60 a second
   // when the screen does not tell).
-  std::int64_t RefreshPeriodNs() const;
+  std::int64_t refreshPeriodNs() const;
 
   // Where the back buffer's top-left lands in the control.
-  QPoint PresentOrigin() const;
+  QPoint presentOrigin() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -170,13 +164,7 @@ class PreviewWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void ForgetPresented();
-
   PixelSurface backBuffer_;
-  std::vector<std::uint32_t> presented_;  // the frame last presented, to skip equal ones
-  int presentedWidth_ = 0;
-  int presentedHeight_ = 0;
-  bool autoInitialize_ = true;
   bool autoSize_ = true;
   bool initialized_ = false;
 };
