@@ -468,12 +468,12 @@ void LibraryWindow::loadPalette() {
 
 void LibraryWindow::showProgress(int minimum, int maximum) {
   statusPanel_->setFixedHeight(statusPanel_->maximumHeight() + kGaugeHeight);
-  gauge_->SetRange(minimum, maximum);
-  gauge_->SetProgress(0);
+  gauge_->setRange(minimum, maximum);
+  gauge_->setProgress(0);
   gauge_->show();
 }
 
-void LibraryWindow::advanceProgress(int delta) { gauge_->SetProgress(gauge_->Progress() + delta); }
+void LibraryWindow::advanceProgress(int delta) { gauge_->setProgress(gauge_->progress() + delta); }
 
 void LibraryWindow::hideProgress() {
   statusPanel_->setFixedHeight(statusPanel_->maximumHeight() - kGaugeHeight);

@@ -90,7 +90,7 @@ void LibraryWindow::DrawCell(int col, int row, CellCanvas& canvas) {
     }
   }
   const QPalette& colors = grid_->palette();
-  cellNumbers_.Draw(canvas.Target, canvas.Painter.font(), index, cell.Left, cell.Bottom,
+  cellNumbers_.draw(canvas.Target, canvas.Painter.font(), index, cell.Left, cell.Bottom,
                     canvas.Highlighted ? colors.color(QPalette::Highlight) : colors.color(QPalette::Base),
                     canvas.Highlighted ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::Text));
 }

@@ -28,7 +28,7 @@ void MainWindow::initializePreview() {
     scratch_.reset();
   }
   if (!scratch_) throw std::runtime_error("DirectDrawSurface 생성에 실패했습니다.");
-  scratch_->SetSize(preview_->width(), preview_->height());
+  scratch_->setSize(preview_->width(), preview_->height());
   requestPreviewFrame();
 }
 

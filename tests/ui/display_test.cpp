@@ -38,52 +38,52 @@ void RunEventsUntil(Done done, int limitMs = 5000) {
 
 // A surface whose pixels are their own place: 1 + y * width + x (so none is the key).
 void Number(PixelSurface& surface, int width, int height) {
-  surface.SetSize(width, height);
+  surface.setSize(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) surface.Row(y)[x] = static_cast<std::uint32_t>(1 + y * width + x);
+    for (int x = 0; x < width; ++x) surface.row(y)[x] = static_cast<std::uint32_t>(1 + y * width + x);
   }
 }
 
 std::vector<std::uint32_t> Pixels(const PixelSurface& surface) {
   std::vector<std::uint32_t> all;
-  for (int y = 0; y < surface.Height(); ++y) all.insert(all.end(), surface.Row(y), surface.Row(y) + surface.Width());
+  for (int y = 0; y < surface.height(); ++y) all.insert(all.end(), surface.row(y), surface.row(y) + surface.width());
   return all;
 }
 
 TEST(SurfaceTest, SizeColoursAndFill) {
   PixelSurface surface;
-  EXPECT_TRUE(surface.Empty());
-  surface.SetSize(7, 3);
-  EXPECT_EQ(surface.Width(), 7);
-  EXPECT_EQ(surface.Height(), 3);
-  const Rect whole = surface.ClientRect();
+  EXPECT_TRUE(surface.isEmpty());
+  surface.setSize(7, 3);
+  EXPECT_EQ(surface.width(), 7);
+  EXPECT_EQ(surface.height(), 3);
+  const Rect whole = surface.clientRect();
   EXPECT_EQ((std::vector<int>{whole.Left, whole.Top, whole.Right, whole.Bottom}), (std::vector<int>{0, 0, 7, 3}));
-  surface.Fill(0x00ABCDEF);
+  surface.fill(0x00ABCDEF);
   EXPECT_EQ(Pixels(surface), std::vector<std::uint32_t>(21, 0x00ABCDEF));
   for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {5, -3}}) {
-    surface.SetSize(w, h);
-    EXPECT_TRUE(surface.Empty()) << w << " x " << h;
-    EXPECT_EQ(surface.Target().Bits, nullptr);
+    surface.setSize(w, h);
+    EXPECT_TRUE(surface.isEmpty()) << w << " x " << h;
+    EXPECT_EQ(surface.target().Bits, nullptr);
   }
-  surface.Fill(1);  // nothing to fill, nothing happens
+  surface.fill(1);  // nothing to fill, nothing happens
 
   // Device values are 0x00RRGGBB, an RGB colour without its alpha.
-  EXPECT_EQ(PixelSurface::ColorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
-  EXPECT_EQ(PixelSurface::ColorMatch(qRgb(0, 0, 255)), 0x000000FFu);  // blue
-  EXPECT_EQ(PixelSurface::ColorMatch(qRgba(0x12, 0x34, 0x56, 0x80)), 0x00123456u);
-  EXPECT_EQ(PixelSurface::ColorMatch(QColor(Qt::black)), PixelSurface::kColorKey);
+  EXPECT_EQ(PixelSurface::colorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
+  EXPECT_EQ(PixelSurface::colorMatch(qRgb(0, 0, 255)), 0x000000FFu);  // blue
+  EXPECT_EQ(PixelSurface::colorMatch(qRgba(0x12, 0x34, 0x56, 0x80)), 0x00123456u);
+  EXPECT_EQ(PixelSurface::colorMatch(QColor(Qt::black)), PixelSurface::kColorKey);
 }
 
 TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
   PixelSurface surface;
-  surface.SetSize(4, 4);
+  surface.setSize(4, 4);
   try {
-    surface.SetSize(100000, 100000);
+    surface.setSize(100000, 100000);
     FAIL() << "no error";
   } catch (const EOutOfResources& error) {
     EXPECT_STREQ(error.what(), "Surface cannot be made");
   }
-  EXPECT_TRUE(surface.Empty());
+  EXPECT_TRUE(surface.isEmpty());
 }
 
 // Draw against a pixel-by-pixel model, opaque and transparent, with the source
@@ -91,8 +91,8 @@ TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
 TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
   PixelSurface source;
   Number(source, 5, 4);
-  source.Row(1)[2] = 0;  // key pixels
-  source.Row(3)[0] = 0;
+  source.row(1)[2] = 0;  // key pixels
+  source.row(3)[0] = 0;
   struct Case {
     int X, Y;
     Rect Source;
@@ -104,18 +104,18 @@ TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
     for (bool transparent : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y << " transparent " << transparent);
       PixelSurface target;
-      target.SetSize(8, 7);
-      target.Fill(0xEEEEEE);
+      target.setSize(8, 7);
+      target.fill(0xEEEEEE);
       std::vector<std::uint32_t> want = Pixels(target);
       for (int sy = c.Source.Top; sy < c.Source.Bottom; ++sy) {
         for (int sx = c.Source.Left; sx < c.Source.Right; ++sx) {
           const int x = c.X + sx - c.Source.Left, y = c.Y + sy - c.Source.Top;
           if (sx < 0 || sy < 0 || sx >= 5 || sy >= 4 || x < 0 || y < 0 || x >= 8 || y >= 7) continue;
-          const std::uint32_t pixel = source.Pixel(sx, sy);
+          const std::uint32_t pixel = source.pixel(sx, sy);
           if (!transparent || pixel != 0) want[y * 8 + x] = pixel;
         }
       }
-      target.Draw(c.X, c.Y, c.Source, source, transparent);
+      target.draw(c.X, c.Y, c.Source, source, transparent);
       EXPECT_EQ(Pixels(target), want);
     }
   }
@@ -130,8 +130,8 @@ TEST(SurfaceTest, DrawWithinOneSurfaceReadsEveryPixelBeforeWritingIt) {
       Number(copy, 6, 5);
       PixelSurface expected;
       Number(expected, 6, 5);
-      expected.Draw(dx, dy, copy.ClientRect(), copy, transparent);
-      surface.Draw(dx, dy, surface.ClientRect(), surface, transparent);
+      expected.draw(dx, dy, copy.clientRect(), copy, transparent);
+      surface.draw(dx, dy, surface.clientRect(), surface, transparent);
       EXPECT_EQ(Pixels(surface), Pixels(expected));
     }
   }
@@ -139,18 +139,17 @@ TEST(SurfaceTest, DrawWithinOneSurfaceReadsEveryPixelBeforeWritingIt) {
 
 TEST(SurfaceCanvasTest, LinesLeaveOutTheirLastPointAndAreClipped) {
   PixelSurface surface;
-  surface.SetSize(6, 5);
+  surface.setSize(6, 5);
   auto lines = [&](std::vector<std::pair<int, int>> points) {
-    surface.Fill(0);
-    PixelSurfaceCanvas& canvas = surface.Canvas();
-    canvas.SetPenColor(7);
-    canvas.MoveTo(points[0].first, points[0].second);
-    for (std::size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].first, points[i].second);
-    canvas.Release();
+    surface.fill(0);
+    PixelSurfaceCanvas& canvas = surface.canvas();
+    canvas.setPenColor(7);
+    canvas.moveTo(points[0].first, points[0].second);
+    for (std::size_t i = 1; i < points.size(); ++i) canvas.lineTo(points[i].first, points[i].second);
     std::vector<std::string> rows;
     for (int y = 0; y < 5; ++y) {
       std::string row;
-      for (int x = 0; x < 6; ++x) row += surface.Pixel(x, y) ? '#' : '.';
+      for (int x = 0; x < 6; ++x) row += surface.pixel(x, y) ? '#' : '.';
       rows.push_back(row);
     }
     return rows;
@@ -178,8 +177,8 @@ TEST(SurfaceCanvasTest, StretchDrawRepeatsBitmapPixelsInBlocks) {
   const std::uint8_t bottomUp[8] = {2, 1, 2, 1, 1, 2, 0, 0};
   std::copy(bottomUp, bottomUp + 8, pixels);
   PixelSurface surface;
-  surface.SetSize(8, 4);
-  surface.Canvas().StretchDraw(surface.ClientRect(), dib);
+  surface.setSize(8, 4);
+  surface.canvas().stretchDraw(surface.clientRect(), dib);
   const std::uint32_t r = 0xFF0000, g = 0x00FF00;
   EXPECT_EQ(Pixels(surface), (std::vector<std::uint32_t>{r, r, g, g, 0, 0, 0, 0,  //
                                                          r, r, g, g, 0, 0, 0, 0,  //
@@ -205,9 +204,9 @@ TEST(SurfaceCanvasTest, StretchDrawMatchesTheBitmapsOwnStretching) {
     SCOPED_TRACE(testing::Message() << c.Left << ", " << c.Top << " " << c.Width << " x " << c.Height);
     const Rect rect{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
     PixelSurface surface;
-    surface.SetSize(33, 19);
-    surface.Fill(0xABCDEF);
-    surface.Canvas().StretchDraw(rect, dib);
+    surface.setSize(33, 19);
+    surface.fill(0xABCDEF);
+    surface.canvas().stretchDraw(rect, dib);
     std::vector<std::uint32_t> want(33 * 19, 0xABCDEF);
     DrawTarget target{want.data(), 33, 19, 33};
     dib.DrawStretched(target, rect);
@@ -230,18 +229,18 @@ TEST_F(DXDrawTest, InitialisesWhenShownAndFollowsItsSize) {
   EXPECT_FALSE(draw.canDraw());
   draw.show();
   EXPECT_EQ(initialised, 1);
-  EXPECT_EQ(draw.surface().Width(), 40);
-  EXPECT_EQ(draw.surface().Height(), 30);
+  EXPECT_EQ(draw.surface().width(), 40);
+  EXPECT_EQ(draw.surface().height(), 30);
   draw.hide();
   draw.show();
   EXPECT_EQ(initialised, 1);
 
   draw.resize(64, 48);
-  EXPECT_EQ(draw.surface().Width(), 64);
-  EXPECT_EQ(draw.surface().Height(), 48);
+  EXPECT_EQ(draw.surface().width(), 64);
+  EXPECT_EQ(draw.surface().height(), 48);
   draw.setAutoSize(false);
   draw.resize(50, 50);
-  EXPECT_EQ(draw.surface().Width(), 64);
+  EXPECT_EQ(draw.surface().width(), 64);
 }
 
 TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
@@ -255,7 +254,7 @@ TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
   draw.finalize();
   EXPECT_TRUE(hadSurface);
   EXPECT_FALSE(draw.canDraw());
-  EXPECT_TRUE(draw.surface().Empty());
+  EXPECT_TRUE(draw.surface().isEmpty());
   draw.finalize();
   EXPECT_EQ(finalised, 1);
 
@@ -272,8 +271,8 @@ TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
 
 TEST_F(DXDrawTest, PresentingCopiesTheBackBufferCentred) {
   draw.show();
-  draw.surface().Fill(0x00336699);
-  draw.surface().Row(0)[0] = 0x00FF0000;
+  draw.surface().fill(0x00336699);
+  draw.surface().row(0)[0] = 0x00FF0000;
   draw.present();
   QImage shown = draw.grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
@@ -303,12 +302,12 @@ class PaintCounter : public QObject {
 
 TEST_F(DXDrawTest, PresentRepaintsOnce) {
   draw.show();
-  draw.surface().Fill(0x00102030);
+  draw.surface().fill(0x00102030);
   draw.present();
   RunEvents(30);
   PaintCounter counter;
   draw.installEventFilter(&counter);
-  draw.surface().Row(29)[39] = 0x00FFFFFF;
+  draw.surface().row(29)[39] = 0x00FFFFFF;
   draw.present();
   RunEvents(30);
   EXPECT_EQ(counter.Paints, 1);

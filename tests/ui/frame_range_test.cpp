@@ -1,10 +1,10 @@
 // The frame range's rules: where a press starts it, how steps walk it and where they
 // wrap.
+#include "ui/frame_range.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "ui/frame_range.h"
 
 namespace zil::ui {
 namespace {
@@ -15,11 +15,9 @@ TEST(FrameRangeTest, APressStartsTheRangeCutAtTheLastCell) {
     FrameRange expected;
   } cases[] = {
       {20, 8, 24, {20, 20, 23}},  // cut at the last cell
-      {2, 8, 24, {2, 2, 9}},
-      {0, 1, 24, {0, 0, 0}},
+      {2, 8, 24, {2, 2, 9}},     {0, 1, 24, {0, 0, 0}},
       {5, 0, 24, {5, 5, 4}},  // an empty range: the first step wraps
-      {3, -4, 24, {3, 3, -2}},
-      {1, std::numeric_limits<int>::max(), 10, {1, 1, 9}},
+      {3, -4, 24, {3, 3, -2}},   {1, std::numeric_limits<int>::max(), 10, {1, 1, 9}},
   };
   for (const auto& c : cases) {
     FrameRange range(7, 8, 9);

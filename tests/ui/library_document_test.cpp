@@ -1,5 +1,7 @@
 // The document object: its edits are exact inverses of each other and say precisely
 // what changed; long work runs on the worker and ends on the document's thread.
+#include "ui/library_document.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 
 #include "core/bitmap_import.h"
 #include "core/library_file.h"
-#include "ui/library_document.h"
 #include "window_test_support.h"
 
 namespace zil::ui::test {
@@ -114,7 +115,7 @@ TEST(LibraryDocumentTest, ALoadReplacesTheLibraryOnlyWhenTheWholeFileWasRead) {
 
   ASSERT_TRUE(document.startLoad(bad));
   EXPECT_TRUE(document.isBusy());
-  EXPECT_FALSE(document.startLoad(path));  // one piece of work at a time
+  EXPECT_FALSE(document.startLoad(path));         // one piece of work at a time
   document.insertEntries(0, EntriesWithPX({6}));  // no edits while busy
   document.waitUntilIdle();
   EXPECT_EQ(PXs(document), (std::vector<int>{5}));
@@ -138,8 +139,7 @@ TEST(LibraryDocumentTest, ALoadReplacesTheLibraryOnlyWhenTheWholeFileWasRead) {
 TEST(LibraryDocumentTest, AnImportAppliesEachFileInOrder) {
   TempDir dir;
   const QString broken = dir.Write("broken.bmp", "XX not a bitmap file");
-  const QStringList files{Bitmap("pal4.bmp"), dir.File("missing.bmp"), Bitmap("rgb24.bmp"), broken,
-                          Bitmap("pal8.bmp")};
+  const QStringList files{Bitmap("pal4.bmp"), dir.File("missing.bmp"), Bitmap("rgb24.bmp"), broken, Bitmap("pal8.bmp")};
   ImageLibrary expected;
   for (int i = 0; i < 3; ++i) ImportBitmapFile(expected, files[i].toStdString(), 252);
 

@@ -163,22 +163,22 @@ TEST_F(ImageListCommands, GaugeGrowsThePanelAndKeepsProgressInRange) {
   EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->maximumHeight(), 89);
   EXPECT_TRUE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
   emit document.progressAdvanced(100);
-  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->PercentDone(), 67);
+  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->percentDone(), 67);
   emit document.progressAdvanced(100);
-  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->Progress(), 149);
-  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->PercentDone(), 100);
+  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->progress(), 149);
+  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->percentDone(), 100);
   emit document.progressEnded();
   EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->maximumHeight(), 60);
   EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
 
   ProgressGauge gauge;
-  gauge.SetRange(0, -1);  // an empty library's range
-  gauge.SetProgress(100);
-  EXPECT_EQ(gauge.Progress(), 0);
-  EXPECT_EQ(gauge.PercentDone(), 0);
-  gauge.SetRange(10, 20);
-  gauge.SetProgress(-5);
-  EXPECT_EQ(gauge.Progress(), 10);
+  gauge.setRange(0, -1);  // an empty library's range
+  gauge.setProgress(100);
+  EXPECT_EQ(gauge.progress(), 0);
+  EXPECT_EQ(gauge.percentDone(), 0);
+  gauge.setRange(10, 20);
+  gauge.setProgress(-5);
+  EXPECT_EQ(gauge.progress(), 10);
 }
 
 TEST_F(ImageListCommands, ShortcutsAreActionsOfThisWindowOnly) {

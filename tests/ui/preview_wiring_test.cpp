@@ -140,8 +140,8 @@ TEST_F(PreviewWiring, ZoomGrowsTheWindowByOnePreviewPerStep) {
         << c.zoom;
     EXPECT_EQ(Find<QFrame>(main.get(), "Panel2")->width(), c.window.width()) << c.zoom;
     // The back buffer follows the control.
-    EXPECT_EQ(QSize(Find<PreviewWidget>(main.get(), "DXDraw")->surface().Width(),
-                    Find<PreviewWidget>(main.get(), "DXDraw")->surface().Height()),
+    EXPECT_EQ(QSize(Find<PreviewWidget>(main.get(), "DXDraw")->surface().width(),
+                    Find<PreviewWidget>(main.get(), "DXDraw")->surface().height()),
               c.preview)
         << c.zoom;
   }
@@ -169,29 +169,29 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
   main->drawPreviewFrame();
   // Top-left at (-70 + 72, -90 + 96) = (2, 6); the black pixel shows the background.
-  EXPECT_EQ(back.Pixel(2, 6), kRed);
-  EXPECT_EQ(back.Pixel(3, 6), kBlue);
-  EXPECT_EQ(back.Pixel(5, 7), kRed);
-  EXPECT_EQ(back.Pixel(6, 7), kBlue);
-  EXPECT_EQ(back.Pixel(2, 8), kBlue);
-  EXPECT_EQ(back.Pixel(0, 16), 0x808080u);  // a guide line
-  EXPECT_EQ(back.Pixel(96, 0), 0xC0C0C0u);  // the vertical reference line
+  EXPECT_EQ(back.pixel(2, 6), kRed);
+  EXPECT_EQ(back.pixel(3, 6), kBlue);
+  EXPECT_EQ(back.pixel(5, 7), kRed);
+  EXPECT_EQ(back.pixel(6, 7), kBlue);
+  EXPECT_EQ(back.pixel(2, 8), kBlue);
+  EXPECT_EQ(back.pixel(0, 16), 0x808080u);  // a guide line
+  EXPECT_EQ(back.pixel(96, 0), 0xC0C0C0u);  // the vertical reference line
 
   // At zoom 2 each pixel is a 2 x 2 block from (4, 12); the grid may be hidden.
   Find<SpinField>(main.get(), "SpinZoom")->SetValue(2);
   Find<QCheckBox>(main.get(), "CkHideGrid")->setChecked(true);
   main->drawPreviewFrame();
-  ASSERT_EQ(back.Width(), 384);
+  ASSERT_EQ(back.width(), 384);
   for (auto [x, y] : {std::pair{4, 12}, {5, 13}, {10, 14}, {11, 15}})
-    EXPECT_EQ(back.Pixel(x, y), kRed) << x << "," << y;
+    EXPECT_EQ(back.pixel(x, y), kRed) << x << "," << y;
   for (auto [x, y] : {std::pair{6, 12}, {7, 13}, {12, 12}, {4, 16}})
-    EXPECT_EQ(back.Pixel(x, y), kBlue) << x << "," << y;
-  EXPECT_EQ(back.Pixel(0, 32), kBlue);
+    EXPECT_EQ(back.pixel(x, y), kBlue) << x << "," << y;
+  EXPECT_EQ(back.pixel(0, 32), kBlue);
 
   // An image with no pixels contributes nothing.
   window->selectIndex(1);
   main->drawPreviewFrame();
-  EXPECT_EQ(back.Pixel(4, 12), kBlue);
+  EXPECT_EQ(back.pixel(4, 12), kBlue);
 }
 
 // An unchanged frame is not drawn again (a mark on the back buffer stays), but any
@@ -206,9 +206,9 @@ TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
   PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
   constexpr std::uint32_t kMark = 0x123456;
   auto tickAfterMark = [&] {
-    back.Row(0)[0] = kMark;
+    back.row(0)[0] = kMark;
     main->drawPreviewFrame();
-    return back.Pixel(0, 0);
+    return back.pixel(0, 0);
   };
   main->drawPreviewFrame();
   EXPECT_EQ(tickAfterMark(), kMark);  // nothing changed
@@ -264,7 +264,7 @@ TEST_F(PreviewWiring, ColourDialogStartsOnTheLastChosenColour) {
   EXPECT_EQ(dialogs.ColorStarts[2], QColor(10, 20, 30));
   // The next frame has the new background.
   main->drawPreviewFrame();
-  EXPECT_EQ(Find<PreviewWidget>(main.get(), "DXDraw")->surface().Pixel(1, 1), 0x0A141Eu);
+  EXPECT_EQ(Find<PreviewWidget>(main.get(), "DXDraw")->surface().pixel(1, 1), 0x0A141Eu);
 }
 
 }  // namespace

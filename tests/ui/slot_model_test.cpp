@@ -1,9 +1,9 @@
 // The eight slots: packing on close, moving up, the first free slot.
+#include "ui/slot_model.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ui/slot_model.h"
 
 namespace zil::ui {
 namespace {
@@ -15,8 +15,8 @@ struct Named {
 class SlotModelTest : public ::testing::Test {
  protected:
   std::array<Named, kSlotCount> windows{{{'a'}, {'b'}, {'c'}, {'d'}, {'e'}, {'f'}, {'g'}, {'h'}}};
-  SlotModel<Named> slots{{&windows[0], &windows[1], &windows[2], &windows[3], &windows[4], &windows[5], &windows[6],
-                          &windows[7]}};
+  SlotModel<Named> slots{
+      {&windows[0], &windows[1], &windows[2], &windows[3], &windows[4], &windows[5], &windows[6], &windows[7]}};
 
   // The windows in slot order, open ones in upper case.
   std::string Order() const {
@@ -47,11 +47,10 @@ TEST_F(SlotModelTest, ClosingPacksTheOpenWindowsAndMovingUpSwaps) {
     bool done;
     const char* order;
   } steps[] = {
-      {"close", 1, true, "ACDbefgh"},  // c and d move down, b follows them
+      {"close", 1, true, "ACDbefgh"},   // c and d move down, b follows them
       {"close", 5, false, "ACDbefgh"},  // a free slot
-      {"up", 2, true, "ADCbefgh"},
-      {"up", 0, false, "ADCbefgh"},
-      {"up", 3, false, "ADCbefgh"},  // a free slot does not move
+      {"up", 2, true, "ADCbefgh"},     {"up", 0, false, "ADCbefgh"},
+      {"up", 3, false, "ADCbefgh"},    // a free slot does not move
       {"close", 2, true, "ADcbefgh"},  // the last open one: nothing moves
       {"close", 0, true, "Dacbefgh"},
   };

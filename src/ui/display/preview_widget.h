@@ -31,19 +31,17 @@ class PixelSurfaceCanvas {
  public:
   explicit PixelSurfaceCanvas(PixelSurface& surface) : surface_(surface) {}
 
-  void SetPenColor(std::uint32_t deviceColor) { pen_ = deviceColor; }
-  std::uint32_t PenColor() const { return pen_; }
-  void MoveTo(int x, int y) {
+  void setPenColor(std::uint32_t deviceColor) { pen_ = deviceColor; }
+  std::uint32_t penColor() const { return pen_; }
+  void moveTo(int x, int y) {
     x_ = x;
     y_ = y;
   }
   // A line from the pen position up to but not including (x, y), which becomes
   // the new pen position.
-  void LineTo(int x, int y);
+  void lineTo(int x, int y);
   // The whole bitmap scaled into `rect`, each bitmap pixel repeated or dropped.
-  void StretchDraw(const Rect& rect, Dib& dib);
-  // Ends drawing; the surface may then be copied or presented.
-  void Release() {}
+  void stretchDraw(const Rect& rect, Dib& dib);
 
  private:
   PixelSurface& surface_;
@@ -66,36 +64,36 @@ class PixelSurface {
   // Makes a new surface of w x h pixels whose contents are undefined until drawn;
   // w or h <= 0 leaves no surface. Raises zil::EOutOfResources("Surface cannot be
   // made") when the memory cannot be had.
-  void SetSize(int width, int height);
+  void setSize(int width, int height);
   // Releases the surface's pixels; the object stays, with no surface.
-  void Free();
+  void release();
 
-  bool Empty() const { return width_ <= 0 || height_ <= 0; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  Rect ClientRect() const { return Rect{0, 0, width_, height_}; }
+  bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rect clientRect() const { return Rect{0, 0, width_, height_}; }
 
   // The device value for a colour.
-  static std::uint32_t ColorMatch(const QColor& color);
+  static std::uint32_t colorMatch(const QColor& color);
   // The device value for an RGB colour (its alpha is dropped).
-  static constexpr std::uint32_t ColorMatch(QRgb rgb) { return rgb & 0x00FFFFFFu; }
+  static constexpr std::uint32_t colorMatch(QRgb rgb) { return rgb & 0x00FFFFFFu; }
 
   // Colours every pixel.
-  void Fill(std::uint32_t deviceColor);
+  void fill(std::uint32_t deviceColor);
 
   // The surface's drawing canvas (the same object each time).
-  PixelSurfaceCanvas& Canvas() { return canvas_; }
+  PixelSurfaceCanvas& canvas() { return canvas_; }
 
   // Copies `sourceRect` of `source` with its top-left at (x, y), clipped to both
   // surfaces; when `transparent`, source pixels equal to the colour key are skipped.
-  void Draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent);
+  void draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent);
 
   // Raw access: the surface as a draw target (null bits when empty), one pixel,
   // and a row of pixels.
-  DrawTarget Target();
-  std::uint32_t Pixel(int x, int y) const { return bits_[static_cast<std::size_t>(y) * width_ + x]; }
-  const std::uint32_t* Row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
-  std::uint32_t* Row(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+  DrawTarget target();
+  std::uint32_t pixel(int x, int y) const { return bits_[static_cast<std::size_t>(y) * width_ + x]; }
+  const std::uint32_t* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+  std::uint32_t* row(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
 
  private:
   using Pixels = std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>>;
@@ -142,7 +140,7 @@ class PreviewWidget : public QWidget {
   bool isInitialized() const { return initialized_; }
 
   // True when initialised with a back buffer to draw on.
-  bool canDraw() const { return initialized_ && !backBuffer_.Empty(); }
+  bool canDraw() const { return initialized_ && !backBuffer_.isEmpty(); }
   PixelSurface& surface() { return backBuffer_; }
 
   // Presents the back buffer in the control: centred when the sizes differ and
