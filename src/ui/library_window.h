@@ -44,7 +44,6 @@ class LibraryWindow : public QWidget, public CellPainter {
 
   // What the main window tells every list window.
   void setSlotNumber(int slot);
-  int slotNumber() const { return slot_; }
   void setFrameCountText(const QString& text) { frameCountText_ = text; }
   void setRangeEnabled(bool on) { rangeEnabled_ = on; }
 

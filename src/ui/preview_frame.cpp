@@ -63,11 +63,11 @@ void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom)
 
 bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, const PreviewSettings& settings,
                       std::span<const PreviewLayer> layersInSlotOrder) {
-  const int zoom = settings.Zoom;
+  const int zoom = settings.zoom;
   if (zoom < 1 || zoom > 3 || backBuffer.isEmpty()) return false;
 
-  backBuffer.fill(PixelSurface::colorMatch(settings.BackColor));
-  if (!settings.HideGrid) {
+  backBuffer.fill(PixelSurface::colorMatch(settings.backColor));
+  if (!settings.hideGrid) {
     PixelSurfaceCanvas& canvas = backBuffer.canvas();
     DrawGuideLines(canvas, backBuffer.width(), backBuffer.height(), zoom);
   }

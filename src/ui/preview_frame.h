@@ -40,9 +40,9 @@ bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Di
 using PreviewLayer = std::function<bool(Dib& dib, int& px, int& py)>;
 
 struct PreviewSettings {
-  int Zoom = 1;  // 1..3; anything else draws no frame
-  QRgb BackColor = kPreviewBlue;
-  bool HideGrid = false;
+  int zoom = 1;  // 1..3; anything else draws no frame
+  QRgb backColor = kPreviewBlue;
+  bool hideGrid = false;
 };
 
 // The guide lines for a W x H area at `zoom`: a grey lattice of cells 24 x 16

@@ -10,8 +10,6 @@ class ProgressGauge : public QWidget {
  public:
   explicit ProgressGauge(QWidget* parent = nullptr);
 
-  int minimum() const { return min_; }
-  int maximum() const { return max_; }
   int progress() const { return progress_; }
   // An empty range (max below min) counts as the single value min.
   void setRange(int min, int max);

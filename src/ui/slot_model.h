@@ -25,10 +25,6 @@ class SlotModel {
     const auto found = std::find(windows_.begin(), windows_.end(), window);
     return found == windows_.end() ? -1 : static_cast<int>(found - windows_.begin());
   }
-  bool isOpen(const Window* window) const {
-    const int slot = slotOf(window);
-    return slot >= 0 && slot < openCount_;
-  }
   Window* firstFree() const { return openCount_ < kSlotCount ? at(openCount_) : nullptr; }
 
   // Takes the first free window into use; gives it, or null when all are open.

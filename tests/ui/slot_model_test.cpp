@@ -62,8 +62,8 @@ TEST_F(SlotModelTest, ClosingPacksTheOpenWindowsAndMovingUpSwaps) {
   EXPECT_EQ(slots.openCount(), 1);
   EXPECT_EQ(slots.firstFree(), &windows[0]);
   EXPECT_EQ(slots.slotOf(&windows[2]), 2);
-  EXPECT_TRUE(slots.isOpen(&windows[3]));
-  EXPECT_FALSE(slots.isOpen(&windows[0]));
+  EXPECT_EQ(slots.openAt(0), &windows[3]);
+  EXPECT_EQ(slots.slotOf(nullptr), -1);
 }
 
 }  // namespace

@@ -27,11 +27,9 @@ class FrameTimer : public QObject {
   // display allows). A change takes effect for the next tick.
   int interval() const { return interval_; }
   void setInterval(int milliseconds);
-  bool isEnabled() const { return enabled_; }
   void setEnabled(bool on);
   // When active only, the timer stands still while another application is active and
   // resumes when the application is active again.
-  bool isActiveOnly() const { return activeOnly_; }
   void setActiveOnly(bool on);
 
   // Paces the ticks to the screen of `display`: no two ticks less than one

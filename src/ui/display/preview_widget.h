@@ -32,7 +32,6 @@ class PixelSurfaceCanvas {
   explicit PixelSurfaceCanvas(PixelSurface& surface) : surface_(surface) {}
 
   void setPenColor(std::uint32_t deviceColor) { pen_ = deviceColor; }
-  std::uint32_t penColor() const { return pen_; }
   void moveTo(int x, int y) {
     x_ = x;
     y_ = y;
@@ -118,7 +117,6 @@ class PreviewWidget : public QWidget {
   explicit PreviewWidget(QWidget* parent = nullptr);
   ~PreviewWidget() override;
 
-  bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on) { autoSize_ = on; }
 
   // Raised at the end of initialize, once the back buffer exists.
@@ -137,7 +135,6 @@ class PreviewWidget : public QWidget {
   // initialised. Owners whose onFinalize refers to themselves call this before
   // they go; the destructor finalises too.
   void finalize();
-  bool isInitialized() const { return initialized_; }
 
   // True when initialised with a back buffer to draw on.
   bool canDraw() const { return initialized_ && !backBuffer_.isEmpty(); }
