@@ -223,6 +223,31 @@ TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
   EXPECT_EQ(window->document().count(), 5);
 }
 
+// While its import runs, a window takes no edits and no drops; other windows do.
+TEST_F(DropOnWindows, ABusyWindowTakesNoEditsUntilItsWorkEnds) {
+  LibraryWindow* window = OpenNew();
+  LibraryWindow* other = OpenNew();
+  FillLibrary(*window, 2);
+  FillLibrary(*other, 2);
+  window->importFiles({Bitmap("pal8.bmp")});
+  ASSERT_TRUE(window->document().isBusy());
+  window->selectIndex(0);
+  window->deleteImages();
+  window->pasteImages();
+  EXPECT_FALSE(window->saveLibrary());
+  EXPECT_FALSE(Drop(window, Urls({Bitmap("pal4.bmp")})));
+  EXPECT_EQ(window->document().count(), 2);
+  other->selectIndex(0);
+  other->deleteImages();
+  EXPECT_EQ(other->document().count(), 1);
+
+  WaitForWork();
+  EXPECT_EQ(window->document().count(), 3);
+  window->deleteImages();
+  EXPECT_EQ(window->document().count(), 2);
+  EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
 // Libraries dropped on the main window open in free slots; a refused one gives its slot back.
 TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
   TempDir dir;

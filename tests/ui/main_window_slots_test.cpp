@@ -252,6 +252,24 @@ TEST_F(MainWindowSlots, OpenFindsTheExtensionOfATypedName) {
   }
 }
 
+// Closing the main window while a library loads cancels the load; nothing is asked.
+TEST_F(MainWindowSlots, ClosingTheMainWindowEndsTheWorkFirst) {
+  TempDir dir;
+  ImageLibrary library;
+  for (int i = 0; i < 3000; ++i) library.Append(MakeEntry(8, 4));
+  std::string reason;
+  const QString path = dir.File("big.zil");
+  ASSERT_TRUE(SaveLibrary(path.toStdString(), library, reason)) << reason;
+  main->show();
+  ASSERT_TRUE(main->openLibrary(path));
+  EXPECT_TRUE(main->isBusy());
+  EXPECT_TRUE(main->close());
+  EXPECT_FALSE(main->isBusy());
+  EXPECT_FALSE(main->windowAt(0)->isVisible());
+  EXPECT_TRUE(dialogs.Questions.isEmpty());
+  EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
 // Closing a window while its library still loads cancels the load and frees the slot.
 TEST_F(MainWindowSlots, ClosingALoadingWindowCancelsTheLoad) {
   TempDir dir;
