@@ -256,9 +256,9 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
   return true;
 }
 
-void LibraryDocument::applyImportStep(const ImportStep& step) {
+void LibraryDocument::applyImportStep(ImportStep& step) {
   replacePalette(step.palette);
-  insertEntries(count(), std::vector<ImageEntry>(step.entries));
+  insertEntries(count(), std::move(step.entries));
 }
 
 void LibraryDocument::cancelLoad() {

@@ -106,7 +106,7 @@ class LibraryDocument : public QObject {
   void setFilePath(const QString& path);
   void begin(Job job);
   void end(bool ok, const QString& error);
-  void applyImportStep(const ImportStep& step);
+  void applyImportStep(ImportStep& step);
 
   ImageLibrary library_;
   QString filePath_;

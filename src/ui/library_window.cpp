@@ -394,7 +394,8 @@ void LibraryWindow::importFiles(const QStringList& files) {
 // A failed load gives the slot back instead of showing an empty library; every
 // failure is shown in the error box. A close that waited for the work goes on.
 void LibraryWindow::finishWork(bool ok, const QString& error) {
-  if (!ok && !error.isEmpty() && !caption_.isEmpty() && caption_ == loadingPath_) {
+  // (A cancelled load has no error: its window is closing anyway.)
+  if (!ok && !error.isEmpty() && !loadingPath_.isEmpty()) {
     hide();
     document_->clear();
     emit loadFailed();

@@ -146,7 +146,7 @@ class LibraryWindow : public QWidget, public CellPainter {
   bool repaintPending_ = false;  // a whole repaint is owed on the next release without Ctrl
   bool closeAfterWork_ = false;  // a close waits for the running save or import
   QString caption_;              // "New" or the path, before the slot number
-  QString loadingPath_;          // the file being loaded into the shown window
+  QString loadingPath_;          // the file being loaded into the window, while it loads
 
   // Controls; their object names are the designed ones.
   QMainWindow* controlBar_ = nullptr;  // holds the draggable bands around the grid
