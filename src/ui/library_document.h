@@ -46,7 +46,8 @@ class LibraryDocument : public QObject {
   bool isLoading() const { return job_ == Job::Load; }
 
   // Edits. Each bumps the revision; all but the palette's also mark the document
-  // changed (a palette read from a text file leaves the saved state as it was).
+  // changed (a palette read from a text file leaves the saved state as it was). While
+  // the document is busy they change nothing: the worker may be reading the library.
   // Puts `entries` before the entry at `position` (clamped to 0..count()).
   void insertEntries(int position, std::vector<ImageEntry> entries);
   void appendEntries(std::vector<ImageEntry> entries) { insertEntries(count(), std::move(entries)); }
@@ -67,9 +68,11 @@ class LibraryDocument : public QObject {
 
   // Long work on the worker thread; each returns at once (false, with nothing started,
   // while the document is busy) and ends with `finished`. A load reads into a fresh
-  // library and swaps it in only when the whole file was read; the saved state stays. An import reads the
-  // files in order: each one's colour table and image go in as it is read, a missing
-  // file is skipped, a failing file ends the run and what went in before stays.
+  // library and swaps it in only when the whole file was read; the saved state stays.
+  // A save reads the library on the worker and marks it saved when the file is
+  // written. An import reads the files in order: each one's colour table and image go
+  // in as it is read, a missing file is skipped, a failing file ends the run and what
+  // went in before stays.
   bool startLoad(const QString& path);
   bool startSave(const QString& path);
   bool startImport(const QStringList& files, int transparentIndex);
