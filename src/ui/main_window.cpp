@@ -290,6 +290,7 @@ void MainWindow::newLibrary() {
 void MainWindow::chooseLibrary() {
   FileRequest request;
   request.Filter = QStringLiteral("ZIL (Zorvek Image Library)|*.ZIL|All Files|*.*");
+  request.AcceptTypedName = true;
   const QStringList chosen = Dialogs().OpenFileNames(request);
   // With every slot taken the command quietly does nothing but the selector rule.
   if (!chosen.isEmpty() && firstFreeWindow() != nullptr) openLibrary(ExistingLibraryPath(chosen.first()));

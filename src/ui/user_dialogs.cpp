@@ -38,7 +38,9 @@ class QtDialogs : public UserDialogs {
     QFileDialog dialog(QApplication::activeWindow(), request.Title);
     Prepare(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.Multiple          ? QFileDialog::ExistingFiles
+                       : request.AcceptTypedName ? QFileDialog::AnyFile
+                                                 : QFileDialog::ExistingFile);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
   }
 

@@ -243,6 +243,7 @@ TEST_F(MainWindowSlots, OpenFindsTheExtensionOfATypedName) {
   for (const auto& c : cases) {
     dialogs.OpenAnswers = {QStringList{dir.File(c.typed)}};
     main->chooseLibrary();
+    EXPECT_TRUE(dialogs.FileRequests.back().AcceptTypedName);  // the dialog lets "hero" through
     WaitForWork();
     LibraryWindow* window = main->windowAt(0);
     EXPECT_TRUE(dialogs.Errors.isEmpty()) << c.typed;
