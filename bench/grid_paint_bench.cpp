@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "core/image_entry.h"
+#include "ui/library_document.h"
 #include "ui/library_window.h"
 #include "ui/main_window.h"
 
@@ -36,17 +37,21 @@ zil::ImageEntry BenchEntry(int index) {
 void BM_GridPaint(benchmark::State& state) {
   EnsureApplication();
   zil::ui::MainWindow main;
-  zil::ui::LibraryWindow& window = *main.ListSlots[0];
+  zil::ui::LibraryWindow& window = *main.windowAt(0);
   const int count = static_cast<int>(state.range(0));
-  window.Library.Reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) window.Library.Append(BenchEntry(i));
-  for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) window.Library.Palette[i] = static_cast<std::uint8_t>(i * 3);
+  std::vector<zil::ImageEntry> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) entries.push_back(BenchEntry(i));
+  window.document().appendEntries(std::move(entries));
+  zil::PaletteBytes palette{};
+  for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) palette[i] = static_cast<std::uint8_t>(i * 3);
+  window.document().replacePalette(palette);
 
   // A grid whose viewport is 1600 x 1000 (the hidden window does not lay it out).
-  zil::ui::ImageGrid& grid = *window.ImgGrid;
+  zil::ui::ImageGrid& grid = *window.findChild<zil::ui::ImageGrid*>(QStringLiteral("ImgGrid"));
   const int frame = grid.width() - grid.viewport()->width();
   grid.resize(1600 + frame, 1000 + frame);
-  window.UpdateGridSize();
+  window.updateGridSize();
   grid.SelectCells(2, 1, 9, 3);  // some cells framed, some highlighted
 
   QImage image(1600, 1000, QImage::Format_RGB32);

@@ -48,12 +48,12 @@ void BM_PreviewFrame(benchmark::State& state) {
   }
 
   zil::ui::PixelSurface back, scratch;
-  back.SetSize(576, 573);
+  back.setSize(576, 573);
   zil::Dib dib;
   const zil::ui::PreviewSettings settings{3, zil::ui::kPreviewBlue, false};
   for (auto _ : state) {
     zil::ui::DrawPreviewFrame(back, scratch, dib, settings, layers);
-    benchmark::DoNotOptimize(back.Row(0));
+    benchmark::DoNotOptimize(back.row(0));
     benchmark::ClobberMemory();
   }
 }

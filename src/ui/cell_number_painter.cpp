@@ -13,9 +13,9 @@ constexpr std::size_t kMostCachedLooks = 8;
 
 }  // namespace
 
-int CellNumberPainter::TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
+int CellNumberPainter::textHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
-const CellNumberPainter::Glyphs& CellNumberPainter::GlyphsFor(const QFont& font, QRgb back, QRgb text) {
+const CellNumberPainter::Glyphs& CellNumberPainter::glyphsFor(const QFont& font, QRgb back, QRgb text) {
   for (const Glyphs& glyphs : cache_) {
     if (glyphs.Back == back && glyphs.Text == text && glyphs.Font == font) return glyphs;
   }
@@ -39,7 +39,7 @@ const CellNumberPainter::Glyphs& CellNumberPainter::GlyphsFor(const QFont& font,
   return glyphs;
 }
 
-void CellNumberPainter::Blit(DrawTarget& target, const QImage& glyph, int x, int y) {
+void CellNumberPainter::blit(DrawTarget& target, const QImage& glyph, int x, int y) {
   const int x0 = std::max({x, target.Clip.Left, 0});
   const int x1 = std::min({x + glyph.width(), target.Clip.Right, target.Width});
   const int y0 = std::max({y, target.Clip.Top, 0});
@@ -51,10 +51,10 @@ void CellNumberPainter::Blit(DrawTarget& target, const QImage& glyph, int x, int
   }
 }
 
-void CellNumberPainter::Draw(DrawTarget& target, const QFont& font, int number, int left, int bottom,
+void CellNumberPainter::draw(DrawTarget& target, const QFont& font, int number, int left, int bottom,
                              const QColor& back, const QColor& text) {
   if (number < 0 || target.Bits == nullptr) return;
-  const Glyphs& glyphs = GlyphsFor(font, back.rgb() & 0xFFFFFF, text.rgb() & 0xFFFFFF);
+  const Glyphs& glyphs = glyphsFor(font, back.rgb() & 0xFFFFFF, text.rgb() & 0xFFFFFF);
   char digits[16];
   int count = 0;
   do {
@@ -65,7 +65,7 @@ void CellNumberPainter::Draw(DrawTarget& target, const QFont& font, int number, 
   const int top = bottom - glyphs.Height;
   for (int i = count - 1; i >= 0; --i) {
     const QImage& glyph = glyphs.Digits[static_cast<std::size_t>(digits[i])];
-    Blit(target, glyph, x, top);
+    blit(target, glyph, x, top);
     x += glyph.width();
   }
 }

@@ -16,10 +16,10 @@ class CellNumberPainter {
  public:
   // The decimal text of `number` (0 or more) with its top-left corner at
   // (left, bottom - text height), opaque on `back`, clipped to the target's clip.
-  void Draw(DrawTarget& target, const QFont& font, int number, int left, int bottom, const QColor& back,
+  void draw(DrawTarget& target, const QFont& font, int number, int left, int bottom, const QColor& back,
             const QColor& text);
   // The height of a line of text in `font`: the height the number takes.
-  static int TextHeight(const QFont& font);
+  static int textHeight(const QFont& font);
 
  private:
   struct Glyphs {
@@ -30,8 +30,8 @@ class CellNumberPainter {
     std::array<QImage, 10> Digits;
   };
 
-  const Glyphs& GlyphsFor(const QFont& font, QRgb back, QRgb text);
-  static void Blit(DrawTarget& target, const QImage& glyph, int x, int y);
+  const Glyphs& glyphsFor(const QFont& font, QRgb back, QRgb text);
+  static void blit(DrawTarget& target, const QImage& glyph, int x, int y);
 
   std::vector<Glyphs> cache_;  // one per font and colour pair: plain and highlighted cells
 };

@@ -41,6 +41,7 @@ void ImageGrid::SetColCount(int count) {
   anchorRow_ = row_;
   UpdateScrollRange();
   viewport()->update();
+  emit CurrentChanged();  // the current cell now stands for another index
 }
 
 void ImageGrid::SetRowCount(int count) {
@@ -52,6 +53,7 @@ void ImageGrid::SetRowCount(int count) {
   anchorRow_ = row_;
   UpdateScrollRange();
   viewport()->update();
+  emit CurrentChanged();
 }
 
 void ImageGrid::SetDefaultColWidth(int width) {
@@ -178,6 +180,7 @@ void ImageGrid::MoveTo(int anchorCol, int anchorRow, int col, int row) {
     changed += CellRect(col_, row_);
   }
   if (!changed.isEmpty()) viewport()->update(changed);
+  if (oldCol != col_ || oldRow != row_) emit CurrentChanged();
 }
 
 void ImageGrid::PaintArea(QImage& image, const QRegion& requested) {

@@ -80,6 +80,9 @@ class ImageGrid : public QAbstractScrollArea {
 
  signals:
   void Click();
+  // The current cell moved, or a new column or row count made it stand for another
+  // index (no Click for that).
+  void CurrentChanged();
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 

@@ -12,7 +12,7 @@ int StrToInt(const QString& text) {
   // tell a real value from a failure.
   const int value = IntFromText(digits, 0);
   if (value == 0 && IntFromText(digits, 1) == 1) {
-    throw EConvertError("'" + text.toStdString() + "' is not a valid integer value");
+    throw ConvertError("'" + text.toStdString() + "' is not a valid integer value");
   }
   return value;
 }

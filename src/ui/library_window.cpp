@@ -5,14 +5,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,12 +19,12 @@
 
 #include "core/bitmap_import.h"
 #include "core/image_export.h"
-#include "core/library_file.h"
 #include "core/palette_text.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
-#include "ui/int_text.h"
-#include "ui/main_window.h"
+#include "ui/image_clipboard.h"
+#include "ui/library_document.h"
+#include "ui/library_files.h"
 #include "ui/progress_gauge.h"
 #include "ui/spin_field.h"
 #include "ui/tool_icons.h"
@@ -45,8 +43,6 @@ constexpr int kGaugeHeight = 29;
 constexpr int kToolButtonSize = 26;
 
 const QString kLibraryFilter = QStringLiteral("ZIL(Zorvek Image Library)|*.zil|All Files|*.*");
-
-std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QLabel* MakeLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -74,158 +70,164 @@ SpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char*
   return spin;
 }
 
-// An error of one file of a multi-file import (or of an export folder), naming it.
+// An error of an export folder, naming it.
 std::runtime_error NamedFailure(const QString& path, const std::exception& error) {
   const QString message = QString::fromUtf8(error.what());
   if (message.contains(path)) return std::runtime_error(error.what());
   return std::runtime_error(QStringLiteral("%1: %2").arg(path, message).toStdString());
 }
 
+bool SameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 }  // namespace
 
-LibraryWindow::LibraryWindow(MainWindow& main) : QWidget(nullptr, Qt::Window), main_(main) {
+LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
+    : QWidget(nullptr, Qt::Window), clipboard_(clipboard), document_(new LibraryDocument(this)) {
   setObjectName(QStringLiteral("FrmImgList"));
   setFont(UiFont());
   setAcceptDrops(true);
   resize(kClientWidth, kClientHeight);
-  ImgGrid = new ImageGrid;
-  ImgGrid->setObjectName(QStringLiteral("ImgGrid"));
-  BuildControlBar();
-  BuildStatusPanel();
+  grid_ = new ImageGrid;
+  grid_->setObjectName(QStringLiteral("ImgGrid"));
+  buildControlBar();
+  buildStatusPanel();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(ControlBar1, 1);
-  layout->addWidget(pnlStatus);
-  BuildActions();
-  ConnectGrid();
-  FormCreate();
+  layout->addWidget(controlBar_, 1);
+  layout->addWidget(statusPanel_);
+  buildActions();
+  connectGrid();
+  connectDocument();
+  range_ = FrameRange(0, 0, 0);
+  transparentField_->SetValue(kDefaultTransparentIndex);
 }
 
 LibraryWindow::~LibraryWindow() = default;
 
-QToolBar* LibraryWindow::AddBand(QWidget* content, const QString& name) {
-  auto* band = new QToolBar(ControlBar1);
+QToolBar* LibraryWindow::addBand(QWidget* content, const QString& name) {
+  auto* band = new QToolBar(controlBar_);
   band->setObjectName(name);
   band->setMovable(true);
   band->setFloatable(false);
   band->setAllowedAreas(Qt::TopToolBarArea);
   band->addWidget(content);
-  ControlBar1->addToolBar(Qt::TopToolBarArea, band);
+  controlBar_->addToolBar(Qt::TopToolBarArea, band);
   return band;
 }
 
 // The control bar is a main window of its own inside this one: its tool bars are the
 // bands the user can drag, and the grid is its central widget.
-void LibraryWindow::BuildControlBar() {
-  ControlBar1 = new QMainWindow(this);
-  ControlBar1->setWindowFlags(Qt::Widget);  // its constructor always makes a window
-  ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
-  BuildToolBar();
+void LibraryWindow::buildControlBar() {
+  controlBar_ = new QMainWindow(this);
+  controlBar_->setWindowFlags(Qt::Widget);  // its constructor always makes a window
+  controlBar_->setObjectName(QStringLiteral("ControlBar1"));
+  buildToolBar();
 
-  QHBoxLayout* transparentRow = MakeBandPanel(Panel1, "Panel1");
-  SpinTransparent = AddLabelledSpin(transparentRow, QStringLiteral("투명"), "SpinTransparent", 47);
-  AddBand(Panel1, QStringLiteral("bandTransparent"));
+  QHBoxLayout* transparentRow = MakeBandPanel(transparentPanel_, "Panel1");
+  transparentField_ = AddLabelledSpin(transparentRow, QStringLiteral("투명"), "SpinTransparent", 47);
+  addBand(transparentPanel_, QStringLiteral("bandTransparent"));
 
-  Label1 = new QLabel(QStringLiteral("0"));
-  Label1->setObjectName(QStringLiteral("Label1"));
+  slotLabel_ = new QLabel(QStringLiteral("0"));
+  slotLabel_->setObjectName(QStringLiteral("Label1"));
   QFont digit = font();
   digit.setPixelSize(29);
   digit.setBold(true);
-  Label1->setFont(digit);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setFixedSize(20, 30);
-  Label1->setAutoFillBackground(true);
-  Label1->setBackgroundRole(QPalette::HighlightedText);
-  Label1->installEventFilter(this);
-  AddBand(Label1, QStringLiteral("bandSlot"));
-  ControlBar1->addToolBarBreak(Qt::TopToolBarArea);
+  slotLabel_->setFont(digit);
+  slotLabel_->setAlignment(Qt::AlignCenter);
+  slotLabel_->setFixedSize(20, 30);
+  slotLabel_->setAutoFillBackground(true);
+  slotLabel_->setBackgroundRole(QPalette::HighlightedText);
+  slotLabel_->installEventFilter(this);
+  addBand(slotLabel_, QStringLiteral("bandSlot"));
+  controlBar_->addToolBarBreak(Qt::TopToolBarArea);
 
-  QHBoxLayout* sizeRow = MakeBandPanel(pnlSize, "pnlSize");
-  SpinWidth = AddLabelledSpin(sizeRow, QStringLiteral("넓이"), "SpinWidth", 67);
-  SpinWidth->SetIncrement(12);
-  SpinWidth->SetValue(48);
-  SpinHeight = AddLabelledSpin(sizeRow, QStringLiteral("높이"), "SpinHeight", 70);
-  SpinHeight->SetIncrement(8);
-  SpinHeight->SetValue(32);
-  AddBand(pnlSize, QStringLiteral("bandSize"));
+  QHBoxLayout* sizeRow = MakeBandPanel(sizePanel_, "pnlSize");
+  cellWidthField_ = AddLabelledSpin(sizeRow, QStringLiteral("넓이"), "SpinWidth", 67);
+  cellWidthField_->SetIncrement(12);
+  cellWidthField_->SetValue(48);
+  cellHeightField_ = AddLabelledSpin(sizeRow, QStringLiteral("높이"), "SpinHeight", 70);
+  cellHeightField_->SetIncrement(8);
+  cellHeightField_->SetValue(32);
+  addBand(sizePanel_, QStringLiteral("bandSize"));
 
-  QHBoxLayout* stretchRow = MakeBandPanel(pnlStretch, "pnlStretch");
-  CkStretch = new QCheckBox(QStringLiteral("Stretch Draw"), pnlStretch);
-  CkStretch->setObjectName(QStringLiteral("CkStretch"));
-  stretchRow->addWidget(CkStretch);
-  AddBand(pnlStretch, QStringLiteral("bandStretch"));
+  QHBoxLayout* stretchRow = MakeBandPanel(stretchPanel_, "pnlStretch");
+  stretchBox_ = new QCheckBox(QStringLiteral("Stretch Draw"), stretchPanel_);
+  stretchBox_->setObjectName(QStringLiteral("CkStretch"));
+  stretchRow->addWidget(stretchBox_);
+  addBand(stretchPanel_, QStringLiteral("bandStretch"));
 
-  ImgGrid->SetDefaultColWidth(48);
-  ImgGrid->SetDefaultRowHeight(32);
-  ControlBar1->setCentralWidget(ImgGrid);
+  grid_->SetDefaultColWidth(48);
+  grid_->SetDefaultRowHeight(32);
+  controlBar_->setCentralWidget(grid_);
 }
 
-void LibraryWindow::BuildToolBar() {
-  ToolBar2 = new QToolBar(ControlBar1);
-  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-  ToolBar2->setMovable(true);
-  ToolBar2->setFloatable(false);
-  ToolBar2->setAllowedAreas(Qt::TopToolBarArea);
-  ToolBar2->setIconSize(QSize(kToolIconSize, kToolIconSize));
+void LibraryWindow::buildToolBar() {
+  toolBar_ = new QToolBar(controlBar_);
+  toolBar_->setObjectName(QStringLiteral("ToolBar2"));
+  toolBar_->setMovable(true);
+  toolBar_->setFloatable(false);
+  toolBar_->setAllowedAreas(Qt::TopToolBarArea);
+  toolBar_->setIconSize(QSize(kToolIconSize, kToolIconSize));
   auto button = [this](const char* name, ToolIconKind icon, const QString& hint, auto handler) {
-    auto* b = new QToolButton(ToolBar2);
+    auto* b = new QToolButton(toolBar_);
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(ToolIcon(icon));
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setFixedSize(kToolButtonSize, kToolButtonSize);
     connect(b, &QToolButton::clicked, this, Guarded(handler));
-    ToolBar2->addWidget(b);
+    toolBar_->addWidget(b);
     return b;
   };
-  btnAddBmp = button("btnAddBmp", ToolIconKind::AddBitmap, QStringLiteral("Bitmap File을 부르기"),
-                     [this] { BtnAddBmpClick(); });
-  ToolBar2->addSeparator();
-  btnSave = button("btnSave", ToolIconKind::Save, QStringLiteral("Zorvek Image Library File로 저장하기"),
-                   [this] { BtnSaveClick(); });
-  ToolBar2->addSeparator();
-  btnLoadPalette = button("btnLoadPalette", ToolIconKind::LoadPalette, QStringLiteral("Palette를 불러오기"),
-                          [this] { BtnLoadPaletteClick(); });
-  ToolBar2->addSeparator();
-  btnCut = button("btnCut", ToolIconKind::Cut, QStringLiteral("Cut"), [this] { btnCutClick(); });
-  btnCopy = button("btnCopy", ToolIconKind::Copy, QStringLiteral("Copy"), [this] { BtnCopyClick(); });
-  btnPaste = button("btnPaste", ToolIconKind::Paste, QStringLiteral("Paste"), [this] { BtnPasteClick(); });
-  btnDelete = button("btnDelete", ToolIconKind::Delete, QStringLiteral("Delete"), [this] { BtnDeleteClick(); });
-  ToolBar2->addSeparator();
-  btnExport = button("btnExport", ToolIconKind::Export, QStringLiteral("Export"), [this] { BtnExportClick(); });
-  ControlBar1->addToolBar(Qt::TopToolBarArea, ToolBar2);
+  button("btnAddBmp", ToolIconKind::AddBitmap, QStringLiteral("Bitmap File을 부르기"), [this] { addBitmaps(); });
+  toolBar_->addSeparator();
+  button("btnSave", ToolIconKind::Save, QStringLiteral("Zorvek Image Library File로 저장하기"),
+         [this] { saveLibrary(); });
+  toolBar_->addSeparator();
+  button("btnLoadPalette", ToolIconKind::LoadPalette, QStringLiteral("Palette를 불러오기"), [this] { loadPalette(); });
+  toolBar_->addSeparator();
+  button("btnCut", ToolIconKind::Cut, QStringLiteral("Cut"), [this] { cutImages(); });
+  button("btnCopy", ToolIconKind::Copy, QStringLiteral("Copy"), [this] { copyImages(); });
+  button("btnPaste", ToolIconKind::Paste, QStringLiteral("Paste"), [this] { pasteImages(); });
+  button("btnDelete", ToolIconKind::Delete, QStringLiteral("Delete"), [this] { deleteImages(); });
+  toolBar_->addSeparator();
+  button("btnExport", ToolIconKind::Export, QStringLiteral("Export"), [this] { exportImages(); });
+  controlBar_->addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
 // The status panel: first and last index of the frame range, and the gauge at its
 // bottom, which long operations show by growing the panel.
-void LibraryWindow::BuildStatusPanel() {
-  pnlStatus = new QWidget(this);
-  pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-  pnlStatus->setFixedHeight(kStatusHeight);
-  auto* column = new QVBoxLayout(pnlStatus);
+void LibraryWindow::buildStatusPanel() {
+  statusPanel_ = new QWidget(this);
+  statusPanel_->setObjectName(QStringLiteral("pnlStatus"));
+  statusPanel_->setFixedHeight(kStatusHeight);
+  auto* column = new QVBoxLayout(statusPanel_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* labels = new QWidget(pnlStatus);
+  auto* labels = new QWidget(statusPanel_);
   MakeLabel(QStringLiteral("FirstIndex :"), labels)->move(16, 8);
-  LblFirstIndex = MakeLabel(QStringLiteral("0"), labels);
-  LblFirstIndex->setObjectName(QStringLiteral("LblFirstIndex"));
-  LblFirstIndex->setMinimumWidth(70);
-  LblFirstIndex->move(96, 8);
+  firstIndexLabel_ = MakeLabel(QStringLiteral("0"), labels);
+  firstIndexLabel_->setObjectName(QStringLiteral("LblFirstIndex"));
+  firstIndexLabel_->setMinimumWidth(70);
+  firstIndexLabel_->move(96, 8);
   MakeLabel(QStringLiteral("LastIndex :"), labels)->move(173, 8);
-  LblLastIndex = MakeLabel(QStringLiteral("7"), labels);
-  LblLastIndex->setObjectName(QStringLiteral("LblLastIndex"));
-  LblLastIndex->setMinimumWidth(70);
-  LblLastIndex->move(248, 8);
+  lastIndexLabel_ = MakeLabel(QStringLiteral("7"), labels);
+  lastIndexLabel_->setObjectName(QStringLiteral("LblLastIndex"));
+  lastIndexLabel_->setMinimumWidth(70);
+  lastIndexLabel_->move(248, 8);
   column->addWidget(labels, 1);
-  ggProgress = new ProgressGauge(pnlStatus);
-  ggProgress->setObjectName(QStringLiteral("ggProgress"));
-  ggProgress->setFixedHeight(kGaugeHeight);
-  column->addWidget(ggProgress);
+  gauge_ = new ProgressGauge(statusPanel_);
+  gauge_->setObjectName(QStringLiteral("ggProgress"));
+  gauge_->setFixedHeight(kGaugeHeight);
+  column->addWidget(gauge_);
 }
 
 // Shortcuts of this window only: Ctrl+O here adds bitmaps, it does not open a library.
-void LibraryWindow::BuildActions() {
+void LibraryWindow::buildActions() {
   auto action = [this](const char* name, QKeyCombination key, auto handler) {
     auto* a = new QAction(this);
     a->setObjectName(QString::fromLatin1(name));
@@ -235,234 +237,248 @@ void LibraryWindow::BuildActions() {
     addAction(a);
     return a;
   };
-  actOpen = action("actOpen", Qt::CTRL | Qt::Key_O, [this] { BtnAddBmpClick(); });
-  actSave = action("actSave", Qt::CTRL | Qt::Key_S, [this] { BtnSaveClick(); });
-  actLoadPalette = action("actLoadPalette", Qt::CTRL | Qt::Key_A, [this] { BtnLoadPaletteClick(); });
-  actCut = action("actCut", Qt::CTRL | Qt::Key_X, [this] { btnCutClick(); });
-  actCopy = action("actCopy", Qt::CTRL | Qt::Key_C, [this] { BtnCopyClick(); });
-  actPaste = action("actPaste", Qt::CTRL | Qt::Key_V, [this] { BtnPasteClick(); });
-  actDelete = action("actDelete", Qt::CTRL | Qt::Key_D, [this] { BtnDeleteClick(); });
-  actExport = action("actExport", Qt::CTRL | Qt::Key_E, [this] { BtnExportClick(); });
+  action("actOpen", Qt::CTRL | Qt::Key_O, [this] { addBitmaps(); });
+  action("actSave", Qt::CTRL | Qt::Key_S, [this] { saveLibrary(); });
+  action("actLoadPalette", Qt::CTRL | Qt::Key_A, [this] { loadPalette(); });
+  action("actCut", Qt::CTRL | Qt::Key_X, [this] { cutImages(); });
+  action("actCopy", Qt::CTRL | Qt::Key_C, [this] { copyImages(); });
+  action("actPaste", Qt::CTRL | Qt::Key_V, [this] { pasteImages(); });
+  action("actDelete", Qt::CTRL | Qt::Key_D, [this] { deleteImages(); });
+  action("actExport", Qt::CTRL | Qt::Key_E, [this] { exportImages(); });
 }
 
-void LibraryWindow::ConnectGrid() {
-  ImgGrid->SetCellPainter(this);
-  ImgGrid->installEventFilter(this);
-  connect(ImgGrid, &ImageGrid::Click, this, Guarded([this] { ImgGridClick(); }));
-  connect(ImgGrid, &ImageGrid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
-    RunGuarded([&] { ImgGridMouseDown(button, keys); });
-  });
-  connect(ImgGrid, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
-    RunGuarded([&] { ImgGridMouseUp(button, keys); });
-  });
-  connect(SpinWidth, &SpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
-  connect(SpinHeight, &SpinField::Changed, this, Guarded([this] { SpinWidthChange(); }));
-  connect(SpinWidth, &SpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinWidth); }));
-  connect(SpinHeight, &SpinField::DoubleClicked, this, Guarded([this] { SpinWidthDblClick(SpinHeight); }));
-  connect(CkStretch, &QCheckBox::clicked, this, Guarded([this] { CkStretchClick(); }));
+void LibraryWindow::connectGrid() {
+  grid_->SetCellPainter(this);
+  grid_->installEventFilter(this);
+  connect(grid_, &ImageGrid::Click, this, &LibraryWindow::currentCellChosen);
+  connect(grid_, &ImageGrid::CurrentChanged, this, &LibraryWindow::currentCellChanged);
+  connect(grid_, &ImageGrid::MouseDown, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers) { RunGuarded([&] { handleGridPress(); }); });
+  connect(grid_, &ImageGrid::MouseUp, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers keys) { RunGuarded([&] { handleGridRelease(keys); }); });
+  connect(cellWidthField_, &SpinField::Changed, this, Guarded([this] { applyCellSize(); }));
+  connect(cellHeightField_, &SpinField::Changed, this, Guarded([this] { applyCellSize(); }));
+  connect(cellWidthField_, &SpinField::DoubleClicked, this, Guarded([this] { resetCellSize(cellWidthField_); }));
+  connect(cellHeightField_, &SpinField::DoubleClicked, this, Guarded([this] { resetCellSize(cellHeightField_); }));
+  connect(stretchBox_, &QCheckBox::clicked, this, Guarded([this] { repaintGrid(); }));
 }
 
-void LibraryWindow::FormCreate() {
-  FirstIndex = 0;
-  CurIndex = 0;
-  LastIndex = StrToInt(main_.EdtFrmCount->text()) + FirstIndex - 1;
-  Library.Saved = true;
-  SpinTransparent->SetValue(kDefaultTransparentIndex);
+// The grid follows the document: images in or out lay it out again (a changed count
+// changes the rows), and any change shows the current cell's new image.
+void LibraryWindow::connectDocument() {
+  connect(document_, &LibraryDocument::entriesInserted, this, [this] { relayoutGrid(); });
+  connect(document_, &LibraryDocument::entriesRemoved, this, [this] { relayoutGrid(); });
+  connect(document_, &LibraryDocument::libraryReset, this, [this] { relayoutGrid(); });
+  connect(document_, &LibraryDocument::paletteChanged, this, [this] { repaintGrid(); });
+  connect(document_, &LibraryDocument::offsetsChanged, this, [this] { repaintGrid(); });
+  connect(document_, &LibraryDocument::changed, this, &LibraryWindow::currentCellChanged);
+  connect(document_, &LibraryDocument::progressStarted, this, &LibraryWindow::showProgress);
+  connect(document_, &LibraryDocument::progressAdvanced, this, &LibraryWindow::advanceProgress);
+  connect(document_, &LibraryDocument::progressEnded, this, &LibraryWindow::hideProgress);
+  connect(document_, &LibraryDocument::finished, this, &LibraryWindow::finishWork);
+}
+
+void LibraryWindow::setSlotNumber(int slot) {
+  slot_ = slot;
+  slotLabel_->setText(QString::number(slot));
+}
+
+void LibraryWindow::showNew() {
+  document_->clear();
+  caption_ = QStringLiteral("New");
+  show();
+}
+
+void LibraryWindow::showLoading(const QString& path) {
+  document_->clear();
+  caption_ = path;
+  loadingPath_ = path;
+  show();
+  document_->startLoad(path);
 }
 
 void LibraryWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Only a change from hidden to shown, not a restore by the window system.
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) prepareShown();
 }
 
-// The caller has just set the caption to "New" or to the library's path.
-void LibraryWindow::FormShow() {
-  SpinWidth->SetValue(48);
-  SpinHeight->SetValue(32);
-  ShowSlotNumber();
-  ImgGridClick();
-  setWindowTitle(windowTitle() + QLatin1Char('-') + Label1->text());
-  LblLastIndex->setText(QString::number(ImgGrid->ColCount()));
-  LastIndex = ImgGrid->ColCount();
-  Library.Saved = true;
+void LibraryWindow::prepareShown() {
+  cellWidthField_->SetValue(48);
+  cellHeightField_->SetValue(32);
+  setSlotNumber(slot_);
+  emit currentCellChosen();
+  setWindowTitle(caption_ + QLatin1Char('-') + slotLabel_->text());
+  lastIndexLabel_->setText(QString::number(grid_->ColCount()));
+  range_ = FrameRange(range_.first(), range_.current(), grid_->ColCount());
 }
 
 void LibraryWindow::closeEvent(QCloseEvent* event) {
-  if (FormClose()) {
+  if (closeLibrary()) {
     event->accept();
   } else {
     event->ignore();
   }
 }
 
-bool LibraryWindow::FormClose() {
-  if (!Library.Saved &&
-      Dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("변경된 내용을 저장하시겠습니까?"))) {
-    // A save that was cancelled or failed keeps the window open with its images.
-    if (!BtnSaveClick()) return false;
+// A window whose library is still loading closes at once: the load is cancelled and
+// nothing was changed yet. One that is saving or importing closes when that ends, so
+// no file is left half-written and no image half-added.
+bool LibraryWindow::closeLibrary() {
+  if (document_->isLoading()) {
+    document_->cancelLoad();
+    document_->waitUntilIdle();
+  } else if (document_->isBusy()) {
+    closeAfterWork_ = true;
+    return false;
   }
-  main_.CloseSlot(Label1->text().toInt());
-  Library.ClearImages();
-  Library.Saved = true;
-  UpdateGridSize();
+  if (!document_->isSaved() &&
+      Dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("변경된 내용을 저장하시겠습니까?"))) {
+    // The window closes once the save has succeeded; a cancelled or failed save keeps
+    // it open with its images.
+    closeAfterWork_ = saveLibrary();
+    return false;
+  }
+  emit closed();
+  document_->clear();
   return true;
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ImgGrid && event->type() == QEvent::Resize) FormResize();
-  if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
-    Label1DblClick();
+  if (watched == grid_ && event->type() == QEvent::Resize) relayoutGrid();
+  if (watched == slotLabel_ && event->type() == QEvent::MouseButtonDblClick) {
+    emit moveUpRequested();
     return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void LibraryWindow::ShowSlotNumber() { Label1->setText(QString::number(main_.SlotOf(this))); }
+bool LibraryWindow::acceptsEdits() const { return !document_->isBusy(); }
 
-void LibraryWindow::Label1DblClick() { main_.MoveSlotUp(this); }
-
-bool LibraryWindow::BtnSaveClick() {
+// The dialog offers the file this library came from or was last saved to; another
+// file that is already there is replaced only when the user agrees.
+bool LibraryWindow::saveLibrary() {
+  if (!acceptsEdits()) return false;
   FileRequest request;
-  request.InitialName = lastSaveName_;
+  request.InitialName = document_->filePath();
   request.Filter = kLibraryFilter;
   request.DefaultSuffix = QStringLiteral("ZIL");
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty()) return false;
-  lastSaveName_ = path;
-  try {
-    SaveLibrary(FileSystemPath(path), Library);
-  } catch (const LibraryFileError& error) {
-    ShowErrorBox(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.Reason().c_str())));
+  if (QFileInfo::exists(path) && !SameFile(path, document_->filePath()) &&
+      !Dialogs().AskYesNo(QStringLiteral("Confirm"),
+                          QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path))) {
     return false;
   }
-  Library.Saved = true;
-  return true;
+  return document_->startSave(path);
 }
 
-bool LibraryWindow::LoadLibrary(const QString& path, QString& reason) {
-  std::string why;
-  loading_ = true;
-  struct EndLoading {
-    bool& loading;
-    ~EndLoading() { loading = false; }
-  } endLoading{loading_};
-  bool loaded = true;
-  try {
-    zil::LoadLibrary(FileSystemPath(path), Library, this);
-  } catch (const LibraryFileError& error) {
-    loaded = false;
-    why = error.Reason();
-  }
-  UpdateGridSize();
-  RepaintGrid();
-  if (!loaded) reason = QString::fromUtf8(why.c_str());
-  return loaded;
-}
-
-void LibraryWindow::BtnAddBmpClick() {
+void LibraryWindow::addBitmaps() {
+  if (!acceptsEdits()) return;
   FileRequest request;
   request.InitialName = QStringLiteral("*.bmp");
   request.Multiple = true;
   const QStringList files = Dialogs().OpenFileNames(request);
-  if (!files.isEmpty()) ImportFiles(files);
-  Library.Saved = false;
-}
-
-void LibraryWindow::ImportFiles(const QStringList& files) {
-  // Whether the run ends normally or at a failing file, the images imported so far
-  // stay, the gauge goes and the grid shows them.
-  auto finish = [this] {
-    ProgressEnd();
-    UpdateGridSize();
-    RepaintGrid();
-    Library.Saved = false;
-  };
-  ProgressBegin(0, static_cast<int>(files.size()) - 1);
-  for (const QString& path : files) {
-    try {
-      ImportBitmapFile(Library, FileSystemPath(path), SpinTransparent->Value());
-    } catch (const MissingFileError&) {
-      // A chosen file that has gone since is skipped without a message.
-    } catch (const std::exception& error) {
-      finish();
-      throw NamedFailure(path, error);
-    }
-    ProgressStep(1);
+  if (files.isEmpty()) {
+    document_->markChanged();  // the command marks the library changed even when cancelled
+    return;
   }
-  finish();
+  importFiles(files);
 }
 
-void LibraryWindow::BtnExportClick() {
-  if (Library.Count() == 0) {
+void LibraryWindow::importFiles(const QStringList& files) {
+  if (!acceptsEdits()) return;
+  document_->startImport(files, transparentField_->Value());
+}
+
+// A failed load gives the slot back instead of showing an empty library; every
+// failure is shown in the error box. A close that waited for the work goes on.
+void LibraryWindow::finishWork(bool ok, const QString& error) {
+  // (A cancelled load has no error: its window is closing anyway.)
+  if (!ok && !error.isEmpty() && !loadingPath_.isEmpty()) {
+    hide();
+    document_->clear();
+    emit loadFailed();
+  }
+  loadingPath_.clear();
+  if (!error.isEmpty()) ShowErrorBox(error);
+  if (closeAfterWork_) {
+    closeAfterWork_ = false;
+    if (ok) close();
+  }
+}
+
+void LibraryWindow::exportImages() {
+  if (!acceptsEdits()) return;
+  const ImageLibrary& library = document_->library();
+  if (library.Count() == 0) {
     Dialogs().ShowMessage(QStringLiteral("The library has no images to export."));
     return;
   }
   const std::optional<ExportChoice> choice = Dialogs().ChooseExportFolder();
   if (!choice || choice->Folder.isEmpty()) return;
-  auto [first, last] = SelectedRange();
+  auto [first, last] = selectedRange();
   if (first > last) {
     first = 0;
-    last = Library.Count() - 1;
+    last = library.Count() - 1;
   }
   // Every file is staged first and moved into the folder only when all were written,
   // so a failure leaves the folder as it was.
-  ProgressBegin(0, last - first);
+  showProgress(0, last - first);
   try {
     ExportFolder folder(FileSystemPath(choice->Folder));
     for (int index = first; index <= last; ++index) {
-      folder.WriteImage(index, Library.At(index), Library.Palette, choice->Format);
-      ProgressStep(1);
+      folder.WriteImage(index, library.At(index), library.Palette, choice->Format);
+      advanceProgress(1);
     }
     folder.Commit();
   } catch (const std::exception& error) {
-    ProgressEnd();
+    hideProgress();
     throw NamedFailure(choice->Folder, error);
   }
-  ProgressEnd();
+  hideProgress();
 }
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!loading_ && isVisible() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (acceptsEdits() && isVisible() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void LibraryWindow::dropEvent(QDropEvent* event) {
   const QStringList files = DroppedFiles(event->mimeData());
-  if (loading_ || files.isEmpty()) return;
+  if (!acceptsEdits() || files.isEmpty()) return;
   event->acceptProposedAction();
-  RunGuarded([&] { ImportFiles(files); });
+  RunGuarded([&] { importFiles(files); });
 }
 
-void LibraryWindow::BtnLoadPaletteClick() {
+// A palette text changes the colours it covers; one that cannot be read changes none.
+void LibraryWindow::loadPalette() {
+  if (!acceptsEdits()) return;
   FileRequest request;
   request.InitialName = QStringLiteral("*.pal");
   request.Multiple = true;
   const QStringList files = Dialogs().OpenFileNames(request);
   if (files.isEmpty()) return;
   const QString& path = files.first();
-  try {
-    LoadPaletteText(FileSystemPath(path), Library.Palette);
-  } catch (const zil::Error&) {
+  PaletteBytes palette = document_->palette();
+  if (!ReadPaletteFile(path, palette)) {
     Dialogs().ShowMessage(QString::fromStdString(PaletteUnreadableMessage(path.toStdString())));
+    return;
   }
+  document_->replacePalette(palette);
 }
 
-void LibraryWindow::ProgressBegin(int min, int max) {
-  pnlStatus->setFixedHeight(pnlStatus->maximumHeight() + kGaugeHeight);
-  ggProgress->SetRange(min, max);
-  ggProgress->SetProgress(0);
-  ggProgress->show();
+void LibraryWindow::showProgress(int minimum, int maximum) {
+  statusPanel_->setFixedHeight(statusPanel_->maximumHeight() + kGaugeHeight);
+  gauge_->setRange(minimum, maximum);
+  gauge_->setProgress(0);
+  gauge_->show();
 }
 
-void LibraryWindow::ProgressStep(int delta) { ggProgress->SetProgress(ggProgress->Progress() + delta); }
+void LibraryWindow::advanceProgress(int delta) { gauge_->setProgress(gauge_->progress() + delta); }
 
-void LibraryWindow::ProgressEnd() {
-  pnlStatus->setFixedHeight(pnlStatus->maximumHeight() - kGaugeHeight);
-  ggProgress->hide();
+void LibraryWindow::hideProgress() {
+  statusPanel_->setFixedHeight(statusPanel_->maximumHeight() - kGaugeHeight);
+  gauge_->hide();
 }
-
-// Lets paint events run during a long load; input waits until the load is over, so no
-// command can change the document under the reader.
-void LibraryWindow::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace zil::ui

@@ -1,16 +1,21 @@
 #pragma once
-// LibraryWindow: the window of one image library. It owns the document, shows its images
+// LibraryWindow: the window of one image library slot. It shows its document's images
 // in a grid and carries the commands that change it: add bitmaps, save, load a palette,
-// cut, copy, paste and delete through the main window's shared copy buffer, and export.
+// cut, copy, paste and delete through the editor's shared image clipboard, and export.
 // Bitmap and PNG files dropped on it are added like the add-bitmaps command adds them.
+//
+// The window knows nothing of the main window: it is told its slot number, the frame
+// count and whether the range box is ticked, and it announces what the main window
+// needs through signals. Every change of the library goes through its document, and
+// the grid and the status panel follow the document's signals.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <utility>
 
 #include "core/dib.h"
-#include "core/image_library.h"
-#include "core/progress_hooks.h"
 #include "ui/cell_number_painter.h"
+#include "ui/frame_range.h"
 #include "ui/image_grid.h"
 
 class QAction;
@@ -22,121 +27,85 @@ class QToolButton;
 
 namespace zil::ui {
 
-class MainWindow;
+class ImageClipboard;
+class LibraryDocument;
 class ProgressGauge;
 class SpinField;
 
-class LibraryWindow : public QWidget, public ProgressHooks, public CellPainter {
+class LibraryWindow : public QWidget, public CellPainter {
   Q_OBJECT
 
  public:
-  // Runs FormCreate: the main window's controls must exist (the frame count is read).
-  explicit LibraryWindow(MainWindow& main);
+  explicit LibraryWindow(ImageClipboard& clipboard);
   ~LibraryWindow() override;
 
-  // The document and the frame range that Prev, Next and the animation cycle through.
-  ImageLibrary Library;
-  int FirstIndex = 0;
-  int CurIndex = 0;
-  int LastIndex = 0;
-  bool GridPressed = false;     // a press on the grid is not released yet
-  bool RepaintPending = false;  // a whole repaint is owed on the next release without Ctrl
+  LibraryDocument& document() { return *document_; }
+  const LibraryDocument& document() const { return *document_; }
 
-  // Controls. ControlBar1 holds the draggable bands around the grid.
-  QMainWindow* ControlBar1 = nullptr;
-  QToolBar* ToolBar2 = nullptr;
-  QToolButton* btnAddBmp = nullptr;
-  QToolButton* btnSave = nullptr;
-  QToolButton* btnLoadPalette = nullptr;
-  QToolButton* btnCut = nullptr;
-  QToolButton* btnCopy = nullptr;
-  QToolButton* btnPaste = nullptr;
-  QToolButton* btnDelete = nullptr;
-  QToolButton* btnExport = nullptr;
-  QWidget* Panel1 = nullptr;
-  SpinField* SpinTransparent = nullptr;
-  QLabel* Label1 = nullptr;  // the slot number
-  QWidget* pnlSize = nullptr;
-  SpinField* SpinWidth = nullptr;
-  SpinField* SpinHeight = nullptr;
-  QWidget* pnlStretch = nullptr;
-  QCheckBox* CkStretch = nullptr;
-  ImageGrid* ImgGrid = nullptr;
-  QWidget* pnlStatus = nullptr;
-  QLabel* LblFirstIndex = nullptr;
-  QLabel* LblLastIndex = nullptr;
-  ProgressGauge* ggProgress = nullptr;
-  QAction* actOpen = nullptr;
-  QAction* actSave = nullptr;
-  QAction* actLoadPalette = nullptr;
-  QAction* actCut = nullptr;
-  QAction* actCopy = nullptr;
-  QAction* actPaste = nullptr;
-  QAction* actDelete = nullptr;
-  QAction* actExport = nullptr;
+  // What the main window tells every list window.
+  void setSlotNumber(int slot);
+  void setFrameCountText(const QString& text) { frameCountText_ = text; }
+  void setRangeEnabled(bool on) { rangeEnabled_ = on; }
 
-  // Window handlers.
-  void FormCreate();
-  void FormShow();
-  // True when the window may close (it then has freed its images and left its slot).
-  bool FormClose();
-  void FormResize();
-  void Label1DblClick();
-  void ShowSlotNumber();
+  // Shows the window on an empty library captioned "New", or on `path` while it loads.
+  void showNew();
+  void showLoading(const QString& path);
+  // True when the window may close (it then has freed its images and announced it).
+  bool closeLibrary();
 
   // Commands.
-  bool BtnSaveClick();  // true when the library was saved
-  void BtnAddBmpClick();
-  void BtnLoadPaletteClick();
-  void BtnCopyClick();
-  void btnCutClick();
-  void BtnPasteClick();
-  void BtnDeleteClick();
+  bool saveLibrary();  // true when the library was saved
+  void addBitmaps();
+  void loadPalette();
+  void copyImages();
+  void cutImages();
+  void pasteImages();
+  void deleteImages();
   // Writes the selected range (all images when it is empty) into a chosen folder, one
-  // file per image named by its index. The saved flag is not touched.
-  void BtnExportClick();
+  // file per image named by its index. The saved state is not touched.
+  void exportImages();
+  // Appends the pictures of `files` in order on the worker, with the gauge. A failing
+  // file ends the run with an error naming it; the images added before it stay.
+  void importFiles(const QStringList& files);
 
-  // Appends the pictures of `files` in order, with the gauge. A failing file ends the
-  // run with an error naming it; the images added before it stay. Marks the library
-  // changed.
-  void ImportFiles(const QStringList& files);
-
-  // Reads the library file at `path` into the document, then lays the grid out again.
-  // False with `reason` when the file is refused; the document is then unchanged.
-  bool LoadLibrary(const QString& path, QString& reason);
-  // True while LoadLibrary reads: drops wait for it to end.
-  bool Loading() const { return loading_; }
+  // Frame range and stepping.
+  const FrameRange& frameRange() const { return range_; }
+  void setFrameRange(const FrameRange& range);
+  // One cell on (back) in reading order, stopping at the grid's last cell (cell 0).
+  void stepSelectionForward();
+  void stepSelectionBack();
+  // One frame on (back) in the frame range, selecting the other end when it wraps.
+  void stepFrameForward();
+  void stepFrameBack();
 
   // Grid.
-  void UpdateGridSize();
-  bool IsSelected(int index) const;
-  void ImgGridDrawCell(int col, int row, CellCanvas& canvas);
-  void ImgGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  void ImgGridClick();
-  void ImgGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  void SpinWidthChange();
-  void SpinWidthDblClick(SpinField* sender);
-  void CkStretchClick();
-  void RepaintGrid();
-
+  void updateGridSize();
+  void repaintGrid();
   // The image index of the grid's current cell, and the entry there (null past the last).
-  int CurrentIndex() const;
-  ImageEntry* CurrentEntry();
+  int currentIndex() const;
+  const ImageEntry* currentEntry() const;
   // Cells of the grid: column count x row count.
-  int CellCount() const;
+  int cellCount() const;
   // The selected range first..last (empty when first > last).
-  std::pair<int, int> SelectedRange() const;
+  std::pair<int, int> selectedRange() const;
   // Selects the cell of an image index (column first, then row, as steps do).
-  void SelectIndex(int index);
-
-  // ProgressHooks: the gauge at the bottom of the status panel.
-  void ProgressBegin(int min, int max) override;
-  void ProgressStep(int delta) override;
-  void ProgressEnd() override;
-  void ProcessPendingEvents();
+  void selectIndex(int index);
 
   // CellPainter.
-  void DrawCell(int col, int row, CellCanvas& canvas) override { ImgGridDrawCell(col, row, canvas); }
+  void DrawCell(int col, int row, CellCanvas& canvas) override;
+
+ signals:
+  // The grid's current cell was chosen (a click, a key, a program).
+  void currentCellChosen();
+  // The current cell moved or now shows another image: the preview redraws.
+  void currentCellChanged();
+  // A press on the grid set a new frame range: a running animation ends.
+  void frameRangeStarted();
+  void moveUpRequested();
+  // The library shown by showLoading could not be read: the window is hidden again.
+  void loadFailed();
+  // The window closed; its slot is free.
+  void closed();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -146,22 +115,60 @@ class LibraryWindow : public QWidget, public ProgressHooks, public CellPainter {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildControlBar();
-  QToolBar* AddBand(QWidget* content, const QString& name);
-  void BuildToolBar();
-  void BuildStatusPanel();
-  void BuildActions();
-  void ConnectGrid();
+  void buildControlBar();
+  QToolBar* addBand(QWidget* content, const QString& name);
+  void buildToolBar();
+  void buildStatusPanel();
+  void buildActions();
+  void connectGrid();
+  void connectDocument();
+  void prepareShown();
+  void relayoutGrid();
+  void applyCellSize();
+  void resetCellSize(SpinField* field);
+  bool isSelected(int index) const;
+  void handleGridPress();
+  void handleGridRelease(Qt::KeyboardModifiers modifiers);
+  void showProgress(int minimum, int maximum);
+  void advanceProgress(int delta);
+  void hideProgress();
+  void finishWork(bool ok, const QString& error);
+  // Edits wait while the document's worker runs.
+  bool acceptsEdits() const;
 
-  MainWindow& main_;
-  QString lastSaveName_;  // offered by the next save dialog
+  ImageClipboard& clipboard_;
+  LibraryDocument* document_ = nullptr;  // a child of this window
+  int slot_ = 0;
+  QString frameCountText_;
+  bool rangeEnabled_ = true;
+  FrameRange range_;
+  bool gridPressed_ = false;     // a press on the grid is not released yet
+  bool repaintPending_ = false;  // a whole repaint is owed on the next release without Ctrl
+  bool closeAfterWork_ = false;  // a close waits for the running save or import
+  QString caption_;              // "New" or the path, before the slot number
+  QString loadingPath_;          // the file being loaded into the window, while it loads
+
+  // Controls; their object names are the designed ones.
+  QMainWindow* controlBar_ = nullptr;  // holds the draggable bands around the grid
+  QToolBar* toolBar_ = nullptr;
+  QWidget* transparentPanel_ = nullptr;
+  SpinField* transparentField_ = nullptr;
+  QLabel* slotLabel_ = nullptr;
+  QWidget* sizePanel_ = nullptr;
+  SpinField* cellWidthField_ = nullptr;
+  SpinField* cellHeightField_ = nullptr;
+  QWidget* stretchPanel_ = nullptr;
+  QCheckBox* stretchBox_ = nullptr;
+  ImageGrid* grid_ = nullptr;
+  QWidget* statusPanel_ = nullptr;
+  QLabel* firstIndexLabel_ = nullptr;
+  QLabel* lastIndexLabel_ = nullptr;
+  ProgressGauge* gauge_ = nullptr;
+
   // The bitmap every cell is drawn through. Reusing it keeps a paint of a thousand
   // cells free of allocations: same-sized entries change only its pixels.
   Dib cellDib_;
   CellNumberPainter cellNumbers_;
-  // True while a library file is read in: the reader lets events run, and a drop then
-  // must not change the document under it.
-  bool loading_ = false;
 };
 
 }  // namespace zil::ui

@@ -1,181 +1,194 @@
 // The image list window's grid: layout, cell drawing, the mouse rules that set the
-// frame range, and copy, cut, paste and delete of the selected range.
+// frame range, the steps through it, and copy, cut, paste and delete of the selected
+// range.
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <algorithm>
-#include <limits>
 
 #include "core/text_util.h"
 #include "ui/image_cell_drawing.h"
+#include "ui/image_clipboard.h"
 #include "ui/int_text.h"
+#include "ui/library_document.h"
 #include "ui/library_window.h"
-#include "ui/main_window.h"
 #include "ui/spin_field.h"
 
 namespace zil::ui {
 
-namespace {
+int LibraryWindow::currentIndex() const { return grid_->Row() * grid_->ColCount() + grid_->Col(); }
 
-int ClampToInt(long long value) {
-  return static_cast<int>(
-      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+const ImageEntry* LibraryWindow::currentEntry() const { return document_->entryAt(currentIndex()); }
 
-}  // namespace
+int LibraryWindow::cellCount() const { return grid_->ColCount() * grid_->RowCount(); }
 
-int LibraryWindow::CurrentIndex() const { return ImgGrid->Row() * ImgGrid->ColCount() + ImgGrid->Col(); }
-
-ImageEntry* LibraryWindow::CurrentEntry() {
-  const int index = CurrentIndex();
-  if (index < 0 || index >= Library.Count()) return nullptr;
-  return &Library.At(index);
-}
-
-int LibraryWindow::CellCount() const { return ImgGrid->ColCount() * ImgGrid->RowCount(); }
-
-void LibraryWindow::SelectIndex(int index) {
-  // A range end may name a cell the grid does not have: the last cell stands in.
-  const int cell = std::clamp(index, 0, std::max(CellCount() - 1, 0));
-  const int columns = std::max(ImgGrid->ColCount(), 1);
-  ImgGrid->SetCol(cell % columns);
-  ImgGrid->SetRow(cell / columns);
+void LibraryWindow::selectIndex(int index) {
+  const int cell = FrameRange::cellFor(index, cellCount());
+  const int columns = std::max(grid_->ColCount(), 1);
+  grid_->SetCol(cell % columns);
+  grid_->SetRow(cell / columns);
 }
 
 // Columns follow the grid's outer width; rows are count div columns + 1, so there is
 // always a partly or wholly empty last row.
-void LibraryWindow::UpdateGridSize() {
-  const int columns = MaxOf(1, (ImgGrid->OuterWidth() - 3) / (ImgGrid->DefaultColWidth() + 1));
-  const int rows = MaxOf(1, (Library.Count() + columns) / columns);
-  ImgGrid->SetColCount(columns);
-  ImgGrid->SetRowCount(rows);
+void LibraryWindow::updateGridSize() {
+  const int columns = MaxOf(1, (grid_->OuterWidth() - 3) / (grid_->DefaultColWidth() + 1));
+  const int rows = MaxOf(1, (document_->count() + columns) / columns);
+  grid_->SetColCount(columns);
+  grid_->SetRowCount(rows);
 }
 
-void LibraryWindow::FormResize() {
-  UpdateGridSize();
-  RepaintGrid();
+void LibraryWindow::relayoutGrid() {
+  updateGridSize();
+  repaintGrid();
 }
 
-void LibraryWindow::RepaintGrid() { ImgGrid->viewport()->update(); }
+void LibraryWindow::repaintGrid() { grid_->viewport()->update(); }
 
-void LibraryWindow::SpinWidthChange() {
-  ImgGrid->SetDefaultColWidth(MaxOf(12, SpinWidth->Value()));
-  ImgGrid->SetDefaultRowHeight(MaxOf(8, SpinHeight->Value()));
-  UpdateGridSize();
+void LibraryWindow::applyCellSize() {
+  grid_->SetDefaultColWidth(MaxOf(12, cellWidthField_->Value()));
+  grid_->SetDefaultRowHeight(MaxOf(8, cellHeightField_->Value()));
+  updateGridSize();
 }
 
-void LibraryWindow::SpinWidthDblClick(SpinField* sender) {
-  if (sender == SpinWidth) {
-    SpinWidth->SetValue(48);
+void LibraryWindow::resetCellSize(SpinField* field) {
+  if (field == cellWidthField_) {
+    cellWidthField_->SetValue(48);
   } else {
-    SpinHeight->SetValue(108);
+    cellHeightField_->SetValue(108);
   }
 }
 
-void LibraryWindow::CkStretchClick() { RepaintGrid(); }
-
 // The run of indexes in reading order from the selection rectangle's top-left cell
 // to its bottom-right cell, cut at the last image.
-std::pair<int, int> LibraryWindow::SelectedRange() const {
-  const QRect selection = ImgGrid->Selection();
-  const int columns = ImgGrid->ColCount();
+std::pair<int, int> LibraryWindow::selectedRange() const {
+  const QRect selection = grid_->Selection();
+  const int columns = grid_->ColCount();
   const int first = selection.top() * columns + selection.left();
-  const int last = std::min(selection.bottom() * columns + selection.right(), Library.Count() - 1);
+  const int last = std::min(selection.bottom() * columns + selection.right(), document_->count() - 1);
   return {first, last};
 }
 
-bool LibraryWindow::IsSelected(int index) const {
-  const auto [first, last] = SelectedRange();
+bool LibraryWindow::isSelected(int index) const {
+  const auto [first, last] = selectedRange();
   return first <= index && index <= last;
 }
 
-void LibraryWindow::ImgGridDrawCell(int col, int row, CellCanvas& canvas) {
-  const int index = row * ImgGrid->ColCount() + col;
+void LibraryWindow::DrawCell(int col, int row, CellCanvas& canvas) {
+  const int index = row * grid_->ColCount() + col;
   if (index < 0) return;
   const QRect& r = canvas.Rect;
   Rect cell{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-  if (index < Library.Count()) {
-    DrawEntryInCell(cellDib_, Library.At(index), Library.Palette, CkStretch->isChecked(), ImgGrid->DefaultColWidth(),
-                    ImgGrid->DefaultRowHeight(), canvas.Target, cell);
-    if (IsSelected(index)) {
+  if (const ImageEntry* entry = document_->entryAt(index)) {
+    DrawEntryInCell(cellDib_, *entry, document_->palette(), stretchBox_->isChecked(), grid_->DefaultColWidth(),
+                    grid_->DefaultRowHeight(), canvas.Target, cell);
+    if (isSelected(index)) {
       // The current cell's frame lies one pixel inside the grid's focus rectangle.
-      if (col == ImgGrid->Col() && row == ImgGrid->Row())
+      if (col == grid_->Col() && row == grid_->Row())
         cell = {cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
       DrawSelectionFrame(canvas.Target, cell);
     }
   }
-  const QPalette& colors = ImgGrid->palette();
-  cellNumbers_.Draw(canvas.Target, canvas.Painter.font(), index, cell.Left, cell.Bottom,
+  const QPalette& colors = grid_->palette();
+  cellNumbers_.draw(canvas.Target, canvas.Painter.font(), index, cell.Left, cell.Bottom,
                     canvas.Highlighted ? colors.color(QPalette::Highlight) : colors.color(QPalette::Base),
                     canvas.Highlighted ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::Text));
 }
 
-void LibraryWindow::ImgGridMouseDown(Qt::MouseButton, Qt::KeyboardModifiers) {
-  GridPressed = true;
-  if (!main_.ChbFrame->isChecked()) {
-    FirstIndex = 0;
-    LastIndex = CellCount() - 1;
+// A press starts a frame range at the pressed cell (range box ticked) or spans the
+// whole grid (range box clear).
+void LibraryWindow::handleGridPress() {
+  gridPressed_ = true;
+  if (!rangeEnabled_) {
+    range_.spanCells(cellCount());
     return;
   }
-  FirstIndex = CurrentIndex();
-  CurIndex = FirstIndex;
-  // Raises for a frame count that is not an integer, leaving the rest as it was.
-  const long long last = static_cast<long long>(StrToInt(main_.EdtFrmCount->text())) + FirstIndex - 1;
-  LastIndex = ClampToInt(std::min<long long>(last, CellCount() - 1));
-  LblFirstIndex->setText(QString::number(FirstIndex));
-  LblLastIndex->setText(QString::number(LastIndex));
-  main_.StopAnimation();
+  // The range starts here even when the frame count then proves not to be an integer:
+  // that raises with the last frame and the labels as they were.
+  range_ = FrameRange(currentIndex(), currentIndex(), range_.last());
+  range_.startAt(currentIndex(), StrToInt(frameCountText_), cellCount());
+  firstIndexLabel_->setText(QString::number(range_.first()));
+  lastIndexLabel_->setText(QString::number(range_.last()));
+  emit frameRangeStarted();
 }
-
-void LibraryWindow::ImgGridClick() { main_.ShowCurrentOffsets(this); }
 
 // The grid repaints only cells whose highlight changed; frames of the cells between
 // the rows are brought up to date by these whole repaints.
-void LibraryWindow::ImgGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-  if (!GridPressed) return;
-  GridPressed = false;
+void LibraryWindow::handleGridRelease(Qt::KeyboardModifiers modifiers) {
+  if (!gridPressed_) return;
+  gridPressed_ = false;
   if (modifiers & Qt::ControlModifier) {
-    RepaintGrid();
-    RepaintPending = true;
-  } else if (RepaintPending) {
-    RepaintPending = false;
-    RepaintGrid();
+    repaintGrid();
+    repaintPending_ = true;
+  } else if (repaintPending_) {
+    repaintPending_ = false;
+    repaintGrid();
   }
 }
 
-void LibraryWindow::BtnCopyClick() {
-  const auto [first, last] = SelectedRange();
+void LibraryWindow::setFrameRange(const FrameRange& range) {
+  range_ = range;
+  firstIndexLabel_->setText(QString::number(range_.first()));
+  lastIndexLabel_->setText(QString::number(range_.last()));
+}
+
+void LibraryWindow::stepSelectionBack() {
+  if (currentIndex() == 0) return;
+  if (grid_->Col() > 0) {
+    grid_->SetCol(grid_->Col() - 1);
+  } else {
+    grid_->SetRow(grid_->Row() - 1);
+    grid_->SetCol(grid_->ColCount() - 1);
+  }
+}
+
+void LibraryWindow::stepSelectionForward() {
+  if (currentIndex() >= cellCount() - 1) return;
+  if (grid_->Col() < grid_->ColCount() - 1) {
+    grid_->SetCol(grid_->Col() + 1);
+  } else {
+    grid_->SetRow(grid_->Row() + 1);
+    grid_->SetCol(0);
+  }
+}
+
+void LibraryWindow::stepFrameForward() {
+  if (const std::optional<int> wrapped = range_.stepForward()) selectIndex(*wrapped);
+}
+
+void LibraryWindow::stepFrameBack() {
+  if (const std::optional<int> wrapped = range_.stepBack()) selectIndex(*wrapped);
+}
+
+void LibraryWindow::copyImages() {
+  const auto [first, last] = selectedRange();
   if (first > last) return;
-  main_.ClearCopyBuffer();
-  main_.CopyBuffer.reserve(static_cast<std::size_t>(last - first + 1));
-  for (int i = first; i <= last; ++i) main_.CopyBuffer.push_back(Library.At(i));
+  std::vector<ImageEntry> copies;
+  copies.reserve(static_cast<std::size_t>(last - first + 1));
+  for (int i = first; i <= last; ++i) copies.push_back(*document_->entryAt(i));
+  clipboard_.set(std::move(copies));
 }
 
-void LibraryWindow::BtnDeleteClick() {
-  const auto [first, last] = SelectedRange();
+void LibraryWindow::deleteImages() {
+  if (!acceptsEdits()) return;
+  const auto [first, last] = selectedRange();
   if (first > last) return;
-  for (int n = last - first + 1; n > 0; --n) Library.Remove(first);
-  FormResize();
-  Library.Saved = false;
+  document_->removeEntries(first, last - first + 1);
 }
 
-void LibraryWindow::btnCutClick() {
-  BtnCopyClick();
-  BtnDeleteClick();
-  Library.Saved = false;
+void LibraryWindow::cutImages() {
+  if (!acceptsEdits()) return;
+  copyImages();
+  deleteImages();
+  document_->markChanged();
 }
 
-// The buffered images go in before the image at the current cell, or at the end
+// The clipboard's images go in before the image at the current cell, or at the end
 // when the current cell lies after the last image.
-void LibraryWindow::BtnPasteClick() {
-  const int position = std::min(CurrentIndex(), Library.Count());
-  for (std::size_t i = 0; i < main_.CopyBuffer.size(); ++i) {
-    Library.Insert(position + static_cast<int>(i), main_.CopyBuffer[i]);
-  }
-  FormResize();
-  Library.Saved = false;
+void LibraryWindow::pasteImages() {
+  if (!acceptsEdits()) return;
+  const int position = std::min(currentIndex(), document_->count());
+  document_->insertEntries(position, clipboard_.entries());
 }
 
 }  // namespace zil::ui

@@ -10,15 +10,15 @@
 int main(int argc, char** argv) {
   zil::RetainFreedMemory();
   zil::ui::EditorApplication app(argc, argv);
-  zil::ui::MainWindow FrmImgEdit;
-  FrmImgEdit.show();
+  zil::ui::MainWindow mainWindow;
+  mainWindow.show();
   // Without a window manager nothing activates the window, and the preview, which runs
   // only while the application is active, would never draw.
-  FrmImgEdit.activateWindow();
+  mainWindow.activateWindow();
   // The toolkit has taken its own options out of argv by now. Paths are made absolute:
   // a window's caption shows its library's path.
   QStringList libraries;
   for (int i = 1; i < argc; ++i) libraries << QFileInfo(QFile::decodeName(argv[i])).absoluteFilePath();
-  zil::ui::RunGuarded([&] { FrmImgEdit.OpenLibraries(libraries); });
+  zil::ui::RunGuarded([&] { mainWindow.openLibraries(libraries); });
   return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +18,9 @@
 #include "ui/display/preview_widget.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
+#include "ui/int_text.h"
+#include "ui/library_document.h"
 #include "ui/library_window.h"
-#include "ui/preview_inputs.h"
 #include "ui/spin_field.h"
 #include "ui/ui_font.h"
 #include "ui/user_dialogs.h"
@@ -75,6 +77,16 @@ QString NoFreeWindowMessage(const QStringList& paths) {
   return QStringLiteral("All eight windows are in use: %1 were not opened").arg(paths.join(QStringLiteral(", ")));
 }
 
+// The library file a typed name means: the name as typed, else with ".ZIL", else with
+// ".zil", the first that exists (the name as typed when none does, for the error).
+QString ExistingLibraryPath(const QString& typed) {
+  if (QFileInfo::exists(typed)) return typed;
+  for (const QString& suffix : {QStringLiteral(".ZIL"), QStringLiteral(".zil")}) {
+    if (QFileInfo::exists(typed + suffix)) return typed + suffix;
+  }
+  return typed;
+}
+
 }  // namespace
 
 MainWindow::MainWindow()
@@ -85,21 +97,15 @@ MainWindow::MainWindow()
   setFont(UiFont());
   setFixedSize(kClientWidth, kClientHeight);
   setAcceptDrops(true);
-  BuildTopPanel();
-  BuildOffsetPanel();
-  BuildFramePanel();
-  CreatePreview();
-
-  // FormCreate: the slot windows read the Frame Count box, which exists by now.
-  CreateSlotWindows();
-  Animating = false;
-  BackColor = 0x00FF0000;
-  Zoom = 1;
-  BaseWidth = width();
-  BaseHeight = height();
-  BaseDrawWidth = DXDraw->width();
-  BaseDrawHeight = DXDraw->height();
-  PreviewDib = std::make_unique<Dib>();
+  buildTopPanel();
+  buildOffsetPanel();
+  buildFramePanel();
+  createPreview();
+  // The slot windows start with the frame count, which exists by now.
+  createSlotWindows();
+  baseSize_ = size();
+  baseDrawSize_ = preview_->size();
+  previewDib_ = std::make_unique<Dib>();
 
   // Key preview: this window sees the nudge keys before its focused control.
   qApp->installEventFilter(this);
@@ -107,227 +113,238 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   // The preview's handlers refer to this window: they run their last before it goes.
-  DXDraw->Finalize();
-  DirectTimer->OnTimer = nullptr;
-  DirectTimer->SetEnabled(false);
+  preview_->finalize();
+  frameTimer_->onTick = nullptr;
+  frameTimer_->setEnabled(false);
   qApp->removeEventFilter(this);
   for (auto& window : windows_) window.reset();
 }
 
-void MainWindow::BuildTopPanel() {
-  Panel2 = MakePanel(this, "Panel2", QRect(0, 0, kClientWidth, 41));
-  BtnNew = MakeFlatButton(Panel2, "BtnNew", QStringLiteral("&New"), QRect(4, 0, 41, 41));
-  BtnOpen = MakeFlatButton(Panel2, "BtnOpen", QStringLiteral("&Open"), QRect(45, 0, 41, 41));
-  BtnExit = MakeFlatButton(Panel2, "BtnExit", QStringLiteral("Exit"), QRect(86, 0, 41, 41));
-  CkHideGrid = Place(new QCheckBox(QStringLiteral("&Hide Grid"), Panel2), "CkHideGrid", QRect(134, 6, 77, 31));
-  LblColor = Place(new QLabel(QStringLiteral("Color"), Panel2), "LblColor", QRect(215, 3, 41, 35));
-  LblColor->setAlignment(Qt::AlignCenter);
-  LblColor->setAutoFillBackground(true);
-  QPalette colors = LblColor->palette();
+void MainWindow::buildTopPanel() {
+  topPanel_ = MakePanel(this, "Panel2", QRect(0, 0, kClientWidth, 41));
+  auto* newButton = MakeFlatButton(topPanel_, "BtnNew", QStringLiteral("&New"), QRect(4, 0, 41, 41));
+  auto* openButton = MakeFlatButton(topPanel_, "BtnOpen", QStringLiteral("&Open"), QRect(45, 0, 41, 41));
+  auto* exitButton = MakeFlatButton(topPanel_, "BtnExit", QStringLiteral("Exit"), QRect(86, 0, 41, 41));
+  hideGridBox_ = Place(new QCheckBox(QStringLiteral("&Hide Grid"), topPanel_), "CkHideGrid", QRect(134, 6, 77, 31));
+  colorLabel_ = Place(new QLabel(QStringLiteral("Color"), topPanel_), "LblColor", QRect(215, 3, 41, 35));
+  colorLabel_->setAlignment(Qt::AlignCenter);
+  colorLabel_->setAutoFillBackground(true);
+  QPalette colors = colorLabel_->palette();
   colors.setColor(QPalette::Window, QColor(0, 0, 255));
-  LblColor->setPalette(colors);
-  connect(BtnNew, &QPushButton::clicked, this, Guarded([this] { BtnNewClick(); }));
-  connect(BtnOpen, &QPushButton::clicked, this, Guarded([this] { BtnOpenClick(); }));
-  connect(BtnExit, &QPushButton::clicked, this, Guarded([this] { BtnExitClick(); }));
+  colorLabel_->setPalette(colors);
+  connect(newButton, &QPushButton::clicked, this, Guarded([this] { newLibrary(); }));
+  connect(openButton, &QPushButton::clicked, this, Guarded([this] { chooseLibrary(); }));
+  connect(exitButton, &QPushButton::clicked, this, Guarded([this] { close(); }));
+  connect(hideGridBox_, &QCheckBox::toggled, this, [this] { requestPreviewFrame(); });
 }
 
-void MainWindow::BuildOffsetPanel() {
-  Panel3 = MakePanel(this, "Panel3", QRect(0, 41, kClientWidth, 40));
-  PlaceLabel(Panel3, "Label1", QStringLiteral("PX"), 6, 13);
-  SpinPX = MakeSpin(Panel3, "SpinPX", QRect(21, 9, 48, 21), 0, 0, 0);
-  PlaceLabel(Panel3, "Label2", QStringLiteral("PY"), 72, 13);
-  SpinPY = MakeSpin(Panel3, "SpinPY", QRect(86, 9, 48, 21), 0, 0, 0);
-  PlaceLabel(Panel3, "Label3", QStringLiteral("Edit"), 146, 13);
-  SpinFIndex = MakeSpin(Panel3, "SpinFIndex", QRect(173, 9, 35, 21), -1, kSlotCount - 1, -1);
-  SpinFIndex->SetMaxChars(1);
-  PlaceLabel(Panel3, "Label6", QStringLiteral("Zoom"), 213, 13);
-  SpinZoom = MakeSpin(Panel3, "SpinZoom", QRect(241, 8, 35, 21), 1, 3, 1);
-  SpinZoom->SetMaxChars(1);
-  connect(SpinPX, &SpinField::Changed, this, Guarded([this] { SpinPXChange(); }));
-  connect(SpinPY, &SpinField::Changed, this, Guarded([this] { SpinPYChange(); }));
-  connect(SpinFIndex, &SpinField::Changed, this, Guarded([this] { SpinFIndexChange(); }));
-  connect(SpinZoom, &SpinField::Changed, this, Guarded([this] { SpinZoomChange(); }));
+void MainWindow::buildOffsetPanel() {
+  offsetPanel_ = MakePanel(this, "Panel3", QRect(0, 41, kClientWidth, 40));
+  PlaceLabel(offsetPanel_, "Label1", QStringLiteral("PX"), 6, 13);
+  pxField_ = MakeSpin(offsetPanel_, "SpinPX", QRect(21, 9, 48, 21), 0, 0, 0);
+  PlaceLabel(offsetPanel_, "Label2", QStringLiteral("PY"), 72, 13);
+  pyField_ = MakeSpin(offsetPanel_, "SpinPY", QRect(86, 9, 48, 21), 0, 0, 0);
+  PlaceLabel(offsetPanel_, "Label3", QStringLiteral("Edit"), 146, 13);
+  editSlotField_ = MakeSpin(offsetPanel_, "SpinFIndex", QRect(173, 9, 35, 21), -1, kSlotCount - 1, -1);
+  editSlotField_->SetMaxChars(1);
+  PlaceLabel(offsetPanel_, "Label6", QStringLiteral("Zoom"), 213, 13);
+  zoomField_ = MakeSpin(offsetPanel_, "SpinZoom", QRect(241, 8, 35, 21), 1, 3, 1);
+  zoomField_->SetMaxChars(1);
+  connect(pxField_, &SpinField::Changed, this, Guarded([this] { storeOffset(pxField_); }));
+  connect(pyField_, &SpinField::Changed, this, Guarded([this] { storeOffset(pyField_); }));
+  connect(editSlotField_, &SpinField::Changed, this, Guarded([this] { showEditedSlot(); }));
+  connect(zoomField_, &SpinField::Changed, this, Guarded([this] { applyZoom(); }));
 }
 
-void MainWindow::BuildFramePanel() {
-  Panel4 = MakePanel(this, "Panel4", QRect(192, 81, 92, 191));
-  BtnPrev = MakeFlatButton(Panel4, "BtnPrev", QStringLiteral("Prev(&z)"), QRect(13, 8, 60, 25));
-  BtnNext = MakeFlatButton(Panel4, "BtnNext", QStringLiteral("Next(&x)"), QRect(13, 34, 60, 23));
-  PlaceLabel(Panel4, "Label4", QStringLiteral("Frame Count"), 13, 63);
-  EdtFrmCount = Place(new QLineEdit(QStringLiteral("8"), Panel4), "EdtFrmCount", QRect(13, 79, 36, 20));
-  ChbFrame = Place(new QCheckBox(Panel4), "ChbFrame", QRect(56, 80, 25, 17));
-  ChbFrame->setChecked(true);
-  PlaceLabel(Panel4, "Label5", QStringLiteral("Velocity"), 13, 119);
-  SpinV = MakeSpin(Panel4, "SpinV", QRect(13, 135, 60, 21), 0, 10, 5);
-  BtnAniStart = Place(new QPushButton(QStringLiteral("&Start"), Panel4), "BtnAniStart", QRect(13, 161, 60, 25));
-  connect(BtnPrev, &QPushButton::clicked, this, Guarded([this] { BtnPrevClick(); }));
-  connect(BtnNext, &QPushButton::clicked, this, Guarded([this] { BtnNextClick(); }));
-  connect(BtnAniStart, &QPushButton::clicked, this, Guarded([this] { BtnAniStartClick(); }));
+void MainWindow::buildFramePanel() {
+  framePanel_ = MakePanel(this, "Panel4", QRect(192, 81, 92, 191));
+  auto* prevButton = MakeFlatButton(framePanel_, "BtnPrev", QStringLiteral("Prev(&z)"), QRect(13, 8, 60, 25));
+  auto* nextButton = MakeFlatButton(framePanel_, "BtnNext", QStringLiteral("Next(&x)"), QRect(13, 34, 60, 23));
+  PlaceLabel(framePanel_, "Label4", QStringLiteral("Frame Count"), 13, 63);
+  frameCountEdit_ = Place(new QLineEdit(QStringLiteral("8"), framePanel_), "EdtFrmCount", QRect(13, 79, 36, 20));
+  rangeBox_ = Place(new QCheckBox(framePanel_), "ChbFrame", QRect(56, 80, 25, 17));
+  rangeBox_->setChecked(true);
+  PlaceLabel(framePanel_, "Label5", QStringLiteral("Velocity"), 13, 119);
+  velocityField_ = MakeSpin(framePanel_, "SpinV", QRect(13, 135, 60, 21), 0, 10, 5);
+  animateButton_ = Place(new QPushButton(QStringLiteral("&Start"), framePanel_), "BtnAniStart", QRect(13, 161, 60, 25));
+  connect(prevButton, &QPushButton::clicked, this, Guarded([this] { stepBack(); }));
+  connect(nextButton, &QPushButton::clicked, this, Guarded([this] { stepForward(); }));
+  connect(animateButton_, &QPushButton::clicked, this, Guarded([this] { toggleAnimation(); }));
+  connect(frameCountEdit_, &QLineEdit::textChanged, this, [this] { tellFrameSettings(); });
+  connect(rangeBox_, &QCheckBox::toggled, this, [this] { tellFrameSettings(); });
+  // A velocity raised from 0 lets a held animation go on.
+  connect(velocityField_, &SpinField::Changed, this, [this] { requestPreviewFrame(); });
 }
 
 // The preview fills what the panels leave; its back buffer is made when the window is
 // first shown and follows its size. The frame timer ticks no faster than the screen
-// refreshes.
-void MainWindow::CreatePreview() {
-  DXDraw = Place(new PreviewWidget(this), "DXDraw", QRect(0, kTopPanelsHeight, 192, 191));
-  DXDraw->OnInitialize = [this] { DXDrawInitialize(); };
-  DXDraw->OnFinalize = [this] { DXDrawFinalize(); };
-  DirectTimer = new FrameTimer(this);  // active only, enabled, interval 0
-  DirectTimer->setObjectName(QStringLiteral("DirectTimer"));
-  DirectTimer->SetDisplay(DXDraw);
-  DirectTimer->OnTimer = [this](int lagCount) { DirectTimerTimer(lagCount); };
-  lastFrame_ = std::make_unique<PreviewInputs>();
+// refreshes, and only while there is a frame to draw.
+void MainWindow::createPreview() {
+  preview_ = Place(new PreviewWidget(this), "DXDraw", QRect(0, kTopPanelsHeight, 192, 191));
+  preview_->onInitialize = [this] { initializePreview(); };
+  preview_->onFinalize = [this] { finalizePreview(); };
+  preview_->onResized = [this] { requestPreviewFrame(); };
+  frameTimer_ = new FrameTimer(this);
+  frameTimer_->setObjectName(QStringLiteral("DirectTimer"));
+  frameTimer_->setDisplay(preview_);
+  frameTimer_->onTick = [this] { drawPreviewFrame(); };
   // The colour label answers double clicks (seen through the event filter).
-  LblColor->installEventFilter(this);
+  colorLabel_->installEventFilter(this);
 }
 
 // The top panels span the window, the frame panel keeps its width on the right and the
 // preview takes the rest.
-void MainWindow::LayOutForSize(int w, int h) {
-  Panel2->setGeometry(0, 0, w, 41);
-  Panel3->setGeometry(0, 41, w, 40);
-  Panel4->setGeometry(std::max(w - kFramePanelWidth, 0), kTopPanelsHeight, kFramePanelWidth,
-                      std::max(h - kTopPanelsHeight, 0));
-  DXDraw->setGeometry(0, kTopPanelsHeight, std::max(w - kFramePanelWidth, 0), std::max(h - kTopPanelsHeight, 0));
+void MainWindow::layOutForSize(int w, int h) {
+  topPanel_->setGeometry(0, 0, w, 41);
+  offsetPanel_->setGeometry(0, 41, w, 40);
+  framePanel_->setGeometry(std::max(w - kFramePanelWidth, 0), kTopPanelsHeight, kFramePanelWidth,
+                           std::max(h - kTopPanelsHeight, 0));
+  preview_->setGeometry(0, kTopPanelsHeight, std::max(w - kFramePanelWidth, 0), std::max(h - kTopPanelsHeight, 0));
 }
 
-void MainWindow::CreateSlotWindows() {
+void MainWindow::createSlotWindows() {
+  std::array<LibraryWindow*, kSlotCount> windows{};
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    windows_[slot] = std::make_unique<LibraryWindow>(*this);
-    ListSlots[slot] = windows_[slot].get();
-    ListSlots[slot]->hide();
+    windows_[slot] = std::make_unique<LibraryWindow>(clipboard_);
+    windows[slot] = windows_[slot].get();
+    connectSlotWindow(windows[slot]);
+  }
+  slots_ = std::make_unique<SlotModel<LibraryWindow>>(windows);
+  renumberSlots();
+  tellFrameSettings();
+  const int frameCount = StrToInt(frameCountEdit_->text());
+  for (LibraryWindow* window : windows) window->setFrameRange(FrameRange(0, 0, frameCount - 1));
+}
+
+void MainWindow::connectSlotWindow(LibraryWindow* window) {
+  connect(window, &LibraryWindow::currentCellChosen, this, Guarded([this, window] { showCurrentOffsets(window); }));
+  connect(window, &LibraryWindow::currentCellChanged, this, [this] { requestPreviewFrame(); });
+  connect(window, &LibraryWindow::frameRangeStarted, this, [this] { stopAnimation(); });
+  connect(window, &LibraryWindow::moveUpRequested, this, Guarded([this, window] { moveSlotUp(window); }));
+  connect(window, &LibraryWindow::closed, this, Guarded([this, window] { closeSlot(window, false); }));
+  connect(window, &LibraryWindow::loadFailed, this, Guarded([this, window] { closeSlot(window, true); }));
+  connect(&window->document(), &LibraryDocument::finished, this, [this, window] {
+    if (window != queuedLoad_) return;
+    queuedLoad_ = nullptr;
+    openNextQueued();
+  });
+  // Whatever changes the edited document, the fields show the image they now edit.
+  connect(&window->document(), &LibraryDocument::changed, this, Guarded([this, window] {
+    if (!storingOffsets_) showCurrentOffsets(window);
+  }));
+}
+
+void MainWindow::tellFrameSettings() {
+  for (const auto& window : windows_) {
+    window->setFrameCountText(frameCountEdit_->text());
+    window->setRangeEnabled(rangeBox_->isChecked());
   }
 }
 
-int MainWindow::SlotOf(const LibraryWindow* window) const {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    if (ListSlots[slot] == window) return slot;
-  }
-  return 0;
-}
+int MainWindow::slotOf(const LibraryWindow* window) const { return slots_->slotOf(window); }
 
-LibraryWindow* MainWindow::FindFreeWindow() const {
-  for (LibraryWindow* window : ListSlots) {
-    if (!window->isVisible()) return window;
-  }
-  return nullptr;
-}
+LibraryWindow* MainWindow::firstFreeWindow() const { return slots_->firstFree(); }
 
-LibraryWindow* MainWindow::OpenWindowAt(int slot) const {
-  if (slot < 0 || slot >= kSlotCount || !ListSlots[slot]->isVisible()) return nullptr;
-  return ListSlots[slot];
-}
+LibraryWindow* MainWindow::openWindowAt(int slot) const { return slots_->openAt(slot); }
 
-void MainWindow::ClearCopyBuffer() { CopyBuffer.clear(); }
+LibraryWindow* MainWindow::windowAt(int slot) const { return slots_->at(slot); }
+
+void MainWindow::renumberSlots() {
+  for (int slot = 0; slot < kSlotCount; ++slot) slots_->at(slot)->setSlotNumber(slot);
+  requestPreviewFrame();
+}
 
 // Swaps a window with the one in the slot before it. The selector keeps its slot
 // number, so the offsets shown follow whichever window is now in that slot.
-void MainWindow::MoveSlotUp(LibraryWindow* window) {
-  int slot = -1;
-  for (int i = 0; i < kSlotCount; ++i) {
-    if (ListSlots[i] == window) slot = i;
-  }
-  if (slot <= 0) return;
-  std::swap(ListSlots[slot - 1], ListSlots[slot]);
-  for (int i : {slot - 1, slot}) {
-    ListSlots[i]->ShowSlotNumber();
-    ListSlots[i]->ImgGridClick();
-  }
+void MainWindow::moveSlotUp(LibraryWindow* window) {
+  const int slot = slotOf(window);
+  if (!slots_->moveUp(slot)) return;
+  renumberSlots();
+  for (int i : {slot - 1, slot}) showCurrentOffsets(slots_->at(i));
 }
 
-// Keeps the open windows packed when the window of `slot` closes: the windows above
-// move down one slot each and the closing one takes the slot after the last open one.
-void MainWindow::CloseSlot(int slot) {
-  if (slot < 0 || slot >= kSlotCount) return;
-  LibraryWindow* closing = ListSlots[slot];
-  int lastMoved = -1;
-  for (int i = slot + 1; i < kSlotCount; ++i) {
-    if (!ListSlots[i]->isVisible()) continue;
-    ListSlots[i - 1] = ListSlots[i];
-    ListSlots[i - 1]->ShowSlotNumber();
-    ListSlots[i - 1]->ImgGridClick();
-    lastMoved = i;
-  }
-  if (SpinFIndex->Value() == slot && lastMoved == -1) {
-    SpinFIndex->SetValue(slot - 1);
-  } else if (lastMoved != -1) {
-    ListSlots[lastMoved] = closing;
-  }
+// Keeps the open windows packed when a window closes: the windows above move down one
+// slot each. When the edited slot was the last open one, the selector goes down with
+// it, unless the window only gave its slot back after a failed Open.
+void MainWindow::closeSlot(LibraryWindow* window, bool keepSelector) {
+  const int slot = slotOf(window);
+  const bool lastOpen = slot == slots_->openCount() - 1;
+  if (!slots_->close(slot)) return;
+  renumberSlots();
+  for (int i = slot; i < slots_->openCount(); ++i) showCurrentOffsets(slots_->at(i));
+  if (!keepSelector && lastOpen && editSlotField_->Value() == slot) editSlotField_->SetValue(slot - 1);
 }
 
-void MainWindow::BtnNewClick() {
-  if (LibraryWindow* window = FindFreeWindow()) {
-    window->Library.ClearImages();
-    window->setWindowTitle(QStringLiteral("New"));
-    window->show();
-  }
-  if (SpinFIndex->Value() == -1) SpinFIndex->SetValue(0);
+void MainWindow::selectEditedSlotAtLeastZero() {
+  if (editSlotField_->Value() == -1) editSlotField_->SetValue(0);
 }
 
-void MainWindow::BtnOpenClick() {
+void MainWindow::newLibrary() {
+  if (LibraryWindow* window = slots_->open()) {
+    window->showNew();
+    requestPreviewFrame();
+  }
+  selectEditedSlotAtLeastZero();
+}
+
+void MainWindow::chooseLibrary() {
   FileRequest request;
   request.Filter = QStringLiteral("ZIL (Zorvek Image Library)|*.ZIL|All Files|*.*");
-  request.DefaultSuffix = QStringLiteral("ZIL");
+  request.AcceptTypedName = true;
   const QStringList chosen = Dialogs().OpenFileNames(request);
   // With every slot taken the command quietly does nothing but the selector rule.
-  if (!chosen.isEmpty() && FindFreeWindow() != nullptr) {
-    OpenLibrary(chosen.first());
-    return;
-  }
-  if (SpinFIndex->Value() == -1) SpinFIndex->SetValue(0);
+  if (!chosen.isEmpty() && firstFreeWindow() != nullptr) openLibrary(ExistingLibraryPath(chosen.first()));
+  selectEditedSlotAtLeastZero();
 }
 
-bool MainWindow::OpenLibrary(const QString& path) {
-  LibraryWindow* window = FindFreeWindow();
+bool MainWindow::openLibrary(const QString& path) {
+  LibraryWindow* window = slots_->open();
   if (window == nullptr) {
     Dialogs().ShowMessage(NoFreeWindowMessage({path}));
     return false;
   }
-  window->Library.ClearImages();
-  window->setWindowTitle(path);
-  window->show();
-  QString reason;
-  if (!window->LoadLibrary(path, reason)) {
-    // A refused file gives the slot back instead of showing an empty library.
-    window->hide();
-    ShowErrorBox(QStringLiteral("%1: %2").arg(path, reason));
-    return false;
-  }
-  if (SpinFIndex->Value() == -1) SpinFIndex->SetValue(0);
+  window->showLoading(path);
+  requestPreviewFrame();
+  selectEditedSlotAtLeastZero();
   return true;
 }
 
-void MainWindow::OpenLibraries(const QStringList& paths) {
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    if (FindFreeWindow() == nullptr) {
-      Dialogs().ShowMessage(NoFreeWindowMessage(paths.mid(i)));
-      return;
-    }
-    RunGuarded([&] { OpenLibrary(paths[i]); });
-  }
+void MainWindow::openLibraries(const QStringList& paths) {
+  openQueue_ += paths;
+  if (queuedLoad_ == nullptr) openNextQueued();
 }
 
-// A library being read lets events run; a drop then waits (is refused) until it is in.
-bool MainWindow::AnyLoading() const {
-  return std::any_of(ListSlots.begin(), ListSlots.end(), [](const LibraryWindow* window) { return window->Loading(); });
+void MainWindow::openNextQueued() {
+  if (openQueue_.isEmpty()) return;
+  if (firstFreeWindow() == nullptr) {
+    Dialogs().ShowMessage(NoFreeWindowMessage(openQueue_));
+    openQueue_.clear();
+    return;
+  }
+  queuedLoad_ = firstFreeWindow();
+  const QString path = openQueue_.takeFirst();
+  RunGuarded([&] { openLibrary(path); });
+}
+
+bool MainWindow::isBusy() const {
+  if (!openQueue_.isEmpty() || queuedLoad_ != nullptr) return true;
+  return std::any_of(windows_.begin(), windows_.end(), [](const auto& window) { return window->document().isBusy(); });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!AnyLoading() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
   const QStringList paths = DroppedFiles(event->mimeData());
-  if (AnyLoading() || paths.isEmpty()) return;
+  if (paths.isEmpty()) return;
   event->acceptProposedAction();
-  OpenLibraries(paths);
+  openLibraries(paths);
 }
 
-void MainWindow::BtnExitClick() { close(); }
-
-bool MainWindow::FormCloseQuery() {
-  for (const LibraryWindow* window : ListSlots) {
-    if (!window->Library.Saved) {
+bool MainWindow::mayClose() {
+  for (const auto& window : windows_) {
+    if (!window->document().isSaved()) {
       return Dialogs().AskYesNo(
           kAppTitle,
           QStringLiteral("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
@@ -336,35 +353,39 @@ bool MainWindow::FormCloseQuery() {
   return true;
 }
 
+// Loads still running are cancelled (their libraries were not shown yet); saves and
+// imports are waited for, so no file is left half-written.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+  if (!mayClose()) {
     event->ignore();
     return;
   }
+  for (const auto& window : windows_) window->document().cancelLoad();
+  for (const auto& window : windows_) window->document().waitUntilIdle();
   // The list windows go without their own close handling: nothing is saved or asked.
-  for (LibraryWindow* window : ListSlots) window->hide();
+  for (const auto& window : windows_) window->hide();
   event->accept();
 }
 
-void MainWindow::SpinFIndexChange() {
-  if (LibraryWindow* window = OpenWindowAt(SpinFIndex->Value())) window->ImgGridClick();
+void MainWindow::showEditedSlot() {
+  if (LibraryWindow* window = openWindowAt(editSlotField_->Value())) showCurrentOffsets(window);
 }
 
-void MainWindow::StopAnimation() {
-  Animating = false;
-  BtnAniStart->setText(QStringLiteral("&Start"));
+void MainWindow::stopAnimation() {
+  animating_ = false;
+  animateButton_->setText(QStringLiteral("&Start"));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == LblColor && event->type() == QEvent::MouseButtonDblClick) {
-    LblColorDblClick();
+  if (watched == colorLabel_ && event->type() == QEvent::MouseButtonDblClick) {
+    chooseBackColor();
     return true;
   }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (FormKeyDown(key->key(), key->modifiers())) return true;
+      if (nudgeByKey(key->key(), key->modifiers())) return true;
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -1,19 +1,22 @@
 #pragma once
 // MainWindow: the main window. It keeps the eight image list windows in slots (open
 // ones packed into the lowest slots), opens new and existing libraries into free slots,
-// holds the copy buffer they share, edits the offsets of the current image of the slot
-// named by the Edit selector, and steps every open window through its frame range.
-// Library files dropped on it, or named on the command line, open as Open opens them.
+// holds the image clipboard they share, edits the offsets of the current image of the
+// slot named by the Edit selector, steps every open window through its frame range and
+// draws the preview. Library files dropped on it, or named on the command line, open
+// as Open opens them.
+//
+// It tells the list windows the frame count and the range box's state, and listens to
+// their signals and documents; it never reaches into their controls.
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/dib.h"
-#include "core/image_entry.h"
+#include "ui/image_clipboard.h"
+#include "ui/slot_model.h"
 
 class QCheckBox;
 class QFrame;
@@ -27,10 +30,7 @@ class PixelSurface;
 class PreviewWidget;
 class FrameTimer;
 class LibraryWindow;
-class PreviewInputs;
 class SpinField;
-
-constexpr int kSlotCount = 8;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -39,96 +39,48 @@ class MainWindow : public QWidget {
   MainWindow();
   ~MainWindow() override;
 
-  std::array<LibraryWindow*, kSlotCount> ListSlots{};
-  std::vector<ImageEntry> CopyBuffer;
-
-  // Preview state; the preview itself draws with these.
-  std::uint32_t BackColor = 0x00FF0000;  // 0x00BBGGRR: blue
-  bool Animating = false;
-  int Zoom = 1;
-  int BaseWidth = 0;
-  int BaseHeight = 0;
-  int BaseDrawWidth = 0;
-  int BaseDrawHeight = 0;
-  std::unique_ptr<Dib> PreviewDib;
-  // Each drawn image is magnified into this surface before it goes onto the back
-  // buffer; it lives from the preview's initialisation to its finalisation.
-  std::unique_ptr<PixelSurface> ScratchSurface;
-
-  // Controls, at their designed places.
-  QFrame* Panel2 = nullptr;
-  QPushButton* BtnNew = nullptr;
-  QPushButton* BtnOpen = nullptr;
-  QPushButton* BtnExit = nullptr;
-  QCheckBox* CkHideGrid = nullptr;
-  QLabel* LblColor = nullptr;
-  QFrame* Panel3 = nullptr;
-  SpinField* SpinPX = nullptr;
-  SpinField* SpinPY = nullptr;
-  SpinField* SpinFIndex = nullptr;
-  SpinField* SpinZoom = nullptr;
-  QFrame* Panel4 = nullptr;
-  QPushButton* BtnPrev = nullptr;
-  QPushButton* BtnNext = nullptr;
-  QLineEdit* EdtFrmCount = nullptr;
-  QCheckBox* ChbFrame = nullptr;
-  SpinField* SpinV = nullptr;
-  QPushButton* BtnAniStart = nullptr;
-  PreviewWidget* DXDraw = nullptr;    // the preview
-  FrameTimer* DirectTimer = nullptr;  // draws the preview's frames
-
   // Slots.
-  int SlotOf(const LibraryWindow* window) const;  // 0 when in no slot
-  void MoveSlotUp(LibraryWindow* window);
-  void CloseSlot(int slot);
-  LibraryWindow* FindFreeWindow() const;
-  void ClearCopyBuffer();
-  // The window of a slot when that slot is in 0..7 and its window is shown.
-  LibraryWindow* OpenWindowAt(int slot) const;
+  int slotOf(const LibraryWindow* window) const;  // -1 when in no slot
+  // The window of a slot when that slot is in 0..7 and its window is open.
+  LibraryWindow* openWindowAt(int slot) const;
+  LibraryWindow* firstFreeWindow() const;
+  // The window in a slot, open or free (null outside 0..7).
+  LibraryWindow* windowAt(int slot) const;
+  void moveSlotUp(LibraryWindow* window);
+  ImageClipboard& clipboard() { return clipboard_; }
 
   // Commands.
-  void BtnNewClick();
-  void BtnOpenClick();
-  // Opens the library at `path` in the first free slot, as Open does. False when it was
-  // not opened: no slot is free (a message says so) or the file was refused (the error
-  // box says why and the slot is free again).
-  bool OpenLibrary(const QString& path);
-  // OpenLibrary for each path in order; once every slot is taken one message names the
-  // paths left unopened.
-  void OpenLibraries(const QStringList& paths);
-  void BtnExitClick();
-  bool FormCloseQuery();  // true when the window may close
-  void SpinFIndexChange();
+  void newLibrary();
+  void chooseLibrary();
+  // Opens the library at `path` in the first free slot: the window shows at once and
+  // the file loads on the worker (a file that is refused gives the slot back and the
+  // error box says why). False when no slot is free (a message says so).
+  bool openLibrary(const QString& path);
+  // openLibrary for each path in order; once every slot is taken one message names
+  // the paths left unopened.
+  void openLibraries(const QStringList& paths);
+  bool mayClose();  // asks when a library holds unsaved changes
+  // True while a library is read, saved or imported, or more wait to be opened.
+  bool isBusy() const;
 
-  // Offsets.
-  void ShowCurrentOffsets(LibraryWindow* window);
-  void SpinPXChange();
-  void SpinPYChange();
+  // Offsets: the fields show the current image of the edited slot's window.
+  void showCurrentOffsets(LibraryWindow* window);
   // Runs before the focused control sees the key; true when the key was used.
-  bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  bool nudgeByKey(int key, Qt::KeyboardModifiers modifiers);
 
-  // Frame stepping (the animation calls BtnNextClick).
-  void BtnPrevClick();
-  void BtnNextClick();
-  void StepSelectionBack();
-  void StepSelectionForward();
-  void WrapFrameBack(LibraryWindow* window);
-  void WrapFrameForward(LibraryWindow* window);
-  // Ends a running animation, as a press on a grid with ranges on does.
-  void StopAnimation();
+  // Frames: Prev and Next, which the animation also uses.
+  void stepBack();
+  void stepForward();
+  void toggleAnimation();
+  void stopAnimation();
+  bool isAnimating() const { return animating_; }
+  QRgb backColor() const { return backColor_; }
 
-  // Preview.
-  void DXDrawInitialize();
-  void DXDrawFinalize();
-  // Draws one frame and, while animating, steps every open window one frame on.
-  void DirectTimerTimer(int lagCount);
-  // The frame period for the velocity and the step, after each drawn frame.
-  void AdvanceAnimation();
-  void SpinZoomChange();
-  // Sizes the window for the zoom; the preview takes whatever the panels leave.
-  void ApplyZoomSize();
-  void LblColorDblClick();
-  void BtnAniStartClick();
+  // Preview: draws one frame when something it shows changed and, while animating,
+  // steps every open window one frame on.
+  void drawPreviewFrame();
+  // True while the preview waits for a change to draw.
+  bool previewFramePending() const { return framePending_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -137,23 +89,71 @@ class MainWindow : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void BuildTopPanel();
-  void BuildOffsetPanel();
-  void BuildFramePanel();
-  void CreateSlotWindows();
-  void CreatePreview();
+  void buildTopPanel();
+  void buildOffsetPanel();
+  void buildFramePanel();
+  void createSlotWindows();
+  void connectSlotWindow(LibraryWindow* window);
+  void createPreview();
   // Places the panels and the preview for a window of width x height.
-  void LayOutForSize(int width, int height);
-  // Writes a spin field's value into the PX or PY of the edited image.
-  void StoreOffset(SpinField* field, std::int16_t ImageEntry::*offset);
-  void NudgeOffsets(int dx, int dy, bool yFirst);
-  bool AnyLoading() const;
+  void layOutForSize(int width, int height);
+  void renumberSlots();
+  void closeSlot(LibraryWindow* window, bool keepSelector);
+  void showEditedSlot();
+  void selectEditedSlotAtLeastZero();
+  void openNextQueued();
+  // Writes the value of the PX or PY field into the offset of the edited image.
+  void storeOffset(SpinField* field);
+  void nudgeOffsets(int dx, int dy, bool yFirst);
+  void tellFrameSettings();
+  // Preview.
+  void initializePreview();
+  void finalizePreview();
+  void requestPreviewFrame();
+  void advanceAnimation();
+  void applyZoom();
+  void applyZoomSize();
+  void chooseBackColor();
 
   std::array<std::unique_ptr<LibraryWindow>, kSlotCount> windows_;
-  // What the last drawn frame was drawn from; an unchanged frame is not drawn again.
-  std::unique_ptr<PreviewInputs> lastFrame_;
+  std::unique_ptr<SlotModel<LibraryWindow>> slots_;
+  ImageClipboard clipboard_;
+  // Libraries of one drop or command line open one after the other, each in the
+  // first slot free once the one before has loaded or been refused.
+  QStringList openQueue_;
+  LibraryWindow* queuedLoad_ = nullptr;
+  bool storingOffsets_ = false;  // the fields' own write is not shown back into them
+
+  // Preview state.
+  QRgb backColor_ = qRgb(0, 0, 255);
+  bool animating_ = false;
+  bool framePending_ = true;  // something the preview shows changed since the last frame
+  int zoom_ = 1;
+  QSize baseSize_;
+  QSize baseDrawSize_;
+  std::unique_ptr<Dib> previewDib_;
+  // Each drawn image is magnified into this surface before it goes onto the back
+  // buffer; it lives from the preview's initialisation to its finalisation.
+  std::unique_ptr<PixelSurface> scratch_;
   // The colour dialog starts where it was last confirmed.
   QColor lastChosenColor_{Qt::black};
+
+  // Controls, at their designed places under their designed object names.
+  QFrame* topPanel_ = nullptr;
+  QCheckBox* hideGridBox_ = nullptr;
+  QLabel* colorLabel_ = nullptr;
+  QFrame* offsetPanel_ = nullptr;
+  SpinField* pxField_ = nullptr;
+  SpinField* pyField_ = nullptr;
+  SpinField* editSlotField_ = nullptr;
+  SpinField* zoomField_ = nullptr;
+  QFrame* framePanel_ = nullptr;
+  QLineEdit* frameCountEdit_ = nullptr;
+  QCheckBox* rangeBox_ = nullptr;
+  SpinField* velocityField_ = nullptr;
+  QPushButton* animateButton_ = nullptr;
+  PreviewWidget* preview_ = nullptr;
+  FrameTimer* frameTimer_ = nullptr;
 };
 
 }  // namespace zil::ui

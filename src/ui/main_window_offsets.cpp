@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/library_document.h"
 #include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/spin_field.h"
@@ -21,117 +22,78 @@ void AddTo(SpinField* field, int delta) {
 
 }  // namespace
 
-void MainWindow::ShowCurrentOffsets(LibraryWindow* window) {
-  const int slot = SlotOf(window);
-  if (slot != SpinFIndex->Value()) return;
-  const ImageEntry* entry = ListSlots[slot]->CurrentEntry();
+void MainWindow::showCurrentOffsets(LibraryWindow* window) {
+  if (window == nullptr || slotOf(window) != editSlotField_->Value()) return;
+  const ImageEntry* entry = window->currentEntry();
   if (!entry) return;
   // Each write runs the change handler, which finds the entry's own value and so
-  // leaves the document's saved flag alone.
-  SpinPX->SetValue(entry->PX);
-  SpinPY->SetValue(entry->PY);
+  // leaves the document's saved state alone.
+  pxField_->SetValue(entry->PX);
+  pyField_->SetValue(entry->PY);
 }
 
-void MainWindow::StoreOffset(SpinField* field, std::int16_t ImageEntry::*offset) {
-  LibraryWindow* window = OpenWindowAt(SpinFIndex->Value());
+// A field whose value differs from the edited image's offset writes it (the other
+// offset stays); the offset keeps the value's low 16 bits. The field is not rewritten
+// from the entry meanwhile: a half-typed value stays as it was typed.
+void MainWindow::storeOffset(SpinField* field) {
+  LibraryWindow* window = openWindowAt(editSlotField_->Value());
   if (!window) return;
-  ImageEntry* entry = window->CurrentEntry();
+  const ImageEntry* entry = window->currentEntry();
   if (!entry) return;
+  const bool isX = field == pxField_;
   const int value = field->Value();
-  if (value == entry->*offset) return;
-  window->Library.Saved = false;
-  entry->*offset = static_cast<std::int16_t>(value);  // the low 16 bits
+  if (value == (isX ? entry->PX : entry->PY)) return;
+  const int px = isX ? value : entry->PX;
+  const int py = isX ? entry->PY : value;
+  storingOffsets_ = true;
+  window->document().setOffsets(window->currentIndex(), px, py);
+  storingOffsets_ = false;
 }
 
-void MainWindow::SpinPXChange() { StoreOffset(SpinPX, &ImageEntry::PX); }
-void MainWindow::SpinPYChange() { StoreOffset(SpinPY, &ImageEntry::PY); }
-
-void MainWindow::NudgeOffsets(int dx, int dy, bool yFirst) {
-  if (yFirst && dy != 0) AddTo(SpinPY, dy);
-  if (dx != 0) AddTo(SpinPX, dx);
-  if (!yFirst && dy != 0) AddTo(SpinPY, dy);
+void MainWindow::nudgeOffsets(int dx, int dy, bool yFirst) {
+  if (yFirst && dy != 0) AddTo(pyField_, dy);
+  if (dx != 0) AddTo(pxField_, dx);
+  if (!yFirst && dy != 0) AddTo(pyField_, dy);
 }
 
 // Arrows move the edited image by one pixel (15 with Ctrl); the block keys move it
 // diagonally like the keypad's 7, 1, 9 and 3. These keys never reach the focused control.
-bool MainWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool MainWindow::nudgeByKey(int key, Qt::KeyboardModifiers modifiers) {
   const int step = (modifiers & Qt::ControlModifier) ? 15 : 1;
   switch (key) {
-    case Qt::Key_Left: NudgeOffsets(-step, 0, false); break;
-    case Qt::Key_Up: NudgeOffsets(0, -step, false); break;
-    case Qt::Key_Right: NudgeOffsets(step, 0, false); break;
-    case Qt::Key_Down: NudgeOffsets(0, step, false); break;
-    case Qt::Key_Home: NudgeOffsets(-step, -step, true); break;
-    case Qt::Key_End: NudgeOffsets(-step, step, true); break;
-    case Qt::Key_PageUp: NudgeOffsets(step, -step, true); break;
-    case Qt::Key_PageDown: NudgeOffsets(step, step, true); break;
+    case Qt::Key_Left: nudgeOffsets(-step, 0, false); break;
+    case Qt::Key_Up: nudgeOffsets(0, -step, false); break;
+    case Qt::Key_Right: nudgeOffsets(step, 0, false); break;
+    case Qt::Key_Down: nudgeOffsets(0, step, false); break;
+    case Qt::Key_Home: nudgeOffsets(-step, -step, true); break;
+    case Qt::Key_End: nudgeOffsets(-step, step, true); break;
+    case Qt::Key_PageUp: nudgeOffsets(step, -step, true); break;
+    case Qt::Key_PageDown: nudgeOffsets(step, step, true); break;
     default: return false;
   }
   return true;
 }
 
-void MainWindow::BtnPrevClick() {
-  if (EdtFrmCount->text().isEmpty()) return;
-  StepSelectionBack();
+// Every open grid's selection moves one cell, then every window's frame steps,
+// from the last slot down.
+void MainWindow::stepBack() {
+  if (frameCountEdit_->text().isEmpty()) return;
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    if (LibraryWindow* window = OpenWindowAt(slot)) {
-      --window->CurIndex;
-      WrapFrameBack(window);
-    }
+    if (LibraryWindow* window = openWindowAt(slot)) window->stepSelectionBack();
+  }
+  for (int slot = kSlotCount - 1; slot >= 0; --slot) {
+    if (LibraryWindow* window = openWindowAt(slot)) window->stepFrameBack();
   }
 }
 
-void MainWindow::BtnNextClick() {
-  if (EdtFrmCount->text().isEmpty()) return;
-  StepSelectionForward();
+void MainWindow::stepForward() {
+  if (frameCountEdit_->text().isEmpty()) return;
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    if (LibraryWindow* window = OpenWindowAt(slot)) {
-      ++window->CurIndex;
-      WrapFrameForward(window);
-    }
+    if (LibraryWindow* window = openWindowAt(slot)) window->stepSelectionForward();
   }
-}
-
-// One cell back in reading order on every open grid, stopping at cell 0.
-void MainWindow::StepSelectionBack() {
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    LibraryWindow* window = OpenWindowAt(slot);
-    if (!window || window->CurrentIndex() == 0) continue;
-    ImageGrid* grid = window->ImgGrid;
-    if (grid->Col() > 0) {
-      grid->SetCol(grid->Col() - 1);
-    } else {
-      grid->SetRow(grid->Row() - 1);
-      grid->SetCol(grid->ColCount() - 1);
-    }
+    if (LibraryWindow* window = openWindowAt(slot)) window->stepFrameForward();
   }
-}
-
-// One cell on in reading order on every open grid, stopping at the grid's last cell.
-void MainWindow::StepSelectionForward() {
-  for (int slot = kSlotCount - 1; slot >= 0; --slot) {
-    LibraryWindow* window = OpenWindowAt(slot);
-    if (!window || window->CurrentIndex() >= window->CellCount() - 1) continue;
-    ImageGrid* grid = window->ImgGrid;
-    if (grid->Col() < grid->ColCount() - 1) {
-      grid->SetCol(grid->Col() + 1);
-    } else {
-      grid->SetRow(grid->Row() + 1);
-      grid->SetCol(0);
-    }
-  }
-}
-
-void MainWindow::WrapFrameBack(LibraryWindow* window) {
-  if (window->CurIndex >= window->FirstIndex) return;
-  window->CurIndex = window->LastIndex;
-  window->SelectIndex(window->CurIndex);
-}
-
-void MainWindow::WrapFrameForward(LibraryWindow* window) {
-  if (window->CurIndex <= window->LastIndex) return;
-  window->CurIndex = window->FirstIndex;
-  window->SelectIndex(window->CurIndex);
 }
 
 }  // namespace zil::ui

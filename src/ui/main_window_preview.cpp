@@ -1,5 +1,5 @@
-// The main window's preview: the display control's surfaces, one frame per tick of the
-// frame timer, the zoom, the background colour and the animation.
+// The main window's preview: the display control's surfaces, a frame whenever what it
+// shows changed, the zoom, the background colour and the animation.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,125 +12,128 @@
 #include "ui/display/frame_timer.h"
 #include "ui/display/preview_widget.h"
 #include "ui/int_text.h"
+#include "ui/library_document.h"
 #include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/preview_frame.h"
-#include "ui/preview_inputs.h"
 #include "ui/spin_field.h"
 #include "ui/user_dialogs.h"
 
 namespace zil::ui {
 
-void MainWindow::DXDrawInitialize() {
+void MainWindow::initializePreview() {
   try {
-    ScratchSurface = std::make_unique<PixelSurface>();
+    scratch_ = std::make_unique<PixelSurface>();
   } catch (const std::bad_alloc&) {
-    ScratchSurface.reset();
+    scratch_.reset();
   }
-  if (!ScratchSurface) throw std::runtime_error("DirectDrawSurface 생성에 실패했습니다.");
-  ScratchSurface->SetSize(DXDraw->width(), DXDraw->height());
-  lastFrame_->Forget();
+  if (!scratch_) throw std::runtime_error("DirectDrawSurface 생성에 실패했습니다.");
+  scratch_->setSize(preview_->width(), preview_->height());
+  requestPreviewFrame();
 }
 
-void MainWindow::DXDrawFinalize() {
-  ScratchSurface.reset();
-  lastFrame_->Forget();
+void MainWindow::finalizePreview() { scratch_.reset(); }
+
+// Something the preview shows changed: a document, a current cell, a slot, a setting
+// or the preview's size. The frame timer wakes for it; nothing else wakes it.
+void MainWindow::requestPreviewFrame() {
+  framePending_ = true;
+  frameTimer_->setEnabled(true);
 }
 
-void MainWindow::DirectTimerTimer(int) {
+void MainWindow::drawPreviewFrame() {
   // A zoom outside 1..3 draws nothing and holds the animation until it is back.
-  if (Zoom < 1 || Zoom > 3 || !DXDraw->CanDraw() || !ScratchSurface) return;
-  const PreviewSettings settings{Zoom, BackColor, CkHideGrid->isChecked()};
-  PixelSurface& back = DXDraw->Surface();
-
-  // The current image of every open window, in slot order; the frame draws them from
-  // the last slot down, so slot 0 ends on top.
-  std::array<const ImageEntry*, kSlotCount> entries{};
-  std::array<const PaletteBytes*, kSlotCount> palettes{};
-  std::array<PreviewLayer, kSlotCount> layers;
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    LibraryWindow* window = OpenWindowAt(slot);
-    const ImageEntry* entry = window ? window->CurrentEntry() : nullptr;
-    if (entry == nullptr) continue;
-    entries[slot] = entry;
-    palettes[slot] = &window->Library.Palette;
-    layers[slot] = [window, entry](Dib& dib, int& px, int& py) {
-      px = entry->PX;
-      py = entry->PY;
-      return BuildPreviewBitmap(window->Library, entry, dib);
-    };
+  if (zoom_ < 1 || zoom_ > 3 || !preview_->canDraw() || !scratch_) {
+    frameTimer_->setEnabled(animating_);
+    return;
   }
-
-  // The same inputs would draw the frame already on the back buffer and on screen.
-  if (lastFrame_->Changed(settings, {back.Row(0), back.Width(), back.Height()}, entries, palettes)) {
+  if (framePending_) {
+    framePending_ = false;
+    const PreviewSettings settings{zoom_, backColor_, hideGridBox_->isChecked()};
+    // The current image of every open window, in slot order; the frame draws them from
+    // the last slot down, so slot 0 ends on top.
+    std::array<PreviewLayer, kSlotCount> layers;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const LibraryWindow* window = openWindowAt(slot);
+      const ImageEntry* entry = window ? window->currentEntry() : nullptr;
+      if (entry == nullptr) continue;
+      layers[slot] = [palette = &window->document().palette(), entry](Dib& dib, int& px, int& py) {
+        px = entry->PX;
+        py = entry->PY;
+        return BuildPreviewBitmap(*palette, entry, dib);
+      };
+    }
     try {
-      DrawPreviewFrame(back, *ScratchSurface, *PreviewDib, settings, layers);
+      DrawPreviewFrame(preview_->surface(), *scratch_, *previewDib_, settings, layers);
     } catch (...) {
-      lastFrame_->Forget();  // the back buffer holds part of a frame
+      framePending_ = true;  // the back buffer holds part of a frame
       throw;
     }
-    DXDraw->Flip();
+    preview_->present();
   }
-  AdvanceAnimation();
+  advanceAnimation();
 }
 
 // While animating, one step per period of 1000 div velocity milliseconds. Velocity 0
-// has no period: the frame holds (the preview keeps being drawn) until it is raised.
-void MainWindow::AdvanceAnimation() {
-  if (Animating) {
-    const int period = AnimationInterval(SpinV->Value());
+// has no period: the frame holds until it is raised. The timer sleeps when no frame
+// waits and no step is due.
+void MainWindow::advanceAnimation() {
+  if (animating_) {
+    const int period = AnimationInterval(velocityField_->Value());
     if (period > 0) {
-      DirectTimer->SetInterval(period);
-      BtnNextClick();
+      frameTimer_->setInterval(period);
+      stepForward();
+      frameTimer_->setEnabled(true);
       return;
     }
   }
-  DirectTimer->SetInterval(1);
+  frameTimer_->setInterval(1);
+  frameTimer_->setEnabled(framePending_);
 }
 
-void MainWindow::SpinZoomChange() {
-  Zoom = SpinZoom->Value();
-  ApplyZoomSize();
+void MainWindow::applyZoom() {
+  zoom_ = zoomField_->Value();
+  applyZoomSize();
+  requestPreviewFrame();
 }
 
 // Each zoom step adds one preview size to the window; the panels keep theirs. A zoom
 // outside 1..3 (typed, before the field corrects it) sizes the window by the same rule.
-void MainWindow::ApplyZoomSize() {
+void MainWindow::applyZoomSize() {
   const auto size = [](int base, int step, int zoom) {
     const long long value = base + static_cast<long long>(step) * (static_cast<long long>(zoom) - 1);
     return static_cast<int>(std::clamp<long long>(value, 0, QWIDGETSIZE_MAX));
   };
-  const int w = size(BaseWidth, BaseDrawWidth, Zoom);
-  const int h = size(BaseHeight, BaseDrawHeight, Zoom);
+  const int w = size(baseSize_.width(), baseDrawSize_.width(), zoom_);
+  const int h = size(baseSize_.height(), baseDrawSize_.height(), zoom_);
   setFixedSize(w, h);
-  LayOutForSize(w, h);
-  lastFrame_->Forget();  // a new back buffer starts black
+  layOutForSize(w, h);
 }
 
-void MainWindow::LblColorDblClick() {
+void MainWindow::chooseBackColor() {
   const std::optional<QColor> chosen = Dialogs().PickColor(lastChosenColor_);
   if (!chosen) return;
   lastChosenColor_ = *chosen;
-  QPalette colors = LblColor->palette();
+  QPalette colors = colorLabel_->palette();
   colors.setColor(QPalette::Window, *chosen);
-  LblColor->setPalette(colors);
-  const QColor rgb = chosen->toRgb();
-  BackColor = (static_cast<std::uint32_t>(rgb.blue()) << 16) | (static_cast<std::uint32_t>(rgb.green()) << 8) |
-              static_cast<std::uint32_t>(rgb.red());
+  colorLabel_->setPalette(colors);
+  backColor_ = chosen->rgb();
+  requestPreviewFrame();
 }
 
-void MainWindow::BtnAniStartClick() {
+void MainWindow::toggleAnimation() {
   bool anyOpen = false;
-  for (int slot = 0; slot < kSlotCount; ++slot) anyOpen = anyOpen || OpenWindowAt(slot) != nullptr;
+  for (int slot = 0; slot < kSlotCount; ++slot) anyOpen = anyOpen || openWindowAt(slot) != nullptr;
   if (!anyOpen) throw std::runtime_error("현재 열린 창이 없습니다.");
-  if (!Animating && EdtFrmCount->text().isEmpty()) throw std::runtime_error("Frame Count를 입력하시요");
-  Animating = !Animating;
-  if (Animating) {
-    BtnAniStart->setText(QStringLiteral("&Stop"));
+  if (!animating_ && frameCountEdit_->text().isEmpty()) throw std::runtime_error("Frame Count를 입력하시요");
+  animating_ = !animating_;
+  if (animating_) {
+    animateButton_->setText(QStringLiteral("&Stop"));
     // Only checked here: the list windows read the count when a grid cell is pressed.
-    StrToInt(EdtFrmCount->text());
+    StrToInt(frameCountEdit_->text());
+    frameTimer_->setEnabled(true);
   } else {
-    BtnAniStart->setText(QStringLiteral("&Start"));
+    animateButton_->setText(QStringLiteral("&Start"));
   }
 }
 

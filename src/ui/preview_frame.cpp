@@ -45,32 +45,31 @@ bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Di
 }
 
 void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom) {
-  canvas.SetPenColor(DeviceFromColorRef(kGuideGrey));
+  canvas.setPenColor(PixelSurface::colorMatch(kGuideGrey));
   for (int i = 1; i <= 11; ++i) {
-    canvas.MoveTo(0, 16 * i * zoom);
-    canvas.LineTo(width, 16 * i * zoom);
+    canvas.moveTo(0, 16 * i * zoom);
+    canvas.lineTo(width, 16 * i * zoom);
   }
   for (int i = 1; i <= 7; ++i) {
-    canvas.MoveTo(24 * i * zoom, 0);
-    canvas.LineTo(24 * i * zoom, height);
+    canvas.moveTo(24 * i * zoom, 0);
+    canvas.lineTo(24 * i * zoom, height);
   }
-  canvas.SetPenColor(DeviceFromColorRef(kGuideSilver));
-  canvas.MoveTo(0, 112 * zoom);
-  canvas.LineTo(width, 112 * zoom);
-  canvas.MoveTo(96 * zoom, 0);
-  canvas.LineTo(96 * zoom, height);
+  canvas.setPenColor(PixelSurface::colorMatch(kGuideSilver));
+  canvas.moveTo(0, 112 * zoom);
+  canvas.lineTo(width, 112 * zoom);
+  canvas.moveTo(96 * zoom, 0);
+  canvas.lineTo(96 * zoom, height);
 }
 
 bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, const PreviewSettings& settings,
                       std::span<const PreviewLayer> layersInSlotOrder) {
-  const int zoom = settings.Zoom;
-  if (zoom < 1 || zoom > 3 || backBuffer.Empty()) return false;
+  const int zoom = settings.zoom;
+  if (zoom < 1 || zoom > 3 || backBuffer.isEmpty()) return false;
 
-  backBuffer.Fill(PixelSurface::ColorMatch(settings.BackColor));
-  if (!settings.HideGrid) {
-    PixelSurfaceCanvas& canvas = backBuffer.Canvas();
-    DrawGuideLines(canvas, backBuffer.Width(), backBuffer.Height(), zoom);
-    canvas.Release();
+  backBuffer.fill(PixelSurface::colorMatch(settings.backColor));
+  if (!settings.hideGrid) {
+    PixelSurfaceCanvas& canvas = backBuffer.canvas();
+    DrawGuideLines(canvas, backBuffer.width(), backBuffer.height(), zoom);
   }
 
   for (std::size_t slot = layersInSlotOrder.size(); slot-- > 0;) {
@@ -86,8 +85,8 @@ bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
     const std::int64_t right = left + std::int64_t{dib.Width()} * zoom;
     const std::int64_t bottom = top + std::int64_t{dib.Height()} * zoom;
     const std::int64_t x0 = std::max<std::int64_t>(left, 0), y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(right, backBuffer.Width());
-    const std::int64_t y1 = std::min<std::int64_t>(bottom, backBuffer.Height());
+    const std::int64_t x1 = std::min<std::int64_t>(right, backBuffer.width());
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, backBuffer.height());
     if (x0 >= x1 || y0 >= y1) continue;
 
     // The scratch surface holds that visible part, a band of rows at a time so
@@ -97,13 +96,12 @@ bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
     const std::int64_t bandRows = std::max<std::int64_t>(kScratchBandPixels / (x1 - x0), 1);
     for (std::int64_t bandTop = y0; bandTop < y1; bandTop += bandRows) {
       const std::int64_t bandBottom = std::min(bandTop + bandRows, y1);
-      scratch.SetSize(static_cast<int>(x1 - x0), static_cast<int>(bandBottom - bandTop));
-      PixelSurfaceCanvas& canvas = scratch.Canvas();
-      canvas.StretchDraw(Rect{static_cast<int>(left - x0), static_cast<int>(top - bandTop),
+      scratch.setSize(static_cast<int>(x1 - x0), static_cast<int>(bandBottom - bandTop));
+      PixelSurfaceCanvas& canvas = scratch.canvas();
+      canvas.stretchDraw(Rect{static_cast<int>(left - x0), static_cast<int>(top - bandTop),
                               static_cast<int>(right - x0), static_cast<int>(bottom - bandTop)},
                          dib);
-      canvas.Release();
-      backBuffer.Draw(static_cast<int>(x0), static_cast<int>(bandTop), scratch.ClientRect(), scratch, true);
+      backBuffer.draw(static_cast<int>(x0), static_cast<int>(bandTop), scratch.clientRect(), scratch, true);
     }
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // One frame of the preview: background, guide lines and the current image of
 // every open library, layered, at its offsets, magnified 1 to 3 times.
+#include <QColor>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -17,10 +18,10 @@ namespace zil::ui {
 class PixelSurface;
 class PixelSurfaceCanvas;
 
-// The preview's colours, in the form 0x00BBGGRR.
-constexpr std::uint32_t kPreviewBlue = 0x00FF0000;  // the background at start
-constexpr std::uint32_t kGuideGrey = 0x00808080;    // the lattice
-constexpr std::uint32_t kGuideSilver = 0x00C0C0C0;  // the reference lines
+// The preview's colours.
+constexpr QRgb kPreviewBlue = 0xFF0000FF;  // the background at start
+constexpr QRgb kGuideGrey = 0xFF808080;    // the lattice
+constexpr QRgb kGuideSilver = 0xFFC0C0C0;  // the reference lines
 
 // Where an image with offsets (0, 0) has its top-left corner, before zooming.
 constexpr int kPreviewOriginX = 72;
@@ -39,9 +40,9 @@ bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Di
 using PreviewLayer = std::function<bool(Dib& dib, int& px, int& py)>;
 
 struct PreviewSettings {
-  int Zoom = 1;                            // 1..3; anything else draws no frame
-  std::uint32_t BackColor = kPreviewBlue;  // 0x00BBGGRR
-  bool HideGrid = false;
+  int zoom = 1;  // 1..3; anything else draws no frame
+  QRgb backColor = kPreviewBlue;
+  bool hideGrid = false;
 };
 
 // The guide lines for a W x H area at `zoom`: a grey lattice of cells 24 x 16

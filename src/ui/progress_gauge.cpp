@@ -7,19 +7,19 @@ namespace zil::ui {
 
 ProgressGauge::ProgressGauge(QWidget* parent) : QWidget(parent) {}
 
-void ProgressGauge::SetRange(int min, int max) {
+void ProgressGauge::setRange(int min, int max) {
   min_ = min;
   max_ = std::max(min, max);
-  SetProgress(progress_);
+  setProgress(progress_);
 }
 
-void ProgressGauge::SetProgress(int progress) {
-  const int before = PercentDone();
+void ProgressGauge::setProgress(int progress) {
+  const int before = percentDone();
   progress_ = std::clamp(progress, min_, max_);
-  if (PercentDone() != before && isVisible()) repaint();
+  if (percentDone() != before && isVisible()) repaint();
 }
 
-int ProgressGauge::PercentDone() const {
+int ProgressGauge::percentDone() const {
   const long long span = static_cast<long long>(max_) - min_;
   if (span <= 0) return 0;
   return static_cast<int>((static_cast<long long>(progress_) - min_) * 100 / span);
@@ -30,11 +30,11 @@ void ProgressGauge::paintEvent(QPaintEvent*) {
   const QRect area = rect().adjusted(1, 1, -1, -1);
   p.setPen(Qt::black);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
-  const QRect bar(area.left(), area.top(), area.width() * PercentDone() / 100, area.height());
+  const QRect bar(area.left(), area.top(), area.width() * percentDone() / 100, area.height());
   p.fillRect(area, Qt::white);
   p.fillRect(bar, Qt::black);
   // The text in black over the white part and in white over the bar.
-  const QString text = QStringLiteral("%1%").arg(PercentDone());
+  const QString text = QStringLiteral("%1%").arg(percentDone());
   p.setFont(font());
   p.setClipRect(area);
   p.drawText(area, Qt::AlignCenter, text);

@@ -10,16 +10,14 @@ class ProgressGauge : public QWidget {
  public:
   explicit ProgressGauge(QWidget* parent = nullptr);
 
-  int MinValue() const { return min_; }
-  int MaxValue() const { return max_; }
-  int Progress() const { return progress_; }
+  int progress() const { return progress_; }
   // An empty range (max below min) counts as the single value min.
-  void SetRange(int min, int max);
+  void setRange(int min, int max);
   // Kept within the range; repaints at once when the shown percentage changes,
   // since long operations do not let paint events run between their steps.
-  void SetProgress(int progress);
+  void setProgress(int progress);
   // 0..100: how far the progress has gone from the minimum to the maximum.
-  int PercentDone() const;
+  int percentDone() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -39,7 +39,9 @@ class QtDialogs : public UserDialogs {
   QStringList OpenFileNames(const FileRequest& request) override {
     PatternFileDialog dialog(QApplication::activeWindow(), request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.Multiple          ? QFileDialog::ExistingFiles
+                       : request.AcceptTypedName ? QFileDialog::AnyFile
+                                                 : QFileDialog::ExistingFile);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
   }
 

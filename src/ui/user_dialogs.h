@@ -18,6 +18,9 @@ struct FileRequest {
   QString Filter;
   QString DefaultSuffix;
   bool Multiple = false;
+  // An open dialog also takes a single name that does not exist as typed: the caller
+  // finds the file it means (a library name typed without its extension).
+  bool AcceptTypedName = false;
 };
 
 // Where an export goes and in which file format.

@@ -38,52 +38,52 @@ void RunEventsUntil(Done done, int limitMs = 5000) {
 
 // A surface whose pixels are their own place: 1 + y * width + x (so none is the key).
 void Number(PixelSurface& surface, int width, int height) {
-  surface.SetSize(width, height);
+  surface.setSize(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) surface.Row(y)[x] = static_cast<std::uint32_t>(1 + y * width + x);
+    for (int x = 0; x < width; ++x) surface.row(y)[x] = static_cast<std::uint32_t>(1 + y * width + x);
   }
 }
 
 std::vector<std::uint32_t> Pixels(const PixelSurface& surface) {
   std::vector<std::uint32_t> all;
-  for (int y = 0; y < surface.Height(); ++y) all.insert(all.end(), surface.Row(y), surface.Row(y) + surface.Width());
+  for (int y = 0; y < surface.height(); ++y) all.insert(all.end(), surface.row(y), surface.row(y) + surface.width());
   return all;
 }
 
 TEST(SurfaceTest, SizeColoursAndFill) {
   PixelSurface surface;
-  EXPECT_TRUE(surface.Empty());
-  surface.SetSize(7, 3);
-  EXPECT_EQ(surface.Width(), 7);
-  EXPECT_EQ(surface.Height(), 3);
-  const Rect whole = surface.ClientRect();
+  EXPECT_TRUE(surface.isEmpty());
+  surface.setSize(7, 3);
+  EXPECT_EQ(surface.width(), 7);
+  EXPECT_EQ(surface.height(), 3);
+  const Rect whole = surface.clientRect();
   EXPECT_EQ((std::vector<int>{whole.Left, whole.Top, whole.Right, whole.Bottom}), (std::vector<int>{0, 0, 7, 3}));
-  surface.Fill(0x00ABCDEF);
+  surface.fill(0x00ABCDEF);
   EXPECT_EQ(Pixels(surface), std::vector<std::uint32_t>(21, 0x00ABCDEF));
   for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {5, -3}}) {
-    surface.SetSize(w, h);
-    EXPECT_TRUE(surface.Empty()) << w << " x " << h;
-    EXPECT_EQ(surface.Target().Bits, nullptr);
+    surface.setSize(w, h);
+    EXPECT_TRUE(surface.isEmpty()) << w << " x " << h;
+    EXPECT_EQ(surface.target().Bits, nullptr);
   }
-  surface.Fill(1);  // nothing to fill, nothing happens
+  surface.fill(1);  // nothing to fill, nothing happens
 
-  // Device values are 0x00RRGGBB; colours of the form 0x00BBGGRR are turned round.
-  EXPECT_EQ(PixelSurface::ColorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
-  EXPECT_EQ(PixelSurface::ColorMatch(0x00FF0000u), 0x000000FFu);  // blue
-  EXPECT_EQ(PixelSurface::ColorMatch(0x00563412u), 0x00123456u);
-  EXPECT_EQ(PixelSurface::ColorMatch(QColor(Qt::black)), PixelSurface::kColorKey);
+  // Device values are 0x00RRGGBB, an RGB colour without its alpha.
+  EXPECT_EQ(PixelSurface::colorMatch(QColor(0x12, 0x34, 0x56)), 0x00123456u);
+  EXPECT_EQ(PixelSurface::colorMatch(qRgb(0, 0, 255)), 0x000000FFu);  // blue
+  EXPECT_EQ(PixelSurface::colorMatch(qRgba(0x12, 0x34, 0x56, 0x80)), 0x00123456u);
+  EXPECT_EQ(PixelSurface::colorMatch(QColor(Qt::black)), PixelSurface::kColorKey);
 }
 
 TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
   PixelSurface surface;
-  surface.SetSize(4, 4);
+  surface.setSize(4, 4);
   try {
-    surface.SetSize(100000, 100000);
+    surface.setSize(100000, 100000);
     FAIL() << "no error";
   } catch (const OutOfResourcesError& error) {
     EXPECT_STREQ(error.what(), "Surface cannot be made");
   }
-  EXPECT_TRUE(surface.Empty());
+  EXPECT_TRUE(surface.isEmpty());
 }
 
 // Draw against a pixel-by-pixel model, opaque and transparent, with the source
@@ -91,8 +91,8 @@ TEST(SurfaceTest, ASurfaceTooLargeCannotBeMade) {
 TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
   PixelSurface source;
   Number(source, 5, 4);
-  source.Row(1)[2] = 0;  // key pixels
-  source.Row(3)[0] = 0;
+  source.row(1)[2] = 0;  // key pixels
+  source.row(3)[0] = 0;
   struct Case {
     int X, Y;
     Rect Source;
@@ -104,18 +104,18 @@ TEST(SurfaceTest, DrawClipsToBothSurfacesAndSkipsTheKey) {
     for (bool transparent : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y << " transparent " << transparent);
       PixelSurface target;
-      target.SetSize(8, 7);
-      target.Fill(0xEEEEEE);
+      target.setSize(8, 7);
+      target.fill(0xEEEEEE);
       std::vector<std::uint32_t> want = Pixels(target);
       for (int sy = c.Source.Top; sy < c.Source.Bottom; ++sy) {
         for (int sx = c.Source.Left; sx < c.Source.Right; ++sx) {
           const int x = c.X + sx - c.Source.Left, y = c.Y + sy - c.Source.Top;
           if (sx < 0 || sy < 0 || sx >= 5 || sy >= 4 || x < 0 || y < 0 || x >= 8 || y >= 7) continue;
-          const std::uint32_t pixel = source.Pixel(sx, sy);
+          const std::uint32_t pixel = source.pixel(sx, sy);
           if (!transparent || pixel != 0) want[y * 8 + x] = pixel;
         }
       }
-      target.Draw(c.X, c.Y, c.Source, source, transparent);
+      target.draw(c.X, c.Y, c.Source, source, transparent);
       EXPECT_EQ(Pixels(target), want);
     }
   }
@@ -130,8 +130,8 @@ TEST(SurfaceTest, DrawWithinOneSurfaceReadsEveryPixelBeforeWritingIt) {
       Number(copy, 6, 5);
       PixelSurface expected;
       Number(expected, 6, 5);
-      expected.Draw(dx, dy, copy.ClientRect(), copy, transparent);
-      surface.Draw(dx, dy, surface.ClientRect(), surface, transparent);
+      expected.draw(dx, dy, copy.clientRect(), copy, transparent);
+      surface.draw(dx, dy, surface.clientRect(), surface, transparent);
       EXPECT_EQ(Pixels(surface), Pixels(expected));
     }
   }
@@ -139,18 +139,17 @@ TEST(SurfaceTest, DrawWithinOneSurfaceReadsEveryPixelBeforeWritingIt) {
 
 TEST(SurfaceCanvasTest, LinesLeaveOutTheirLastPointAndAreClipped) {
   PixelSurface surface;
-  surface.SetSize(6, 5);
+  surface.setSize(6, 5);
   auto lines = [&](std::vector<std::pair<int, int>> points) {
-    surface.Fill(0);
-    PixelSurfaceCanvas& canvas = surface.Canvas();
-    canvas.SetPenColor(7);
-    canvas.MoveTo(points[0].first, points[0].second);
-    for (std::size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].first, points[i].second);
-    canvas.Release();
+    surface.fill(0);
+    PixelSurfaceCanvas& canvas = surface.canvas();
+    canvas.setPenColor(7);
+    canvas.moveTo(points[0].first, points[0].second);
+    for (std::size_t i = 1; i < points.size(); ++i) canvas.lineTo(points[i].first, points[i].second);
     std::vector<std::string> rows;
     for (int y = 0; y < 5; ++y) {
       std::string row;
-      for (int x = 0; x < 6; ++x) row += surface.Pixel(x, y) ? '#' : '.';
+      for (int x = 0; x < 6; ++x) row += surface.pixel(x, y) ? '#' : '.';
       rows.push_back(row);
     }
     return rows;
@@ -178,8 +177,8 @@ TEST(SurfaceCanvasTest, StretchDrawRepeatsBitmapPixelsInBlocks) {
   const std::uint8_t bottomUp[8] = {2, 1, 2, 1, 1, 2, 0, 0};
   std::copy(bottomUp, bottomUp + 8, pixels);
   PixelSurface surface;
-  surface.SetSize(8, 4);
-  surface.Canvas().StretchDraw(surface.ClientRect(), dib);
+  surface.setSize(8, 4);
+  surface.canvas().stretchDraw(surface.clientRect(), dib);
   const std::uint32_t r = 0xFF0000, g = 0x00FF00;
   EXPECT_EQ(Pixels(surface), (std::vector<std::uint32_t>{r, r, g, g, 0, 0, 0, 0,  //
                                                          r, r, g, g, 0, 0, 0, 0,  //
@@ -205,9 +204,9 @@ TEST(SurfaceCanvasTest, StretchDrawMatchesTheBitmapsOwnStretching) {
     SCOPED_TRACE(testing::Message() << c.Left << ", " << c.Top << " " << c.Width << " x " << c.Height);
     const Rect rect{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
     PixelSurface surface;
-    surface.SetSize(33, 19);
-    surface.Fill(0xABCDEF);
-    surface.Canvas().StretchDraw(rect, dib);
+    surface.setSize(33, 19);
+    surface.fill(0xABCDEF);
+    surface.canvas().stretchDraw(rect, dib);
     std::vector<std::uint32_t> want(33 * 19, 0xABCDEF);
     DrawTarget target{want.data(), 33, 19, 33};
     dib.DrawStretched(target, rect);
@@ -223,40 +222,40 @@ class DXDrawTest : public ::testing::Test {
 
 TEST_F(DXDrawTest, InitialisesWhenShownAndFollowsItsSize) {
   int initialised = 0;
-  draw.OnInitialize = [&] {
+  draw.onInitialize = [&] {
     ++initialised;
-    EXPECT_TRUE(draw.CanDraw());
+    EXPECT_TRUE(draw.canDraw());
   };
-  EXPECT_FALSE(draw.CanDraw());
+  EXPECT_FALSE(draw.canDraw());
   draw.show();
   EXPECT_EQ(initialised, 1);
-  EXPECT_EQ(draw.Surface().Width(), 40);
-  EXPECT_EQ(draw.Surface().Height(), 30);
+  EXPECT_EQ(draw.surface().width(), 40);
+  EXPECT_EQ(draw.surface().height(), 30);
   draw.hide();
   draw.show();
   EXPECT_EQ(initialised, 1);
 
   draw.resize(64, 48);
-  EXPECT_EQ(draw.Surface().Width(), 64);
-  EXPECT_EQ(draw.Surface().Height(), 48);
-  draw.SetAutoSize(false);
+  EXPECT_EQ(draw.surface().width(), 64);
+  EXPECT_EQ(draw.surface().height(), 48);
+  draw.setAutoSize(false);
   draw.resize(50, 50);
-  EXPECT_EQ(draw.Surface().Width(), 64);
+  EXPECT_EQ(draw.surface().width(), 64);
 }
 
 TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
-  draw.Initialize();
+  draw.initialize();
   bool hadSurface = false;
   int finalised = 0;
-  draw.OnFinalize = [&] {
+  draw.onFinalize = [&] {
     ++finalised;
-    hadSurface = draw.CanDraw();
+    hadSurface = draw.canDraw();
   };
-  draw.Finalize();
+  draw.finalize();
   EXPECT_TRUE(hadSurface);
-  EXPECT_FALSE(draw.CanDraw());
-  EXPECT_TRUE(draw.Surface().Empty());
-  draw.Finalize();
+  EXPECT_FALSE(draw.canDraw());
+  EXPECT_TRUE(draw.surface().isEmpty());
+  draw.finalize();
   EXPECT_EQ(finalised, 1);
 
   // The destructor finalises a control still initialised.
@@ -264,31 +263,31 @@ TEST_F(DXDrawTest, FinalizeRaisesOnFinalizeBeforeTheSurfacesGo) {
   {
     PreviewWidget other;
     other.resize(10, 10);
-    other.OnFinalize = [&] { ++finalised; };
-    other.Initialize();
+    other.onFinalize = [&] { ++finalised; };
+    other.initialize();
   }
   EXPECT_EQ(finalised, 1);
 }
 
 TEST_F(DXDrawTest, PresentingCopiesTheBackBufferCentred) {
   draw.show();
-  draw.Surface().Fill(0x00336699);
-  draw.Surface().Row(0)[0] = 0x00FF0000;
-  draw.Flip();
+  draw.surface().fill(0x00336699);
+  draw.surface().row(0)[0] = 0x00FF0000;
+  draw.present();
   QImage shown = draw.grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shown.pixel(39, 29) & 0xFFFFFF, 0x336699u);
 
   // A back buffer smaller than the control sits in its middle, black around it.
-  draw.SetAutoSize(false);
+  draw.setAutoSize(false);
   draw.resize(60, 40);
-  EXPECT_EQ(draw.PresentOrigin(), QPoint(10, 5));
+  EXPECT_EQ(draw.presentOrigin(), QPoint(10, 5));
   shown = draw.grab().toImage();
   EXPECT_EQ(shown.pixel(10, 5) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shown.pixel(49, 34) & 0xFFFFFF, 0x336699u);
   EXPECT_EQ(shown.pixel(9, 5) & 0xFFFFFF, 0u);
   EXPECT_EQ(shown.pixel(50, 34) & 0xFFFFFF, 0u);
-  EXPECT_GT(draw.RefreshPeriodNs(), 0);
+  EXPECT_GT(draw.refreshPeriodNs(), 0);
 }
 
 // Counts the paint events of one widget.
@@ -301,39 +300,19 @@ class PaintCounter : public QObject {
   }
 };
 
-TEST_F(DXDrawTest, FlipRepaintsOnlyWhenTheFrameChanged) {
+TEST_F(DXDrawTest, PresentRepaintsOnce) {
   draw.show();
-  draw.Surface().Fill(0x00102030);
-  draw.Flip();
+  draw.surface().fill(0x00102030);
+  draw.present();
   RunEvents(30);
   PaintCounter counter;
   draw.installEventFilter(&counter);
-  draw.Flip();  // the same frame once more
-  RunEvents(30);
-  EXPECT_EQ(counter.Paints, 0);
-  draw.Surface().Row(29)[39] = 0x00FFFFFF;
-  draw.Flip();
+  draw.surface().row(29)[39] = 0x00FFFFFF;
+  draw.present();
   RunEvents(30);
   EXPECT_EQ(counter.Paints, 1);
-  // A new size is a new frame, even with equal pixels.
-  draw.resize(20, 20);
-  RunEvents(30);
-  counter.Paints = 0;
-  draw.Surface().Fill(0x00102030);
-  draw.Flip();
   RunEvents(30);
   EXPECT_EQ(counter.Paints, 1);
-}
-
-TEST(FrameTimerTest, LagCountIsWholeIntervalsAtLeastOne) {
-  struct Case {
-    std::int64_t Elapsed;
-    int Interval, Lag;
-  } cases[] = {{0, 0, 1},       {5, 0, 5},     {5, 1, 5},
-               {199, 200, 1},   {200, 200, 1}, {401, 200, 2},
-               {1000, 100, 10}, {7, -3, 7},    {std::int64_t{1} << 40, 1, 0x7FFFFFFF}};
-  for (const Case& c : cases)
-    EXPECT_EQ(FrameTimer::LagCount(c.Elapsed, c.Interval), c.Lag) << c.Elapsed << " / " << c.Interval;
 }
 
 TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {
@@ -344,44 +323,39 @@ TEST(FrameTimerTest, AnimationIntervalIsThousandDivVelocityAndHoldsAtZero) {
 
 TEST(FrameTimerTest, TicksAtItsIntervalWhileEnabled) {
   FrameTimer timer;
-  timer.SetActiveOnly(false);
-  timer.SetInterval(40);
-  std::vector<int> lags;
+  timer.setActiveOnly(false);
+  timer.setInterval(40);
   QElapsedTimer clock;
   clock.start();
   std::vector<qint64> times;
-  timer.OnTimer = [&](int lag) {
-    lags.push_back(lag);
-    times.push_back(clock.elapsed());
-  };
-  RunEventsUntil([&] { return lags.size() >= 3; });
+  timer.onTick = [&] { times.push_back(clock.elapsed()); };
+  RunEventsUntil([&] { return times.size() >= 3; });
   const qint64 elapsed = clock.elapsed();
-  ASSERT_GE(lags.size(), 3u);
+  ASSERT_GE(times.size(), 3u);
   // No tick comes early: at most one per 40 ms, and the first at once.
-  EXPECT_LE(static_cast<qint64>(lags.size()), elapsed / 40 + 1);
+  EXPECT_LE(static_cast<qint64>(times.size()), elapsed / 40 + 1);
   for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 39);
-  for (int lag : lags) EXPECT_GE(lag, 1);
 
-  timer.SetEnabled(false);
-  EXPECT_FALSE(timer.Running());
-  const std::size_t before = lags.size();
+  timer.setEnabled(false);
+  EXPECT_FALSE(timer.isRunning());
+  const std::size_t before = times.size();
   RunEvents(100);
-  EXPECT_EQ(lags.size(), before);
+  EXPECT_EQ(times.size(), before);
 }
 
 TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
   PreviewWidget draw;
   FrameTimer timer;
-  timer.SetActiveOnly(false);
-  timer.SetInterval(0);
-  timer.SetDisplay(&draw);
+  timer.setActiveOnly(false);
+  timer.setInterval(0);
+  timer.setDisplay(&draw);
   int ticks = 0;
-  timer.OnTimer = [&](int) { ++ticks; };
+  timer.onTick = [&] { ++ticks; };
   QElapsedTimer clock;
   clock.start();
   RunEventsUntil([&] { return ticks >= 2; });
   RunEvents(100);
-  const double periods = static_cast<double>(clock.nsecsElapsed()) / static_cast<double>(draw.RefreshPeriodNs());
+  const double periods = static_cast<double>(clock.nsecsElapsed()) / static_cast<double>(draw.refreshPeriodNs());
   EXPECT_GE(ticks, 2);
   EXPECT_LE(ticks, periods + 1);
 }
@@ -389,15 +363,15 @@ TEST(FrameTimerTest, ADisplayPacesTicksToTheScreenRefresh) {
 TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
   FrameTimer timer;
   int ticks = 0;
-  timer.OnTimer = [&](int) { ++ticks; };
+  timer.onTick = [&] { ++ticks; };
   if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
     RunEventsUntil([&] { return ticks > 0; });
     EXPECT_GT(ticks, 0);
   } else {
     RunEvents(50);
     EXPECT_EQ(ticks, 0);
-    EXPECT_FALSE(timer.Running());
-    timer.SetActiveOnly(false);
+    EXPECT_FALSE(timer.isRunning());
+    timer.setActiveOnly(false);
     RunEventsUntil([&] { return ticks > 0; });
     EXPECT_GT(ticks, 0);
   }
@@ -405,9 +379,9 @@ TEST(FrameTimerTest, ActiveOnlyStandsStillWhileTheApplicationIsNotActive) {
 
 TEST(FrameTimerTest, ATickWithinATickIsNotRaised) {
   FrameTimer timer;
-  timer.SetActiveOnly(false);
+  timer.setActiveOnly(false);
   int depth = 0, deepest = 0, ticks = 0;
-  timer.OnTimer = [&](int) {
+  timer.onTick = [&] {
     ++ticks;
     deepest = std::max(deepest, ++depth);
     if (ticks == 1) RunEvents(60);  // like a message box opened by the handler

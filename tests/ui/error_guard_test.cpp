@@ -39,7 +39,7 @@ TEST(StrToInt, ReadsIntegersAndRaisesTheConversionErrorOtherwise) {
     try {
       StrToInt(QString::fromUtf8(text));
       ADD_FAILURE() << "no error for '" << text << "'";
-    } catch (const EConvertError& error) {
+    } catch (const ConvertError& error) {
       EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid integer value");
     }
   }

@@ -73,19 +73,20 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
   // Six images of odd widths whose pixels run through every index, and a palette of
   // distinct colours.
   void FillPatterned() {
+    PaletteBytes palette{};
     for (int i = 0; i < 256; ++i) {
-      window->Library.Palette[i * 4] = static_cast<std::uint8_t>(i);
-      window->Library.Palette[i * 4 + 1] = static_cast<std::uint8_t>(255 - i);
-      window->Library.Palette[i * 4 + 2] = static_cast<std::uint8_t>(i * 7);
+      palette[i * 4] = static_cast<std::uint8_t>(i);
+      palette[i * 4 + 1] = static_cast<std::uint8_t>(255 - i);
+      palette[i * 4 + 2] = static_cast<std::uint8_t>(i * 7);
     }
+    window->document().replacePalette(palette);
     const int widths[] = {5, 1, 16, 3, 33, 8};
     for (int i = 0; i < 6; ++i) {
       ImageEntry entry = MakeEntry(widths[i], 3 + i, 0, i, -i);
       for (std::size_t at = 0; at < entry.Pixels.size(); ++at)
         entry.Pixels[at] = static_cast<std::uint8_t>(at * 37 + i);
-      window->Library.Append(std::move(entry));
+      window->document().appendEntries(Entries(std::move(entry)));
     }
-    window->UpdateGridSize();
   }
   // Imports the exported files of `first`..`last` with transparent index 0 and compares.
   void ExpectExported(const QString& folder, int first, int last) {
@@ -96,9 +97,9 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
       ImageLibrary back;
       ASSERT_NO_THROW(ImportBitmapFile(back, Local(folder) + "/" + ExportFileName(i, GetParam()), 0));
       ASSERT_EQ(back.Count(), 1);
-      ExpectSamePicture(back.At(0), window->Library.At(i), i);
+      ExpectSamePicture(back.At(0), window->document().library().At(i), i);
       for (int c = 0; c < 256; ++c) {
-        for (int k = 0; k < 3; ++k) ASSERT_EQ(back.Palette[c * 4 + k], window->Library.Palette[c * 4 + k]) << c;
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(back.Palette[c * 4 + k], window->document().palette()[c * 4 + k]) << c;
       }
     }
   }
@@ -106,41 +107,41 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
 };
 
 TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePixels) {
-  EXPECT_EQ(window->btnExport->toolTip(), "Export");
-  EXPECT_EQ(window->btnExport->parent(), window->ToolBar2);
-  EXPECT_EQ(window->actExport->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(Find<QToolButton>(window, "btnExport")->toolTip(), "Export");
+  EXPECT_EQ(Find<QToolButton>(window, "btnExport")->parent(), Find<QToolBar>(window, "ToolBar2"));
+  EXPECT_EQ(Find<QAction>(window, "actExport")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
 
   TempDir dir;
   // Nothing to export: a message, no dialog.
   dialogs.ExportAnswers = {ExportChoice{dir.File("none"), GetParam()}};
-  window->BtnExportClick();
+  window->exportImages();
   EXPECT_EQ(dialogs.Messages.size(), 1);
   EXPECT_EQ(dialogs.ExportAnswers.size(), 1u);
   dialogs.ExportAnswers.clear();
 
   FillPatterned();
-  window->Library.Saved = false;
-  const int columns = window->ImgGrid->ColCount();
-  window->ImgGrid->SelectCells(2 % columns, 2 / columns, 4 % columns, 4 / columns);
+  window->document().markChanged();
+  const int columns = Find<ImageGrid>(window, "ImgGrid")->ColCount();
+  Find<ImageGrid>(window, "ImgGrid")->SelectCells(2 % columns, 2 / columns, 4 % columns, 4 / columns);
   dialogs.ExportAnswers = {ExportChoice{dir.File("range"), GetParam()}};
-  window->BtnExportClick();
+  window->exportImages();
   ExpectExported(dir.File("range"), 2, 4);
 
   // The current cell after the last image: the range is empty, so every image goes,
   // into a folder that already exists.
-  window->SelectIndex(7);
+  window->selectIndex(7);
   ASSERT_TRUE(QDir(dir.Path()).mkdir("all"));
   dialogs.ExportAnswers = {ExportChoice{dir.File("all"), GetParam()}};
-  window->BtnExportClick();
+  window->exportImages();
   ExpectExported(dir.File("all"), 0, 5);
 
   EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
-  EXPECT_FALSE(window->Library.Saved);  // an export is no save
-  EXPECT_FALSE(window->ggProgress->isVisible());
-  EXPECT_EQ(window->pnlStatus->height(), 60);
+  EXPECT_FALSE(window->document().isSaved());  // an export is no save
+  EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->height(), 60);
 
   // Cancelled: nothing is written.
-  window->BtnExportClick();
+  window->exportImages();
   EXPECT_EQ(FolderNames(dir.Path()), (QStringList{"all", "range"}));
 }
 
@@ -154,23 +155,25 @@ TEST_P(ExportFromWindow, AFailureShowsTheErrorAndLeavesNothing) {
   FillPatterned();
   dir.Write("plain", "a file, not a folder");
   const QString unmakeable = dir.File("plain/sub");
-  window->SelectIndex(7);
+  window->selectIndex(7);
   dialogs.ExportAnswers = {ExportChoice{unmakeable, GetParam()}};
-  RunGuarded([&] { window->BtnExportClick(); });
+  RunGuarded([&] { window->exportImages(); });
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].contains(unmakeable)) << dialogs.Errors[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(unmakeable));
 
   // Image 3 has lost its pixels: images 0..2 were written before it failed.
-  window->Library.At(3).Pixels.clear();
+  std::vector<ImageEntry> damaged = window->document().removeEntries(3, 1);
+  damaged[0].Pixels.clear();
+  window->document().insertEntries(3, std::move(damaged));
   const QString folder = dir.File("new/out");
   dialogs.ExportAnswers = {ExportChoice{folder, GetParam()}};
-  RunGuarded([&] { window->BtnExportClick(); });
+  RunGuarded([&] { window->exportImages(); });
   ASSERT_EQ(dialogs.Errors.size(), 2);
   EXPECT_TRUE(dialogs.Errors[1].contains(folder)) << dialogs.Errors[1].toStdString();
   EXPECT_FALSE(QFileInfo::exists(folder));
-  EXPECT_FALSE(window->ggProgress->isVisible());
-  EXPECT_EQ(window->pnlStatus->height(), 60);
+  EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->height(), 60);
 }
 
 class DropOnWindows : public WindowTest {
@@ -189,32 +192,59 @@ class DropOnWindows : public WindowTest {
 TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
   LibraryWindow* window = OpenNew();
   FillLibrary(*window, 2);
-  window->SpinTransparent->SetValue(3);
+  Find<SpinField>(window, "SpinTransparent")->SetValue(3);
   const QStringList files{Bitmap("pal8.bmp"), Bitmap("pal4.bmp")};
   ASSERT_TRUE(Drop(window, Urls(files)));
+  WaitForWork();
 
-  ASSERT_EQ(window->Library.Count(), 4);
+  ASSERT_EQ(window->document().count(), 4);
   for (int i = 0; i < 2; ++i) {
     ImageLibrary expected;
     ASSERT_NO_THROW(ImportBitmapFile(expected, Local(files[i]), 3));
-    ExpectSamePicture(window->Library.At(2 + i), expected.At(0), 2 + i);
+    ExpectSamePicture(window->document().library().At(2 + i), expected.At(0), 2 + i);
   }
-  EXPECT_EQ(window->Library.At(1).PX, 1);
-  EXPECT_FALSE(window->Library.Saved);
-  EXPECT_FALSE(window->ggProgress->isVisible());
+  EXPECT_EQ(window->document().library().At(1).PX, 1);
+  EXPECT_FALSE(window->document().isSaved());
+  EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
   EXPECT_TRUE(dialogs.Errors.isEmpty());
 
   TempDir dir;
   const QString broken = dir.Write("broken.png", "not a picture");
   ASSERT_TRUE(Drop(window, Urls({Bitmap("pal8.bmp"), broken, Bitmap("pal4.bmp")})));
-  EXPECT_EQ(window->Library.Count(), 5);
+  WaitForWork();
+  EXPECT_EQ(window->document().count(), 5);
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(broken)) << dialogs.Errors[0].toStdString();
-  EXPECT_EQ(window->pnlStatus->height(), 60);
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->height(), 60);
 
   // Only local files are taken.
   EXPECT_FALSE(Drop(window, {QUrl::fromLocalFile(Bitmap("pal8.bmp")), QUrl("https://example.org/a.bmp")}));
-  EXPECT_EQ(window->Library.Count(), 5);
+  EXPECT_EQ(window->document().count(), 5);
+}
+
+// While its import runs, a window takes no edits and no drops; other windows do.
+TEST_F(DropOnWindows, ABusyWindowTakesNoEditsUntilItsWorkEnds) {
+  LibraryWindow* window = OpenNew();
+  LibraryWindow* other = OpenNew();
+  FillLibrary(*window, 2);
+  FillLibrary(*other, 2);
+  window->importFiles({Bitmap("pal8.bmp")});
+  ASSERT_TRUE(window->document().isBusy());
+  window->selectIndex(0);
+  window->deleteImages();
+  window->pasteImages();
+  EXPECT_FALSE(window->saveLibrary());
+  EXPECT_FALSE(Drop(window, Urls({Bitmap("pal4.bmp")})));
+  EXPECT_EQ(window->document().count(), 2);
+  other->selectIndex(0);
+  other->deleteImages();
+  EXPECT_EQ(other->document().count(), 1);
+
+  WaitForWork();
+  EXPECT_EQ(window->document().count(), 3);
+  window->deleteImages();
+  EXPECT_EQ(window->document().count(), 2);
+  EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
 // Libraries dropped on the main window open in free slots; a refused one gives its slot back.
@@ -224,14 +254,15 @@ TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
   const QString bad = dir.Write("bad.zil", "not a library at all");
 
   ASSERT_TRUE(Drop(main.get(), Urls({bad, good})));
+  WaitForWork();
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(bad + ": ")) << dialogs.Errors[0].toStdString();
-  LibraryWindow* window = main->ListSlots[0];
+  LibraryWindow* window = main->windowAt(0);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), good + "-0");
-  EXPECT_EQ(window->Library.Count(), 3);
-  EXPECT_FALSE(main->ListSlots[1]->isVisible());
-  EXPECT_EQ(main->SpinFIndex->Value(), 0);
+  EXPECT_EQ(window->document().count(), 3);
+  EXPECT_FALSE(main->windowAt(1)->isVisible());
+  EXPECT_EQ(Find<SpinField>(main.get(), "SpinFIndex")->Value(), 0);
 }
 
 // What `ziledit LIB...` does at start-up: each library in the next free slot, and one
@@ -241,22 +272,24 @@ TEST_F(DropOnWindows, LibrariesFromTheCommandLineFillFreeSlotsThenSaySoOnce) {
   const QString a = SaveLibraryOf(dir, "a.zil", 1);
   const QString b = SaveLibraryOf(dir, "b.zil", 2);
   const QString missing = dir.File("missing.zil");
-  main->OpenLibraries({a, missing, b});
-  EXPECT_EQ(main->ListSlots[0]->Library.Count(), 1);
-  EXPECT_EQ(main->ListSlots[1]->Library.Count(), 2);
-  EXPECT_EQ(main->ListSlots[1]->windowTitle(), b + "-1");
-  EXPECT_FALSE(main->ListSlots[2]->isVisible());
+  main->openLibraries({a, missing, b});
+  WaitForWork();
+  EXPECT_EQ(main->windowAt(0)->document().count(), 1);
+  EXPECT_EQ(main->windowAt(1)->document().count(), 2);
+  EXPECT_EQ(main->windowAt(1)->windowTitle(), b + "-1");
+  EXPECT_FALSE(main->windowAt(2)->isVisible());
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(missing + ": ")) << dialogs.Errors[0].toStdString();
 
   for (int i = 0; i < 5; ++i) OpenNew();
-  main->OpenLibraries({a, b, a});
-  EXPECT_EQ(main->ListSlots[7]->windowTitle(), a + "-7");
+  main->openLibraries({a, b, a});
+  WaitForWork();
+  EXPECT_EQ(main->windowAt(7)->windowTitle(), a + "-7");
   EXPECT_EQ(dialogs.Messages, QStringList{"All eight windows are in use: " + b + ", " + a + " were not opened"});
 
   // Open with every slot taken stays quiet, as before.
   dialogs.OpenAnswers = {QStringList{a}};
-  main->BtnOpenClick();
+  main->chooseLibrary();
   EXPECT_EQ(dialogs.Messages.size(), 1);
 }
 

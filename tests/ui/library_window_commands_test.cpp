@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 
+#include "core/library_file.h"
 #include "core/palette_text.h"
 #include "ui/progress_gauge.h"
 #include "ui/spin_field.h"
@@ -27,128 +28,173 @@ class ImageListCommands : public WindowTest {
 TEST_F(ImageListCommands, SaveMarksSavedOnlyWhenTheFileWasWritten) {
   TempDir dir;
   FillLibrary(*window, 2);
-  window->Library.Saved = false;
+  window->document().markChanged();
 
-  EXPECT_FALSE(window->BtnSaveClick());  // cancelled
-  EXPECT_FALSE(window->Library.Saved);
+  EXPECT_FALSE(window->saveLibrary());  // cancelled
+  EXPECT_FALSE(window->document().isSaved());
   EXPECT_TRUE(dialogs.Errors.isEmpty());
   EXPECT_EQ(dialogs.FileRequests.back().Filter, "ZIL(Zorvek Image Library)|*.zil|All Files|*.*");
   EXPECT_EQ(dialogs.FileRequests.back().DefaultSuffix, "ZIL");
 
   const QString unwritable = dir.File("no/such/folder/x.zil");
   dialogs.SaveAnswers = {unwritable};
-  EXPECT_FALSE(window->BtnSaveClick());
-  EXPECT_FALSE(window->Library.Saved);
+  EXPECT_TRUE(window->saveLibrary());  // the save runs on the worker
+  WaitForWork();
+  EXPECT_FALSE(window->document().isSaved());
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(unwritable + ": ")) << dialogs.Errors[0].toStdString();
 
-  // The next dialog offers the name chosen last.
+  // A new library has no file to offer; once saved, the dialog offers its file.
   dialogs.SaveAnswers = {dir.File("lib.zil")};
-  EXPECT_TRUE(window->BtnSaveClick());
-  EXPECT_EQ(dialogs.FileRequests.back().InitialName, unwritable);
-  EXPECT_TRUE(window->Library.Saved);
+  EXPECT_TRUE(window->saveLibrary());
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, "");
+  WaitForWork();
+  EXPECT_TRUE(window->document().isSaved());
   EXPECT_TRUE(QFile::exists(dir.File("lib.ZIX")));
+  EXPECT_FALSE(window->saveLibrary());
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, dir.File("lib.zil"));
+}
+
+// A window given a new library offers no name; saving over a file that is not the
+// library's own asks first, and No keeps that file.
+TEST_F(ImageListCommands, SavingOverAnotherLibraryAsksFirst) {
+  TempDir dir;
+  const QString first = dir.File("first.zil");
+  FillLibrary(*window, 2);
+  dialogs.SaveAnswers = {first};
+  window->saveLibrary();
+  WaitForWork();
+  window->close();
+  ASSERT_FALSE(window->isVisible());
+
+  LibraryWindow* reused = OpenNew();
+  ASSERT_EQ(reused, window);
+  FillLibrary(*reused, 1);
+  dialogs.SaveAnswers = {first};
+  dialogs.Answers = {false};
+  EXPECT_FALSE(reused->saveLibrary());
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, "");
+  ASSERT_EQ(dialogs.Questions.size(), 1);
+  EXPECT_TRUE(dialogs.Questions[0].contains(first));
+  ImageLibrary onDisk;
+  ASSERT_NO_THROW(LoadLibrary(first.toStdString(), onDisk, nullptr));
+  EXPECT_EQ(onDisk.Count(), 2);
+
+  dialogs.SaveAnswers = {first};
+  dialogs.Answers = {true};
+  EXPECT_TRUE(reused->saveLibrary());
+  WaitForWork();
+  ASSERT_NO_THROW(LoadLibrary(first.toStdString(), onDisk, nullptr));
+  EXPECT_EQ(onDisk.Count(), 1);
+  // Its own file is saved over without a question.
+  dialogs.SaveAnswers = {first};
+  EXPECT_TRUE(reused->saveLibrary());
+  WaitForWork();
+  EXPECT_EQ(dialogs.Questions.size(), 2);
 }
 
 TEST_F(ImageListCommands, AddBitmapsAppendsEveryFileAndMarksUnsaved) {
-  window->SelectIndex(0);
+  window->selectIndex(0);
   dialogs.OpenAnswers = {QStringList{Bitmap("pal8.bmp"), Bitmap("pal8topdown.bmp"), Bitmap("pal8rle.bmp")}};
-  window->BtnAddBmpClick();
+  window->addBitmaps();
+  WaitForWork();
   EXPECT_EQ(dialogs.FileRequests.back().InitialName, "*.bmp");
   EXPECT_TRUE(dialogs.FileRequests.back().Multiple);
-  ASSERT_EQ(window->Library.Count(), 3);
-  EXPECT_EQ(window->Library.At(0).PX, 7);
-  EXPECT_EQ(window->Library.At(0).PY, -44);
-  EXPECT_FALSE(window->Library.Saved);
-  EXPECT_FALSE(window->ggProgress->isVisible());
-  EXPECT_EQ(window->pnlStatus->height(), 60);
+  ASSERT_EQ(window->document().count(), 3);
+  EXPECT_EQ(window->document().library().At(0).PX, 7);
+  EXPECT_EQ(window->document().library().At(0).PY, -44);
+  EXPECT_FALSE(window->document().isSaved());
+  EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->height(), 60);
 
   // Cancelling still counts as a change.
-  window->Library.Saved = true;
-  window->BtnAddBmpClick();
-  EXPECT_EQ(window->Library.Count(), 3);
-  EXPECT_FALSE(window->Library.Saved);
+  window->document().setSaved(true);
+  window->addBitmaps();
+  EXPECT_EQ(window->document().count(), 3);
+  EXPECT_FALSE(window->document().isSaved());
 }
 
 // A failing file ends the run; what came before stays, laid out, marked unsaved.
 TEST_F(ImageListCommands, AnErrorMidImportKeepsEarlierImagesAndNamesTheFile) {
   TempDir dir;
   const QString broken = dir.Write("broken.bmp", "XX not a bitmap file");
-  window->SpinWidth->SetValue(500);  // one column: every image adds a row
+  Find<SpinField>(window, "SpinWidth")->SetValue(500);  // one column: every image adds a row
 
   dialogs.OpenAnswers = {QStringList{Bitmap("pal8.bmp"), broken, Bitmap("pal8.bmp")}};
-  try {
-    window->BtnAddBmpClick();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& error) {
-    EXPECT_EQ(QString::fromUtf8(error.what()), broken + ": DIB is invalid");
-  }
-  EXPECT_EQ(window->Library.Count(), 1);
-  EXPECT_EQ(window->ImgGrid->RowCount(), 2);
-  EXPECT_FALSE(window->ggProgress->isVisible());
-  EXPECT_EQ(window->pnlStatus->height(), 60);
-  EXPECT_FALSE(window->Library.Saved);
+  window->addBitmaps();
+  WaitForWork();
+  EXPECT_EQ(dialogs.Errors, QStringList{broken + ": DIB is invalid."});
+  EXPECT_EQ(window->document().count(), 1);
+  EXPECT_EQ(Find<ImageGrid>(window, "ImgGrid")->RowCount(), 2);
+  EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->height(), 60);
+  EXPECT_FALSE(window->document().isSaved());
 }
 
 TEST_F(ImageListCommands, AnUnreadablePaletteFileIsReportedInAPlainMessage) {
   TempDir dir;
-  window->Library.Palette[0] = 7;
+  PaletteBytes palette{};
+  palette[0] = 7;
+  window->document().replacePalette(palette);
   dialogs.OpenAnswers = {QStringList{dir.File("missing.pal")}};
-  window->BtnLoadPaletteClick();
+  window->loadPalette();
   EXPECT_EQ(dialogs.FileRequests.back().InitialName, "*.pal");
   ASSERT_EQ(dialogs.Messages.size(), 1);
   EXPECT_EQ(dialogs.Messages[0],
             QString::fromStdString(PaletteUnreadableMessage(dir.File("missing.pal").toStdString())));
-  EXPECT_EQ(window->Library.Palette[0], 7);
+  EXPECT_EQ(window->document().palette()[0], 7);
 
   // The first of several chosen files is read; the saved flag is not touched.
   const QString pal = dir.Write("a.pal", "x\ny\nz\n255 128 0\n");
   dialogs.OpenAnswers = {QStringList{pal, dir.File("missing.pal")}};
-  window->BtnLoadPaletteClick();
-  EXPECT_EQ(window->Library.Palette[2], 255);
-  EXPECT_EQ(window->Library.Palette[1], 128);
+  window->loadPalette();
+  EXPECT_EQ(window->document().palette()[2], 255);
+  EXPECT_EQ(window->document().palette()[1], 128);
   EXPECT_EQ(dialogs.Messages.size(), 1);
-  EXPECT_TRUE(window->Library.Saved);
+  EXPECT_TRUE(window->document().isSaved());
 }
 
 TEST_F(ImageListCommands, GaugeGrowsThePanelAndKeepsProgressInRange) {
-  EXPECT_EQ(window->pnlStatus->height(), 60);
-  window->ProgressBegin(0, 149);
-  EXPECT_EQ(window->pnlStatus->maximumHeight(), 89);
-  EXPECT_TRUE(window->ggProgress->isVisible());
-  window->ProgressStep(100);
-  EXPECT_EQ(window->ggProgress->PercentDone(), 67);
-  window->ProgressStep(100);
-  EXPECT_EQ(window->ggProgress->Progress(), 149);
-  EXPECT_EQ(window->ggProgress->PercentDone(), 100);
-  window->ProgressEnd();
-  EXPECT_EQ(window->pnlStatus->maximumHeight(), 60);
-  EXPECT_FALSE(window->ggProgress->isVisible());
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->height(), 60);
+  // The gauge follows the progress the document reports.
+  LibraryDocument& document = window->document();
+  emit document.progressStarted(0, 149);
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->maximumHeight(), 89);
+  EXPECT_TRUE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
+  emit document.progressAdvanced(100);
+  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->percentDone(), 67);
+  emit document.progressAdvanced(100);
+  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->progress(), 149);
+  EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->percentDone(), 100);
+  emit document.progressEnded();
+  EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->maximumHeight(), 60);
+  EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
 
   ProgressGauge gauge;
-  gauge.SetRange(0, -1);  // an empty library's range
-  gauge.SetProgress(100);
-  EXPECT_EQ(gauge.Progress(), 0);
-  EXPECT_EQ(gauge.PercentDone(), 0);
-  gauge.SetRange(10, 20);
-  gauge.SetProgress(-5);
-  EXPECT_EQ(gauge.Progress(), 10);
+  gauge.setRange(0, -1);  // an empty library's range
+  gauge.setProgress(100);
+  EXPECT_EQ(gauge.progress(), 0);
+  EXPECT_EQ(gauge.percentDone(), 0);
+  gauge.setRange(10, 20);
+  gauge.setProgress(-5);
+  EXPECT_EQ(gauge.progress(), 10);
 }
 
 TEST_F(ImageListCommands, ShortcutsAreActionsOfThisWindowOnly) {
   const struct {
     QAction* action;
     const char* keys;
-  } cases[] = {{window->actOpen, "Ctrl+O"},  {window->actSave, "Ctrl+S"}, {window->actLoadPalette, "Ctrl+A"},
-               {window->actCut, "Ctrl+X"},   {window->actCopy, "Ctrl+C"}, {window->actPaste, "Ctrl+V"},
-               {window->actDelete, "Ctrl+D"}};
+  } cases[] = {{Find<QAction>(window, "actOpen"), "Ctrl+O"},        {Find<QAction>(window, "actSave"), "Ctrl+S"},
+               {Find<QAction>(window, "actLoadPalette"), "Ctrl+A"}, {Find<QAction>(window, "actCut"), "Ctrl+X"},
+               {Find<QAction>(window, "actCopy"), "Ctrl+C"},        {Find<QAction>(window, "actPaste"), "Ctrl+V"},
+               {Find<QAction>(window, "actDelete"), "Ctrl+D"}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.action->shortcut().toString(), c.keys);
     EXPECT_EQ(c.action->shortcutContext(), Qt::WindowShortcut);
     EXPECT_TRUE(window->actions().contains(c.action));
   }
   // Ctrl+O adds bitmaps: it asks for "*.bmp" files.
-  window->actOpen->trigger();
+  Find<QAction>(window, "actOpen")->trigger();
   EXPECT_EQ(dialogs.FileRequests.back().InitialName, "*.bmp");
 }
 

@@ -1,8 +1,10 @@
 // The image grid: layout, the selected range, the edit commands through the shared
 // copy buffer, the frame range set by a press, and the drawing of one cell.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -21,43 +23,44 @@ class ImageGrid : public WindowTest {
   }
   std::vector<int> PXs(const LibraryWindow& w) const {
     std::vector<int> values;
-    for (int i = 0; i < w.Library.Count(); ++i) values.push_back(w.Library.At(i).PX);
+    for (int i = 0; i < w.document().count(); ++i) values.push_back(w.document().library().At(i).PX);
     return values;
   }
   // Selects from the cell of image `anchor` to the cell of image `current`.
   void Drag(LibraryWindow& w, int anchor, int current) {
-    const int columns = w.ImgGrid->ColCount();
-    w.ImgGrid->SelectCells(anchor % columns, anchor / columns, current % columns, current / columns);
+    const int columns = Find<ui::ImageGrid>(&w, "ImgGrid")->ColCount();
+    Find<ui::ImageGrid>(&w, "ImgGrid")
+        ->SelectCells(anchor % columns, anchor / columns, current % columns, current / columns);
   }
 
   LibraryWindow* window = nullptr;
 };
 
 TEST_F(ImageGrid, ColumnsFollowTheWidthAndRowsAreCountDivColumnsPlusOne) {
-  EXPECT_EQ(window->ImgGrid->OuterWidth(), 411);
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->OuterWidth(), 411);
   const struct { int images, rows; } cases[] = {{0, 1}, {7, 1}, {8, 2}, {16, 3}, {17, 3}};
   for (const auto& c : cases) {
-    window->Library.ClearImages();
+    window->document().clear();
     FillLibrary(*window, c.images);
-    EXPECT_EQ(window->ImgGrid->ColCount(), 8);
-    EXPECT_EQ(window->ImgGrid->RowCount(), c.rows) << c.images;
+    EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->ColCount(), 8);
+    EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->RowCount(), c.rows) << c.images;
   }
   // A cell wider than the grid still leaves one column.
-  window->SpinWidth->SetValue(500);
-  EXPECT_EQ(window->ImgGrid->ColCount(), 1);
-  EXPECT_EQ(window->ImgGrid->RowCount(), 18);
+  Find<SpinField>(window, "SpinWidth")->SetValue(500);
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->ColCount(), 1);
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->RowCount(), 18);
 }
 
 TEST_F(ImageGrid, SpinFieldsSetTheCellSizeWithTheirFloors) {
-  window->SpinWidth->SetText("");
-  EXPECT_EQ(window->ImgGrid->DefaultColWidth(), 12);
-  window->SpinHeight->SetText("5");
-  EXPECT_EQ(window->ImgGrid->DefaultRowHeight(), 8);
-  window->SpinWidthDblClick(window->SpinHeight);
-  EXPECT_EQ(window->ImgGrid->DefaultRowHeight(), 108);
-  window->SpinWidthDblClick(window->SpinWidth);
-  EXPECT_EQ(window->ImgGrid->DefaultColWidth(), 48);
-  EXPECT_EQ(window->ImgGrid->ColCount(), 8);
+  Find<SpinField>(window, "SpinWidth")->SetText("");
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->DefaultColWidth(), 12);
+  Find<SpinField>(window, "SpinHeight")->SetText("5");
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->DefaultRowHeight(), 8);
+  emit Find<SpinField>(window, "SpinHeight")->DoubleClicked();
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->DefaultRowHeight(), 108);
+  emit Find<SpinField>(window, "SpinWidth")->DoubleClicked();
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->DefaultColWidth(), 48);
+  EXPECT_EQ(Find<ui::ImageGrid>(window, "ImgGrid")->ColCount(), 8);
 }
 
 TEST_F(ImageGrid, SelectedRangeRunsInReadingOrderAndStopsAtTheLastImage) {
@@ -71,10 +74,8 @@ TEST_F(ImageGrid, SelectedRangeRunsInReadingOrderAndStopsAtTheLastImage) {
       {0, 2, 7, 2, 16, 19},  // the empty cells after the last image are cut off
   };
   for (const auto& c : cases) {
-    window->ImgGrid->SelectCells(c.anchorCol, c.anchorRow, c.col, c.row);
-    for (int index = 0; index < 24; ++index) {
-      EXPECT_EQ(window->IsSelected(index), c.first <= index && index <= c.last) << index;
-    }
+    Find<ui::ImageGrid>(window, "ImgGrid")->SelectCells(c.anchorCol, c.anchorRow, c.col, c.row);
+    EXPECT_EQ(window->selectedRange(), std::make_pair(c.first, c.last));
   }
 }
 
@@ -84,113 +85,133 @@ TEST_F(ImageGrid, CopyAndPasteBetweenTwoWindowsDuplicateTheImages) {
   FillLibrary(*other, 3);
 
   Drag(*window, 2, 5);
-  window->BtnCopyClick();
-  ASSERT_EQ(main->CopyBuffer.size(), 4u);
-  EXPECT_TRUE(window->Library.Saved);
+  window->copyImages();
+  ASSERT_EQ(main->clipboard().entries().size(), 4u);
+  EXPECT_TRUE(window->document().isSaved());
 
-  other->SelectIndex(1);
-  other->BtnPasteClick();
+  other->selectIndex(1);
+  other->pasteImages();
   EXPECT_EQ(PXs(*other), (std::vector<int>{0, 2, 3, 4, 5, 1, 2}));
-  EXPECT_FALSE(other->Library.Saved);
-  EXPECT_EQ(other->ImgGrid->RowCount(), 1);
+  EXPECT_FALSE(other->document().isSaved());
+  EXPECT_EQ(Find<ui::ImageGrid>(other, "ImgGrid")->RowCount(), 1);
 
   // A current cell after the last image appends; a second paste is an independent copy.
-  other->SelectIndex(7);
-  other->BtnPasteClick();
+  other->selectIndex(7);
+  other->pasteImages();
   EXPECT_EQ(PXs(*other), (std::vector<int>{0, 2, 3, 4, 5, 1, 2, 2, 3, 4, 5}));
-  other->Library.At(1).Pixels[0] = 99;
-  EXPECT_EQ(other->Library.At(7).Pixels[0], 1);
-  EXPECT_EQ(main->CopyBuffer[0].Pixels[0], 1);
-  EXPECT_EQ(window->Library.At(2).Pixels[0], 1);
+  const auto pixels = [](const ImageEntry& entry) { return entry.Pixels.data(); };
+  EXPECT_NE(pixels(other->document().library().At(1)), pixels(other->document().library().At(7)));
+  EXPECT_NE(pixels(other->document().library().At(1)), pixels(main->clipboard().entries()[0]));
+  EXPECT_NE(pixels(window->document().library().At(2)), pixels(main->clipboard().entries()[0]));
 }
 
 TEST_F(ImageGrid, CutAndDeleteRemoveTheRangeAndEmptyRangesChangeNoImage) {
   FillLibrary(*window, 10);
   Drag(*window, 3, 4);
-  window->btnCutClick();
+  window->cutImages();
   EXPECT_EQ(PXs(*window), (std::vector<int>{0, 1, 2, 5, 6, 7, 8, 9}));
-  ASSERT_EQ(main->CopyBuffer.size(), 2u);
-  EXPECT_FALSE(window->Library.Saved);
+  ASSERT_EQ(main->clipboard().entries().size(), 2u);
+  EXPECT_FALSE(window->document().isSaved());
 
   // A selection of empty cells: nothing deleted, the buffer kept, still unsaved.
-  window->Library.Saved = true;
+  window->document().setSaved(true);
   Drag(*window, 9, 10);
-  window->btnCutClick();
-  EXPECT_EQ(window->Library.Count(), 8);
-  EXPECT_EQ(main->CopyBuffer.size(), 2u);
-  EXPECT_FALSE(window->Library.Saved);
+  window->cutImages();
+  EXPECT_EQ(window->document().count(), 8);
+  EXPECT_EQ(main->clipboard().entries().size(), 2u);
+  EXPECT_FALSE(window->document().isSaved());
 
-  window->Library.Saved = true;
-  window->BtnDeleteClick();
-  EXPECT_TRUE(window->Library.Saved);
+  window->document().setSaved(true);
+  window->deleteImages();
+  EXPECT_TRUE(window->document().isSaved());
 
   Drag(*window, 0, 1);
-  window->BtnDeleteClick();
+  window->deleteImages();
   EXPECT_EQ(PXs(*window), (std::vector<int>{2, 5, 6, 7, 8, 9}));
-  EXPECT_FALSE(window->Library.Saved);
+  EXPECT_FALSE(window->document().isSaved());
 
-  main->ClearCopyBuffer();
-  window->Library.Saved = true;
-  window->BtnPasteClick();
-  EXPECT_EQ(window->Library.Count(), 6);
-  EXPECT_FALSE(window->Library.Saved);
+  main->clipboard().clear();
+  window->document().setSaved(true);
+  window->pasteImages();
+  EXPECT_EQ(window->document().count(), 6);
+  EXPECT_FALSE(window->document().isSaved());
 }
 
 TEST_F(ImageGrid, APressSetsTheFrameRangeCappedAtTheLastCell) {
   FillLibrary(*window, 20);  // 8 columns, 3 rows: 24 cells
-  main->Animating = true;
-  main->BtnAniStart->setText("&Stop");
-  window->SelectIndex(20);
-  window->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);
-  EXPECT_EQ(window->FirstIndex, 20);
-  EXPECT_EQ(window->CurIndex, 20);
-  EXPECT_EQ(window->LastIndex, 23);
-  EXPECT_EQ(window->LblFirstIndex->text(), "20");
-  EXPECT_EQ(window->LblLastIndex->text(), "23");
-  EXPECT_FALSE(main->Animating);
-  EXPECT_EQ(main->BtnAniStart->text(), "&Start");
+  main->toggleAnimation();
+  ASSERT_TRUE(main->isAnimating());
+  window->selectIndex(20);
+  PressGrid(window);
+  EXPECT_EQ(window->frameRange().first(), 20);
+  EXPECT_EQ(window->frameRange().current(), 20);
+  EXPECT_EQ(window->frameRange().last(), 23);
+  EXPECT_EQ(Find<QLabel>(window, "LblFirstIndex")->text(), "20");
+  EXPECT_EQ(Find<QLabel>(window, "LblLastIndex")->text(), "23");
+  EXPECT_FALSE(main->isAnimating());
+  EXPECT_EQ(Find<QPushButton>(main.get(), "BtnAniStart")->text(), "&Start");
 
-  window->SelectIndex(2);
-  window->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);
-  EXPECT_EQ(window->LastIndex, 9);
+  window->selectIndex(2);
+  PressGrid(window);
+  EXPECT_EQ(window->frameRange().last(), 9);
 
   // Without the range box the range is the whole grid; the cursor stays.
-  main->ChbFrame->setChecked(false);
-  main->Animating = true;
-  window->SelectIndex(5);
-  window->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);
-  EXPECT_EQ(window->FirstIndex, 0);
-  EXPECT_EQ(window->CurIndex, 2);
-  EXPECT_EQ(window->LastIndex, 23);
-  EXPECT_TRUE(main->Animating);
+  Find<QCheckBox>(main.get(), "ChbFrame")->setChecked(false);
+  main->toggleAnimation();
+  window->selectIndex(5);
+  PressGrid(window);
+  EXPECT_EQ(window->frameRange().first(), 0);
+  EXPECT_EQ(window->frameRange().current(), 2);
+  EXPECT_EQ(window->frameRange().last(), 23);
+  EXPECT_TRUE(main->isAnimating());
 }
 
 TEST_F(ImageGrid, AFrameCountThatIsNoIntegerRaisesAfterTheFirstIndexIsSet) {
   FillLibrary(*window, 20);
-  window->LastIndex = 7;
-  main->EdtFrmCount->setText("abc");
-  window->SelectIndex(4);
-  try {
-    window->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);
-    ADD_FAILURE() << "no error";
-  } catch (const EConvertError& error) {
-    EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
-  }
-  EXPECT_EQ(window->FirstIndex, 4);
-  EXPECT_EQ(window->CurIndex, 4);
-  EXPECT_EQ(window->LastIndex, 7);
+  window->setFrameRange(FrameRange(0, 0, 7));
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("abc");
+  window->selectIndex(4);
+  PressGrid(window);
+  EXPECT_EQ(dialogs.Errors, QStringList{"'abc' is not a valid integer value."});
+  EXPECT_EQ(window->frameRange().first(), 4);
+  EXPECT_EQ(window->frameRange().current(), 4);
+  EXPECT_EQ(window->frameRange().last(), 7);
 }
 
+// Whole repaints of the grid's viewport, counted as the paint events that cover it.
+class WholePaints : public QObject {
+ public:
+  explicit WholePaints(QWidget* viewport) : viewport_(viewport) { viewport->installEventFilter(this); }
+  int Count() {
+    QCoreApplication::processEvents();
+    return count_;
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->rect().contains(viewport_->rect()))
+      ++count_;
+    return false;
+  }
+
+ private:
+  QWidget* viewport_;
+  int count_ = 0;
+};
+
 TEST_F(ImageGrid, ReleaseWithCtrlOwesOneMoreWholeRepaint) {
-  window->ImgGridMouseUp(Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_FALSE(window->RepaintPending);  // no press before it
-  window->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);
-  window->ImgGridMouseUp(Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_TRUE(window->RepaintPending);
-  EXPECT_FALSE(window->GridPressed);
-  window->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);
-  window->ImgGridMouseUp(Qt::LeftButton, Qt::NoModifier);
-  EXPECT_FALSE(window->RepaintPending);
+  QCoreApplication::processEvents();
+  WholePaints paints(Find<ui::ImageGrid>(window, "ImgGrid")->viewport());
+  const int before = paints.Count();
+  ReleaseGrid(window, Qt::ControlModifier);
+  EXPECT_EQ(paints.Count(), before);  // no press before it
+  PressGrid(window);
+  ReleaseGrid(window, Qt::ControlModifier);
+  EXPECT_EQ(paints.Count(), before + 1);
+  PressGrid(window);
+  ReleaseGrid(window);  // the owed one
+  EXPECT_EQ(paints.Count(), before + 2);
+  PressGrid(window);
+  ReleaseGrid(window);  // nothing owed any more
+  EXPECT_EQ(paints.Count(), before + 2);
 }
 
 // One 20 x 10 image whose top row is colour 2 and the rest colour 1, in a 48 x 32
@@ -201,11 +222,12 @@ class CellDrawing : public ImageGrid {
     ImageGrid::SetUp();
     ImageEntry entry = MakeEntry(20, 10, 1);
     std::fill(entry.Pixels.end() - 20, entry.Pixels.end(), 2);  // the last buffer row is the top
-    window->Library.Append(entry);
-    window->Library.Append(MakeEntry(20, 10, 1));
-    window->Library.Palette[1 * 4 + 1] = 255;  // colour 1 green
-    window->Library.Palette[2 * 4 + 2] = 255;  // colour 2 red
-    window->UpdateGridSize();
+    window->document().appendEntries(Entries(entry));
+    window->document().appendEntries(Entries(MakeEntry(20, 10, 1)));
+    PaletteBytes palette{};
+    palette[1 * 4 + 1] = 255;  // colour 1 green
+    palette[2 * 4 + 2] = 255;  // colour 2 red
+    window->document().replacePalette(palette);
   }
   QImage Draw(int col, int row) {
     QImage image(100, 100, QImage::Format_RGB32);
@@ -213,9 +235,9 @@ class CellDrawing : public ImageGrid {
     DrawTarget target{reinterpret_cast<std::uint32_t*>(image.bits()), 100, 100, 100};
     target.Clip = {10, 10, 58, 42};
     QPainter painter(&image);
-    painter.setFont(window->ImgGrid->font());
+    painter.setFont(Find<ui::ImageGrid>(window, "ImgGrid")->font());
     CellCanvas canvas{painter, target, QRect(10, 10, 48, 32), false};
-    window->ImgGridDrawCell(col, row, canvas);
+    window->DrawCell(col, row, canvas);
     return image;
   }
   static QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
@@ -236,8 +258,8 @@ TEST_F(CellDrawing, UnstretchedImageSitsInTheTopLeftCorner) {
 }
 
 TEST_F(CellDrawing, StretchedImageFillsTheCell) {
-  window->CkStretch->setChecked(true);
-  window->ImgGrid->SelectCells(1, 0, 1, 0);  // cell 0 not selected
+  Find<QCheckBox>(window, "CkStretch")->setChecked(true);
+  Find<ui::ImageGrid>(window, "ImgGrid")->SelectCells(1, 0, 1, 0);  // cell 0 not selected
   const QImage image = Draw(0, 0);
   EXPECT_EQ(At(image, 10, 10), kRed);
   EXPECT_EQ(At(image, 57, 12), kRed);  // the top row spans 32 / 10 rows of the cell
@@ -247,7 +269,7 @@ TEST_F(CellDrawing, StretchedImageFillsTheCell) {
 }
 
 TEST_F(CellDrawing, SelectedCellsGetAYellowFrameOnePixelInsideForTheCurrentCell) {
-  window->ImgGrid->SelectCells(0, 0, 1, 0);  // both selected, cell 1 current
+  Find<ui::ImageGrid>(window, "ImgGrid")->SelectCells(0, 0, 1, 0);  // both selected, cell 1 current
   QImage image = Draw(0, 0);
   for (auto [x, y] : {std::pair{10, 10}, {57, 10}, {57, 41}, {57, 30}, {30, 10}, {10, 20}}) {
     EXPECT_EQ(At(image, x, y), kYellow) << x << "," << y;

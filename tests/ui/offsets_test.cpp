@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <functional>
 
 #include "ui/spin_field.h"
 #include "window_test_support.h"
@@ -15,39 +16,39 @@ class Offsets : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     window = OpenNew();  // the selector goes to 0
-    window->Library.Append(MakeEntry(8, 4, 1, 5, -3));
-    window->UpdateGridSize();
-    window->SelectIndex(0);
+    window->document().appendEntries(Entries(MakeEntry(8, 4, 1, 5, -3)));
+    window->document().setSaved(true);
+    window->selectIndex(0);
   }
   LibraryWindow* window = nullptr;
 };
 
 TEST_F(Offsets, ShowingOffsetsKeepsTheSavedFlagAndTypingWritesTheEntry) {
-  EXPECT_EQ(main->SpinPX->Value(), 5);
-  EXPECT_EQ(main->SpinPY->Value(), -3);
-  EXPECT_TRUE(window->Library.Saved);
+  EXPECT_EQ(Find<SpinField>(main.get(), "SpinPX")->Value(), 5);
+  EXPECT_EQ(Find<SpinField>(main.get(), "SpinPY")->Value(), -3);
+  EXPECT_TRUE(window->document().isSaved());
 
-  main->SpinPX->SetText("6");
-  EXPECT_EQ(window->Library.At(0).PX, 6);
-  EXPECT_FALSE(window->Library.Saved);
-  main->SpinPX->SetText("5");
-  EXPECT_EQ(window->Library.At(0).PX, 5);
-  EXPECT_FALSE(window->Library.Saved);
+  Find<SpinField>(main.get(), "SpinPX")->SetText("6");
+  EXPECT_EQ(window->document().library().At(0).PX, 6);
+  EXPECT_FALSE(window->document().isSaved());
+  Find<SpinField>(main.get(), "SpinPX")->SetText("5");
+  EXPECT_EQ(window->document().library().At(0).PX, 5);
+  EXPECT_FALSE(window->document().isSaved());
 
-  main->SpinPY->SetText("-");  // a lone minus reads as 0 until the digits follow
-  EXPECT_EQ(window->Library.At(0).PY, 0);
-  main->SpinPY->SetText("70000");  // stored as its low 16 bits
-  EXPECT_EQ(window->Library.At(0).PY, 70000 - 65536);
+  Find<SpinField>(main.get(), "SpinPY")->SetText("-");  // a lone minus reads as 0 until the digits follow
+  EXPECT_EQ(window->document().library().At(0).PY, 0);
+  Find<SpinField>(main.get(), "SpinPY")->SetText("70000");  // stored as its low 16 bits
+  EXPECT_EQ(window->document().library().At(0).PY, 70000 - 65536);
 }
 
 TEST_F(Offsets, NothingIsWrittenWithoutAnEditedImage) {
-  main->SpinFIndex->SetValue(-1);
-  main->SpinPX->SetText("9");
-  window->SelectIndex(3);  // an empty cell
-  main->SpinFIndex->SetValue(0);
-  main->SpinPX->SetText("11");
-  EXPECT_EQ(window->Library.At(0).PX, 5);
-  EXPECT_TRUE(window->Library.Saved);
+  Find<SpinField>(main.get(), "SpinFIndex")->SetValue(-1);
+  Find<SpinField>(main.get(), "SpinPX")->SetText("9");
+  window->selectIndex(3);  // an empty cell
+  Find<SpinField>(main.get(), "SpinFIndex")->SetValue(0);
+  Find<SpinField>(main.get(), "SpinPX")->SetText("11");
+  EXPECT_EQ(window->document().library().At(0).PX, 5);
+  EXPECT_TRUE(window->document().isSaved());
 }
 
 TEST_F(Offsets, NudgeKeysMoveTheImageAndCtrlMovesFifteen) {
@@ -67,32 +68,62 @@ TEST_F(Offsets, NudgeKeysMoveTheImageAndCtrlMovesFifteen) {
       {Qt::Key_PageDown, Qt::ControlModifier, 15, 15},
   };
   for (const auto& c : cases) {
-    const int px = window->Library.At(0).PX, py = window->Library.At(0).PY;
-    EXPECT_TRUE(main->FormKeyDown(c.key, c.modifiers));
-    EXPECT_EQ(window->Library.At(0).PX, px + c.dx) << c.key;
-    EXPECT_EQ(window->Library.At(0).PY, py + c.dy) << c.key;
+    const int px = window->document().library().At(0).PX, py = window->document().library().At(0).PY;
+    EXPECT_TRUE(main->nudgeByKey(c.key, c.modifiers));
+    EXPECT_EQ(window->document().library().At(0).PX, px + c.dx) << c.key;
+    EXPECT_EQ(window->document().library().At(0).PY, py + c.dy) << c.key;
   }
-  EXPECT_FALSE(main->FormKeyDown(Qt::Key_A, Qt::NoModifier));
+  EXPECT_FALSE(main->nudgeByKey(Qt::Key_A, Qt::NoModifier));
 }
 
 TEST_F(Offsets, BlockKeysChangePYBeforePX) {
   QStringList order;
-  QObject::connect(main->SpinPX, &SpinField::Changed, [&] { order << "PX"; });
-  QObject::connect(main->SpinPY, &SpinField::Changed, [&] { order << "PY"; });
-  main->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier);
+  QObject::connect(Find<SpinField>(main.get(), "SpinPX"), &SpinField::Changed, [&] { order << "PX"; });
+  QObject::connect(Find<SpinField>(main.get(), "SpinPY"), &SpinField::Changed, [&] { order << "PY"; });
+  main->nudgeByKey(Qt::Key_PageDown, Qt::NoModifier);
   EXPECT_EQ(order, (QStringList{"PY", "PX"}));
 }
 
 TEST_F(Offsets, KeysReachTheMainWindowBeforeTheFocusedSelector) {
   QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-  QApplication::sendEvent(main->SpinFIndex, &up);
-  EXPECT_EQ(main->SpinFIndex->Value(), 0);
-  EXPECT_EQ(window->Library.At(0).PY, -4);
+  QApplication::sendEvent(Find<SpinField>(main.get(), "SpinFIndex"), &up);
+  EXPECT_EQ(Find<SpinField>(main.get(), "SpinFIndex")->Value(), 0);
+  EXPECT_EQ(window->document().library().At(0).PY, -4);
   EXPECT_TRUE(up.isAccepted());
 
   QKeyEvent digit(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
-  QApplication::sendEvent(main->EdtFrmCount, &digit);
-  EXPECT_EQ(main->EdtFrmCount->text().size(), 2);  // other keys pass on
+  QApplication::sendEvent(Find<QLineEdit>(main.get(), "EdtFrmCount"), &digit);
+  EXPECT_EQ(Find<QLineEdit>(main.get(), "EdtFrmCount")->text().size(), 2);  // other keys pass on
+}
+
+// After Delete, Cut or Paste the fields show the image they now edit, so the next
+// nudge moves that image from its own place.
+TEST_F(Offsets, FieldsFollowTheEditedImageAfterEveryChange) {
+  window->document().appendEntries(Entries(MakeEntry(8, 4, 1, 20, 30)));
+  window->selectIndex(0);
+  ASSERT_EQ(main->windowAt(0), window);
+  SpinField* px = Find<SpinField>(main.get(), "SpinPX");
+  SpinField* py = Find<SpinField>(main.get(), "SpinPY");
+  const struct {
+    const char* command;
+    std::function<void()> run;
+    int px, py;
+  } cases[] = {
+      {"delete", [&] { window->deleteImages(); }, 20, 30},
+      {"paste", [&] { window->pasteImages(); }, 5, -3},
+      {"cut", [&] { window->cutImages(); }, 20, 30},
+  };
+  window->copyImages();  // image 0 (5, -3) for the paste
+  for (const auto& c : cases) {
+    window->selectIndex(0);
+    c.run();
+    EXPECT_EQ(px->Value(), c.px) << c.command;
+    EXPECT_EQ(py->Value(), c.py) << c.command;
+    main->nudgeByKey(Qt::Key_Right, Qt::NoModifier);
+    EXPECT_EQ(window->currentEntry()->PX, c.px + 1) << c.command;
+    EXPECT_EQ(window->currentEntry()->PY, c.py) << c.command;
+    window->document().setOffsets(0, c.px, c.py);
+  }
 }
 
 // A grid of 5 columns and 3 rows (15 cells) holding 12 images.
@@ -101,95 +132,81 @@ class FrameSteps : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     window = OpenNew();
-    window->SpinWidth->SetValue(80);  // (411 - 3) div 81 = 5 columns
+    Find<SpinField>(window, "SpinWidth")->SetValue(80);  // (411 - 3) div 81 = 5 columns
     FillLibrary(*window, 12);
   }
-  int Selected(const LibraryWindow* w) const { return w->CurrentIndex(); }
+  int Selected(const LibraryWindow* w) const { return w->currentIndex(); }
   LibraryWindow* window = nullptr;
 };
 
 TEST_F(FrameSteps, NextWalksTheRangeAndWrapsToTheFirstIndex) {
-  ASSERT_EQ(window->ImgGrid->ColCount(), 5);
-  window->FirstIndex = 3;
-  window->LastIndex = 7;
-  window->SelectIndex(7);
-  window->CurIndex = 7;
-  main->BtnNextClick();
-  EXPECT_EQ(window->CurIndex, 3);
-  EXPECT_EQ(window->ImgGrid->Row(), 0);
-  EXPECT_EQ(window->ImgGrid->Col(), 3);
-  main->BtnNextClick();
+  ASSERT_EQ(Find<ImageGrid>(window, "ImgGrid")->ColCount(), 5);
+  window->setFrameRange(FrameRange(3, 7, 7));
+  window->selectIndex(7);
+  main->stepForward();
+  EXPECT_EQ(window->frameRange().current(), 3);
+  EXPECT_EQ(Find<ImageGrid>(window, "ImgGrid")->Row(), 0);
+  EXPECT_EQ(Find<ImageGrid>(window, "ImgGrid")->Col(), 3);
+  main->stepForward();
   EXPECT_EQ(Selected(window), 4);
-  EXPECT_EQ(window->CurIndex, 4);
+  EXPECT_EQ(window->frameRange().current(), 4);
 }
 
 TEST_F(FrameSteps, PrevAtCellZeroStaysThenWrapsToTheLastIndex) {
-  window->FirstIndex = 0;
-  window->LastIndex = 4;
-  window->SelectIndex(0);
-  window->CurIndex = 0;
-  main->BtnPrevClick();
-  EXPECT_EQ(window->CurIndex, 4);
+  window->setFrameRange(FrameRange(0, 0, 4));
+  window->selectIndex(0);
+  main->stepBack();
+  EXPECT_EQ(window->frameRange().current(), 4);
   EXPECT_EQ(Selected(window), 4);
-  main->BtnPrevClick();
+  main->stepBack();
   EXPECT_EQ(Selected(window), 3);
-  EXPECT_EQ(window->CurIndex, 3);
+  EXPECT_EQ(window->frameRange().current(), 3);
   // Back over a row start: the row first, then the last column.
-  window->SelectIndex(5);
-  window->CurIndex = 2;
-  main->BtnPrevClick();
+  window->selectIndex(5);
+  window->setFrameRange(FrameRange(0, 2, 4));
+  main->stepBack();
   EXPECT_EQ(Selected(window), 4);
 }
 
 TEST_F(FrameSteps, NextStopsAtTheGridsLastCell) {
-  window->FirstIndex = 0;
-  window->LastIndex = 100;
-  window->SelectIndex(14);
-  window->CurIndex = 14;
-  main->BtnNextClick();
+  window->setFrameRange(FrameRange(0, 14, 100));
+  window->selectIndex(14);
+  main->stepForward();
   EXPECT_EQ(Selected(window), 14);
-  EXPECT_EQ(window->CurIndex, 15);
+  EXPECT_EQ(window->frameRange().current(), 15);
 }
 
 // A wrap target past the grid's last cell selects the last cell.
 TEST_F(FrameSteps, AWrapTargetBeyondTheGridGoesToTheLastCell) {
-  window->FirstIndex = 0;
-  window->LastIndex = 100;
-  window->SelectIndex(0);
-  window->CurIndex = 0;
-  main->BtnPrevClick();
-  EXPECT_EQ(window->CurIndex, 100);
+  window->setFrameRange(FrameRange(0, 0, 100));
+  window->selectIndex(0);
+  main->stepBack();
+  EXPECT_EQ(window->frameRange().current(), 100);
   EXPECT_EQ(Selected(window), 14);
-  EXPECT_LT(window->ImgGrid->Row(), window->ImgGrid->RowCount());
+  EXPECT_LT(Find<ImageGrid>(window, "ImgGrid")->Row(), Find<ImageGrid>(window, "ImgGrid")->RowCount());
 
-  window->FirstIndex = 40;
-  window->LastIndex = 2;
-  window->CurIndex = 2;
-  main->BtnNextClick();
-  EXPECT_EQ(window->CurIndex, 40);
+  window->setFrameRange(FrameRange(40, 2, 2));
+  main->stepForward();
+  EXPECT_EQ(window->frameRange().current(), 40);
   EXPECT_EQ(Selected(window), 14);
 }
 
 TEST_F(FrameSteps, OnePressStepsEveryOpenWindowAndAnEmptyFrameCountNone) {
   LibraryWindow* other = OpenNew();
   FillLibrary(*other, 3);
-  other->FirstIndex = 0;
-  other->LastIndex = 1;
-  other->SelectIndex(1);
-  other->CurIndex = 1;
-  window->FirstIndex = 0;
-  window->LastIndex = 9;
-  window->SelectIndex(2);
-  window->CurIndex = 2;
-  main->BtnNextClick();
+  other->setFrameRange(FrameRange(0, 1, 1));
+  other->selectIndex(1);
+  window->setFrameRange(FrameRange(0, 2, 9));
+  window->selectIndex(2);
+  main->stepForward();
   EXPECT_EQ(Selected(window), 3);
   EXPECT_EQ(Selected(other), 0);
 
-  main->EdtFrmCount->setText("");
-  main->BtnNextClick();
-  main->BtnPrevClick();
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("");
+  main->stepForward();
+  main->stepBack();
   EXPECT_EQ(Selected(window), 3);
-  EXPECT_EQ(window->CurIndex, 3);
+  EXPECT_EQ(window->frameRange().current(), 3);
 }
 
 }  // namespace

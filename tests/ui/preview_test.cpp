@@ -60,11 +60,11 @@ ImageEntry SolidEntry(int width, int height, std::uint8_t index, int px, int py)
 class PreviewFrameTest : public ::testing::Test {
  protected:
   // A back buffer of the preview's size at `zoom` (192 x 191 at zoom 1).
-  void SizeFor(int zoom) { back.SetSize(192 * zoom, 191 * zoom); }
+  void SizeFor(int zoom) { back.setSize(192 * zoom, 191 * zoom); }
 
   // One layer per entry, slot 0 first; a null entry is a slot that draws nothing.
   bool Draw(const std::vector<const ImageEntry*>& inSlots, int zoom, bool hideGrid = false,
-            std::uint32_t backColor = kPreviewBlue) {
+            QRgb backColor = kPreviewBlue) {
     std::vector<PreviewLayer> layers;
     for (const ImageEntry* entry : inSlots) {
       layers.push_back([this, entry](Dib& target, int& px, int& py) {
@@ -97,10 +97,10 @@ TEST_F(PreviewFrameTest, GuideLinesLieAtTheirPlacesAtEveryZoom) {
     SizeFor(zoom);
     ASSERT_TRUE(Draw({}, zoom));
     int mismatches = 0;
-    for (int y = 0; y < back.Height(); ++y) {
-      for (int x = 0; x < back.Width(); ++x) {
-        if (back.Pixel(x, y) != ExpectedGuide(x, y, zoom) && ++mismatches <= 5) {
-          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << back.Pixel(x, y);
+    for (int y = 0; y < back.height(); ++y) {
+      for (int x = 0; x < back.width(); ++x) {
+        if (back.pixel(x, y) != ExpectedGuide(x, y, zoom) && ++mismatches <= 5) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << back.pixel(x, y);
         }
       }
     }
@@ -110,23 +110,23 @@ TEST_F(PreviewFrameTest, GuideLinesLieAtTheirPlacesAtEveryZoom) {
   // pixel of the buffer; the silver lines cross the grey ones.
   SizeFor(1);
   Draw({}, 1);
-  EXPECT_EQ(back.Pixel(0, 176), kGrey);
-  EXPECT_EQ(back.Pixel(191, 176), kGrey);
-  EXPECT_EQ(back.Pixel(168, 190), kGrey);
-  EXPECT_EQ(back.Pixel(96, 16), kSilver);
-  EXPECT_EQ(back.Pixel(24, 112), kSilver);
-  EXPECT_EQ(back.Pixel(96, 112), kSilver);
-  EXPECT_EQ(back.Pixel(169, 177), kBlue);
+  EXPECT_EQ(back.pixel(0, 176), kGrey);
+  EXPECT_EQ(back.pixel(191, 176), kGrey);
+  EXPECT_EQ(back.pixel(168, 190), kGrey);
+  EXPECT_EQ(back.pixel(96, 16), kSilver);
+  EXPECT_EQ(back.pixel(24, 112), kSilver);
+  EXPECT_EQ(back.pixel(96, 112), kSilver);
+  EXPECT_EQ(back.pixel(169, 177), kBlue);
 }
 
 TEST_F(PreviewFrameTest, HiddenGridLeavesBackgroundAndImagesOnly) {
   SizeFor(1);
   const ImageEntry image = SolidEntry(4, 4, 1, 0, 0);
-  ASSERT_TRUE(Draw({&image}, 1, /*hideGrid=*/true, 0x00123456));
-  for (int y = 0; y < back.Height(); ++y) {
-    for (int x = 0; x < back.Width(); ++x) {
+  ASSERT_TRUE(Draw({&image}, 1, /*hideGrid=*/true, qRgb(0x56, 0x34, 0x12)));
+  for (int y = 0; y < back.height(); ++y) {
+    for (int x = 0; x < back.width(); ++x) {
       const bool inImage = x >= 72 && x < 76 && y >= 96 && y < 100;
-      ASSERT_EQ(back.Pixel(x, y), inImage ? kRed : 0x563412u) << x << ", " << y;
+      ASSERT_EQ(back.pixel(x, y), inImage ? kRed : 0x563412u) << x << ", " << y;
     }
   }
 }
@@ -143,7 +143,7 @@ TEST_F(PreviewFrameTest, ImageAtMinusOffsetsStartsAtTheTopLeftInBlocksOfZoom) {
       for (int x = 0; x < 5 * zoom; ++x) {
         const int ix = x / zoom, iy = y / zoom;
         const std::uint32_t want = iy < 2 && ix < 4 && upright[iy][ix] != 0 ? colour[upright[iy][ix]] : kBlue;
-        ASSERT_EQ(back.Pixel(x, y), want) << x << ", " << y;
+        ASSERT_EQ(back.pixel(x, y), want) << x << ", " << y;
       }
     }
   }
@@ -153,10 +153,10 @@ TEST_F(PreviewFrameTest, OffsetsZeroPlaceTheImageOneCellUpLeftOfTheCrossing) {
   SizeFor(2);
   const ImageEntry image = SolidEntry(24, 16, 3, 0, 0);
   ASSERT_TRUE(Draw({&image}, 2));
-  EXPECT_EQ(back.Pixel(143, 192), kGrey);    // left of the image, the lattice
-  EXPECT_EQ(back.Pixel(144, 192), kYellow);  // its top-left at (72 * 2, 96 * 2)
-  EXPECT_EQ(back.Pixel(191, 223), kYellow);  // its bottom-right just before the crossing
-  EXPECT_EQ(back.Pixel(192, 224), kSilver);
+  EXPECT_EQ(back.pixel(143, 192), kGrey);    // left of the image, the lattice
+  EXPECT_EQ(back.pixel(144, 192), kYellow);  // its top-left at (72 * 2, 96 * 2)
+  EXPECT_EQ(back.pixel(191, 223), kYellow);  // its bottom-right just before the crossing
+  EXPECT_EQ(back.pixel(192, 224), kSilver);
 }
 
 TEST_F(PreviewFrameTest, BlackPixelsShowWhatLiesBelowAndSlotZeroIsOnTop) {
@@ -166,16 +166,16 @@ TEST_F(PreviewFrameTest, BlackPixelsShowWhatLiesBelowAndSlotZeroIsOnTop) {
   const ImageEntry top = MakeEntry({{1, 1, 1, 1}, {1, 0, 5, 1}, {1, 1, 1, 1}}, -70, -81);
   const ImageEntry below = SolidEntry(8, 8, 2, -72, -82);
   ASSERT_TRUE(Draw({&top, &below}, 1));
-  EXPECT_EQ(back.Pixel(2, 15), kRed);    // slot 0 covers slot 1
-  EXPECT_EQ(back.Pixel(3, 16), kGreen);  // index 0 shows slot 1
-  EXPECT_EQ(back.Pixel(4, 16), kGreen);  // so does the other black index
-  EXPECT_EQ(back.Pixel(1, 16), kGreen);  // slot 1 where slot 0 does not reach
-  EXPECT_EQ(back.Pixel(8, 16), kGrey);   // beyond both images the guide line
+  EXPECT_EQ(back.pixel(2, 15), kRed);    // slot 0 covers slot 1
+  EXPECT_EQ(back.pixel(3, 16), kGreen);  // index 0 shows slot 1
+  EXPECT_EQ(back.pixel(4, 16), kGreen);  // so does the other black index
+  EXPECT_EQ(back.pixel(1, 16), kGreen);  // slot 1 where slot 0 does not reach
+  EXPECT_EQ(back.pixel(8, 16), kGrey);   // beyond both images the guide line
   // A black pixel over nothing shows the guide line below it.
   const ImageEntry lone = MakeEntry({{0, 1}}, -72, -80);
   ASSERT_TRUE(Draw({&lone}, 1));
-  EXPECT_EQ(back.Pixel(0, 16), kGrey);
-  EXPECT_EQ(back.Pixel(1, 16), kRed);
+  EXPECT_EQ(back.pixel(0, 16), kGrey);
+  EXPECT_EQ(back.pixel(1, 16), kRed);
 }
 
 TEST_F(PreviewFrameTest, ImagesAreClippedAtEveryEdge) {
@@ -198,12 +198,12 @@ TEST_F(PreviewFrameTest, ImagesAreClippedAtEveryEdge) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const bool in = x >= left && x < left + c.W * 2 && y >= top && y < top + c.H * 2;
-        ASSERT_EQ(back.Pixel(x, y), in ? kRed : kBlue) << x << ", " << y;
+        ASSERT_EQ(back.pixel(x, y), in ? kRed : kBlue) << x << ", " << y;
       }
     }
     // Only what lands on the preview goes through the scratch surface.
-    EXPECT_LE(scratch.Width(), width);
-    EXPECT_LE(scratch.Height(), height);
+    EXPECT_LE(scratch.width(), width);
+    EXPECT_LE(scratch.height(), height);
   }
 }
 
@@ -224,8 +224,8 @@ TEST_F(PreviewFrameTest, LayeredFramesMatchAPixelByPixelModel) {
     SCOPED_TRACE(zoom);
     SizeFor(zoom);
     ASSERT_TRUE(Draw({&entries[0], &entries[1], &entries[2], &entries[3]}, zoom));
-    for (int y = 0; y < back.Height(); ++y) {
-      for (int x = 0; x < back.Width(); ++x) {
+    for (int y = 0; y < back.height(); ++y) {
+      for (int x = 0; x < back.width(); ++x) {
         std::uint32_t want = ExpectedGuide(x, y, zoom);
         for (int slot = 3; slot >= 0; --slot) {
           const ImageEntry& e = entries[slot];
@@ -234,7 +234,7 @@ TEST_F(PreviewFrameTest, LayeredFramesMatchAPixelByPixelModel) {
           const std::uint32_t c = colour[e.Pixels[(e.Height - 1 - iy) * RowStride(e.Width) + ix]];
           if (c != 0) want = c;
         }
-        ASSERT_EQ(back.Pixel(x, y), want) << x << ", " << y;
+        ASSERT_EQ(back.pixel(x, y), want) << x << ", " << y;
       }
     }
   }
@@ -254,24 +254,24 @@ TEST_F(PreviewFrameTest, EmptyImagesAndEmptySlotsDrawNothing) {
   };
   layers[2] = [](Dib&, int&, int&) { return false; };  // an empty cell
   ASSERT_TRUE(Draw({&noWidth, nullptr, &noHeight, &negative}, 1, true));
-  EXPECT_EQ(back.Pixel(0, 0), kBlue);
+  EXPECT_EQ(back.pixel(0, 0), kBlue);
   // An empty bitmap of slot 0 does not hide slot 1, nor does an empty function.
   ASSERT_TRUE(Draw({&noWidth, &shown}, 1, true));
-  EXPECT_EQ(back.Pixel(1, 1), kGreen);
+  EXPECT_EQ(back.pixel(1, 1), kGreen);
   ASSERT_TRUE(DrawPreviewFrame(back, scratch, dib, PreviewSettings{1, kPreviewBlue, true}, layers));
-  EXPECT_EQ(back.Pixel(0, 0), kBlue);
+  EXPECT_EQ(back.pixel(0, 0), kBlue);
 }
 
 TEST_F(PreviewFrameTest, ZoomOutsideOneToThreeOrNoBackBufferDrawsNothing) {
   const ImageEntry image = SolidEntry(4, 4, 1, -72, -96);
   for (int zoom : {0, 4, -1}) {
     SizeFor(1);
-    back.Fill(0x123456);
+    back.fill(0x123456);
     EXPECT_FALSE(Draw({&image}, zoom)) << zoom;
-    EXPECT_EQ(back.Pixel(0, 0), 0x123456u);
-    EXPECT_EQ(back.Pixel(100, 112), 0x123456u);
+    EXPECT_EQ(back.pixel(0, 0), 0x123456u);
+    EXPECT_EQ(back.pixel(100, 112), 0x123456u);
   }
-  back.Free();
+  back.release();
   EXPECT_FALSE(Draw({&image}, 1));
 }
 

@@ -24,12 +24,12 @@ namespace {
 class PreviewWiring : public WindowTest {
  protected:
   // A press on the Start/Stop button; an error it raises ends in the error box.
-  void PressStart() { main->BtnAniStart->click(); }
+  void PressStart() { Find<QPushButton>(main.get(), "BtnAniStart")->click(); }
 
   // The image index each open window shows (its PX, see FillLibrary).
   std::vector<int> Shown(std::initializer_list<LibraryWindow*> windows) {
     std::vector<int> shown;
-    for (LibraryWindow* window : windows) shown.push_back(window->CurrentEntry() ? window->CurrentEntry()->PX : -1);
+    for (LibraryWindow* window : windows) shown.push_back(window->currentEntry() ? window->currentEntry()->PX : -1);
     return shown;
   }
 };
@@ -39,49 +39,49 @@ TEST_F(PreviewWiring, AnimationStepsEveryOpenWindowInItsOwnRange) {
   LibraryWindow* b = OpenNew();
   FillLibrary(*a, 20);
   FillLibrary(*b, 20);
-  main->EdtFrmCount->setText("3");
-  a->SelectIndex(2);
-  a->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);  // range 2..4
-  b->SelectIndex(5);
-  b->ImgGridMouseDown(Qt::LeftButton, Qt::NoModifier);  // range 5..7
-  main->SpinV->SetValue(10);
-  main->DXDraw->Initialize();
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("3");
+  a->selectIndex(2);
+  PressGrid(a);  // range 2..4
+  b->selectIndex(5);
+  PressGrid(b);  // range 5..7
+  Find<SpinField>(main.get(), "SpinV")->SetValue(10);
+  Find<PreviewWidget>(main.get(), "DXDraw")->initialize();
 
   // Not animating: frames are drawn as often as the screen allows and nothing moves.
-  main->DirectTimerTimer(1);
+  main->drawPreviewFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{2, 5}));
-  EXPECT_EQ(main->DirectTimer->Interval(), 1);
+  EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 1);
 
   PressStart();
-  ASSERT_TRUE(main->Animating);
+  ASSERT_TRUE(main->isAnimating());
   const std::vector<std::vector<int>> expected = {{3, 6}, {4, 7}, {2, 5}, {3, 6}};
   for (const auto& step : expected) {
-    main->DirectTimerTimer(1);
+    main->drawPreviewFrame();
     EXPECT_EQ(Shown({a, b}), step);
-    EXPECT_EQ(main->DirectTimer->Interval(), 100);
+    EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 100);
   }
 
   // Velocity 0 has no period: the frame holds until the velocity is raised.
-  main->SpinV->SetValue(0);
-  for (int i = 0; i < 3; ++i) main->DirectTimerTimer(1);
+  Find<SpinField>(main.get(), "SpinV")->SetValue(0);
+  for (int i = 0; i < 3; ++i) main->drawPreviewFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{3, 6}));
-  EXPECT_EQ(main->DirectTimer->Interval(), 1);
-  main->SpinV->SetValue(3);
-  main->DirectTimerTimer(1);
+  EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 1);
+  Find<SpinField>(main.get(), "SpinV")->SetValue(3);
+  main->drawPreviewFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{4, 7}));
-  EXPECT_EQ(main->DirectTimer->Interval(), 333);
+  EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 333);
 
   // A zoom outside 1..3 (typed, not yet corrected) draws nothing and holds the frame.
-  main->SpinZoom->SetText("4");
-  main->DirectTimerTimer(1);
+  Find<SpinField>(main.get(), "SpinZoom")->SetText("4");
+  main->drawPreviewFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{4, 7}));
-  main->SpinZoom->SetText("1");
+  Find<SpinField>(main.get(), "SpinZoom")->SetText("1");
 
   PressStart();
-  EXPECT_FALSE(main->Animating);
-  main->DirectTimerTimer(1);
+  EXPECT_FALSE(main->isAnimating());
+  main->drawPreviewFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{4, 7}));
-  EXPECT_EQ(main->DirectTimer->Interval(), 1);
+  EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 1);
   EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
@@ -89,40 +89,40 @@ TEST_F(PreviewWiring, StartAndStopCaptionsAndErrors) {
   // No open window: the error, and nothing changes.
   PressStart();
   EXPECT_EQ(dialogs.Errors, QStringList{"현재 열린 창이 없습니다."});
-  EXPECT_FALSE(main->Animating);
-  EXPECT_EQ(main->BtnAniStart->text(), "&Start");
+  EXPECT_FALSE(main->isAnimating());
+  EXPECT_EQ(Find<QPushButton>(main.get(), "BtnAniStart")->text(), "&Start");
 
   OpenNew();
   dialogs.Errors.clear();
-  main->EdtFrmCount->setText("");
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("");
   PressStart();
   EXPECT_EQ(dialogs.Errors, QStringList{"Frame Count를 입력하시요."});
-  EXPECT_FALSE(main->Animating);
-  EXPECT_EQ(main->BtnAniStart->text(), "&Start");
+  EXPECT_FALSE(main->isAnimating());
+  EXPECT_EQ(Find<QPushButton>(main.get(), "BtnAniStart")->text(), "&Start");
 
   dialogs.Errors.clear();
-  main->EdtFrmCount->setText("8");
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("8");
   PressStart();
-  EXPECT_TRUE(main->Animating);
-  EXPECT_EQ(main->BtnAniStart->text(), "&Stop");
+  EXPECT_TRUE(main->isAnimating());
+  EXPECT_EQ(Find<QPushButton>(main.get(), "BtnAniStart")->text(), "&Stop");
   // Stopping needs no frame count.
-  main->EdtFrmCount->setText("");
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("");
   PressStart();
-  EXPECT_FALSE(main->Animating);
-  EXPECT_EQ(main->BtnAniStart->text(), "&Start");
+  EXPECT_FALSE(main->isAnimating());
+  EXPECT_EQ(Find<QPushButton>(main.get(), "BtnAniStart")->text(), "&Start");
   EXPECT_TRUE(dialogs.Errors.isEmpty());
 
   // A count that is not an integer is reported after the animation has started.
-  main->EdtFrmCount->setText("x");
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("x");
   PressStart();
   EXPECT_EQ(dialogs.Errors, QStringList{"'x' is not a valid integer value."});
-  EXPECT_TRUE(main->Animating);
-  EXPECT_EQ(main->BtnAniStart->text(), "&Stop");
+  EXPECT_TRUE(main->isAnimating());
+  EXPECT_EQ(Find<QPushButton>(main.get(), "BtnAniStart")->text(), "&Stop");
 }
 
 TEST_F(PreviewWiring, ZoomGrowsTheWindowByOnePreviewPerStep) {
   main->show();
-  ASSERT_TRUE(main->DXDraw->CanDraw());
+  ASSERT_TRUE(Find<PreviewWidget>(main.get(), "DXDraw")->canDraw());
   const struct {
     int zoom;
     QSize window;
@@ -133,111 +133,138 @@ TEST_F(PreviewWiring, ZoomGrowsTheWindowByOnePreviewPerStep) {
       {1, {284, 272}, {192, 191}},
   };
   for (const auto& c : cases) {
-    main->SpinZoom->SetValue(c.zoom);
-    EXPECT_EQ(main->Zoom, c.zoom);
+    Find<SpinField>(main.get(), "SpinZoom")->SetValue(c.zoom);
     EXPECT_EQ(main->size(), c.window) << c.zoom;
-    EXPECT_EQ(main->DXDraw->geometry(), QRect(QPoint(0, 81), c.preview)) << c.zoom;
-    EXPECT_EQ(main->Panel4->geometry(), QRect(c.preview.width(), 81, 92, c.preview.height())) << c.zoom;
-    EXPECT_EQ(main->Panel2->width(), c.window.width()) << c.zoom;
+    EXPECT_EQ(Find<PreviewWidget>(main.get(), "DXDraw")->geometry(), QRect(QPoint(0, 81), c.preview)) << c.zoom;
+    EXPECT_EQ(Find<QFrame>(main.get(), "Panel4")->geometry(), QRect(c.preview.width(), 81, 92, c.preview.height()))
+        << c.zoom;
+    EXPECT_EQ(Find<QFrame>(main.get(), "Panel2")->width(), c.window.width()) << c.zoom;
     // The back buffer follows the control.
-    EXPECT_EQ(QSize(main->DXDraw->Surface().Width(), main->DXDraw->Surface().Height()), c.preview) << c.zoom;
+    EXPECT_EQ(QSize(Find<PreviewWidget>(main.get(), "DXDraw")->surface().width(),
+                    Find<PreviewWidget>(main.get(), "DXDraw")->surface().height()),
+              c.preview)
+        << c.zoom;
   }
+}
+
+// A palette whose index 1 is red (and index 0 black).
+PaletteBytes RedAtOne() {
+  PaletteBytes palette{};
+  palette[1 * 4 + 2] = 255;
+  return palette;
 }
 
 // A 4 x 2 image: red with one black pixel, drawn through the window's own slots.
 TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   LibraryWindow* window = OpenNew();
-  window->Library.Palette[1 * 4 + 2] = 255;  // index 1: red; index 0 stays black
+  window->document().replacePalette(RedAtOne());
   ImageEntry entry = MakeEntry(4, 2, 1, -70, -90);
   entry.Pixels[1 * 4 + 1] = 0;  // top row (stored last), second pixel: black
-  window->Library.Append(entry);
-  window->UpdateGridSize();
+  window->document().appendEntries(Entries(entry));
+  window->document().appendEntries(Entries(MakeEntry(0, 2, 1, -70, -90)));
   main->show();
-  ASSERT_NE(main->ScratchSurface, nullptr);
+  ASSERT_TRUE(Find<PreviewWidget>(main.get(), "DXDraw")->canDraw());
 
   constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
-  PixelSurface& back = main->DXDraw->Surface();
-  main->DirectTimerTimer(1);
+  PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
+  main->drawPreviewFrame();
   // Top-left at (-70 + 72, -90 + 96) = (2, 6); the black pixel shows the background.
-  EXPECT_EQ(back.Pixel(2, 6), kRed);
-  EXPECT_EQ(back.Pixel(3, 6), kBlue);
-  EXPECT_EQ(back.Pixel(5, 7), kRed);
-  EXPECT_EQ(back.Pixel(6, 7), kBlue);
-  EXPECT_EQ(back.Pixel(2, 8), kBlue);
-  EXPECT_EQ(back.Pixel(0, 16), 0x808080u);  // a guide line
-  EXPECT_EQ(back.Pixel(96, 0), 0xC0C0C0u);  // the vertical reference line
+  EXPECT_EQ(back.pixel(2, 6), kRed);
+  EXPECT_EQ(back.pixel(3, 6), kBlue);
+  EXPECT_EQ(back.pixel(5, 7), kRed);
+  EXPECT_EQ(back.pixel(6, 7), kBlue);
+  EXPECT_EQ(back.pixel(2, 8), kBlue);
+  EXPECT_EQ(back.pixel(0, 16), 0x808080u);  // a guide line
+  EXPECT_EQ(back.pixel(96, 0), 0xC0C0C0u);  // the vertical reference line
 
   // At zoom 2 each pixel is a 2 x 2 block from (4, 12); the grid may be hidden.
-  main->SpinZoom->SetValue(2);
-  main->CkHideGrid->setChecked(true);
-  main->DirectTimerTimer(1);
-  ASSERT_EQ(back.Width(), 384);
+  Find<SpinField>(main.get(), "SpinZoom")->SetValue(2);
+  Find<QCheckBox>(main.get(), "CkHideGrid")->setChecked(true);
+  main->drawPreviewFrame();
+  ASSERT_EQ(back.width(), 384);
   for (auto [x, y] : {std::pair{4, 12}, {5, 13}, {10, 14}, {11, 15}})
-    EXPECT_EQ(back.Pixel(x, y), kRed) << x << "," << y;
+    EXPECT_EQ(back.pixel(x, y), kRed) << x << "," << y;
   for (auto [x, y] : {std::pair{6, 12}, {7, 13}, {12, 12}, {4, 16}})
-    EXPECT_EQ(back.Pixel(x, y), kBlue) << x << "," << y;
-  EXPECT_EQ(back.Pixel(0, 32), kBlue);
+    EXPECT_EQ(back.pixel(x, y), kBlue) << x << "," << y;
+  EXPECT_EQ(back.pixel(0, 32), kBlue);
 
   // An image with no pixels contributes nothing.
-  window->Library.At(0).Width = 0;
-  main->DirectTimerTimer(1);
-  EXPECT_EQ(back.Pixel(4, 12), kBlue);
+  window->selectIndex(1);
+  main->drawPreviewFrame();
+  EXPECT_EQ(back.pixel(4, 12), kBlue);
 }
 
 // An unchanged frame is not drawn again (a mark on the back buffer stays), but any
 // change of what it shows is drawn at the next tick.
 TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
   LibraryWindow* window = OpenNew();
-  window->Library.Palette[1 * 4 + 2] = 255;  // index 1: red
-  window->Library.Append(MakeEntry(4, 2, 1, -72, -96));
-  window->UpdateGridSize();
+  LibraryWindow* other = OpenNew();
+  window->document().replacePalette(RedAtOne());
+  window->document().appendEntries(Entries(MakeEntry(4, 2, 1, -72, -96)));
+  window->document().appendEntries(Entries(MakeEntry(4, 2, 1, -60, -96)));
   main->show();
-  PixelSurface& back = main->DXDraw->Surface();
+  PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
   constexpr std::uint32_t kMark = 0x123456;
   auto tickAfterMark = [&] {
-    back.Row(0)[0] = kMark;
-    main->DirectTimerTimer(1);
-    return back.Pixel(0, 0);
+    back.row(0)[0] = kMark;
+    main->drawPreviewFrame();
+    return back.pixel(0, 0);
   };
-  main->DirectTimerTimer(1);
+  main->drawPreviewFrame();
   EXPECT_EQ(tickAfterMark(), kMark);  // nothing changed
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"palette", [&] { window->Library.Palette[1 * 4 + 1] = 255; }},
-      {"pixels", [&] { window->Library.At(0).Pixels[4] = 2; }},
-      {"offset", [&] { window->Library.At(0).PX = -71; }},
-      {"back colour", [&] { main->BackColor = 0x0000FF00; }},
-      {"grid", [&] { main->CkHideGrid->setChecked(true); }},
-      {"zoom", [&] { main->SpinZoom->SetValue(2); }},
-      {"window closed", [&] { window->hide(); }},
+      {"palette",
+       [&] {
+         PaletteBytes palette = RedAtOne();
+         palette[1 * 4 + 1] = 255;
+         window->document().replacePalette(palette);
+       }},
+      {"offset", [&] { window->document().setOffsets(0, -71, -96); }},
+      {"images inserted", [&] { window->document().insertEntries(0, Entries(MakeEntry(2, 2, 1, -72, -96))); }},
+      {"current cell", [&] { window->selectIndex(1); }},
+      {"back colour",
+       [&] {
+         dialogs.ColorAnswers = {QColor(0, 255, 0)};
+         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(Find<QLabel>(main.get(), "LblColor"), &click);
+       }},
+      {"grid", [&] { Find<QCheckBox>(main.get(), "CkHideGrid")->setChecked(true); }},
+      {"zoom", [&] { Find<SpinField>(main.get(), "SpinZoom")->SetValue(2); }},
+      {"slot moved", [&] { main->moveSlotUp(other); }},
+      {"window closed", [&] { window->close(); }},
   };
   for (const auto& [what, change] : changes) {
     change();
     EXPECT_NE(tickAfterMark(), kMark) << what;
     EXPECT_EQ(tickAfterMark(), kMark) << what;
   }
+  // Idle: nothing waits to be drawn and the frame timer sleeps.
+  EXPECT_FALSE(main->previewFramePending());
+  EXPECT_FALSE(Find<FrameTimer>(main.get(), "DirectTimer")->isRunning());
 }
 
 TEST_F(PreviewWiring, ColourDialogStartsOnTheLastChosenColour) {
-  main->DXDraw->Initialize();
+  Find<PreviewWidget>(main.get(), "DXDraw")->initialize();
   auto doubleClick = [this] {
     QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(main->LblColor, &event);
+    QCoreApplication::sendEvent(Find<QLabel>(main.get(), "LblColor"), &event);
   };
   dialogs.ColorAnswers = {std::nullopt, QColor(10, 20, 30), std::nullopt};
   doubleClick();  // cancelled: nothing changes
-  EXPECT_EQ(main->BackColor, 0x00FF0000u);
+  EXPECT_EQ(main->backColor(), qRgb(0, 0, 255));
   doubleClick();
-  EXPECT_EQ(main->BackColor, 0x001E140Au);
-  EXPECT_EQ(main->LblColor->palette().color(QPalette::Window), QColor(10, 20, 30));
+  EXPECT_EQ(main->backColor(), qRgb(10, 20, 30));
+  EXPECT_EQ(Find<QLabel>(main.get(), "LblColor")->palette().color(QPalette::Window), QColor(10, 20, 30));
   doubleClick();
   ASSERT_EQ(dialogs.ColorStarts.size(), 3u);
   EXPECT_EQ(dialogs.ColorStarts[0], QColor(Qt::black));  // not the blue background
   EXPECT_EQ(dialogs.ColorStarts[1], QColor(Qt::black));
   EXPECT_EQ(dialogs.ColorStarts[2], QColor(10, 20, 30));
   // The next frame has the new background.
-  main->DirectTimerTimer(1);
-  EXPECT_EQ(main->DXDraw->Surface().Pixel(1, 1), 0x0A141Eu);
+  main->drawPreviewFrame();
+  EXPECT_EQ(Find<PreviewWidget>(main.get(), "DXDraw")->surface().pixel(1, 1), 0x0A141Eu);
 }
 
 }  // namespace

@@ -33,29 +33,30 @@ class ShortcutPriority : public WindowTest {
 };
 
 TEST_F(ShortcutPriority, CutFromEverySpinFieldCutsImagesNotText) {
-  for (SpinField* field : {window->SpinTransparent, window->SpinWidth, window->SpinHeight}) {
+  for (const char* name : {"SpinTransparent", "SpinWidth", "SpinHeight"}) {
+    SpinField* field = Find<SpinField>(window, name);
     SCOPED_TRACE(field->objectName().toStdString());
     const QString text = field->Text();
-    const int count = window->Library.Count();
-    window->SelectIndex(0);
+    const int count = window->document().count();
+    window->selectIndex(0);
     field->selectAll();  // what the text box would cut
     PressIn(field, Qt::CTRL | Qt::Key_X);
-    EXPECT_EQ(window->Library.Count(), count - 1);
-    EXPECT_EQ(main->CopyBuffer.size(), 1u);
+    EXPECT_EQ(window->document().count(), count - 1);
+    EXPECT_EQ(main->clipboard().entries().size(), 1u);
     EXPECT_EQ(field->Text(), text);
   }
-  EXPECT_EQ(window->SpinTransparent->Value(), 252);
+  EXPECT_EQ(Find<SpinField>(window, "SpinTransparent")->Value(), 252);
 }
 
 TEST_F(ShortcutPriority, CopyPasteAndLoadPaletteRunFromTheTransparentField) {
-  SpinField* field = window->SpinTransparent;
-  window->SelectIndex(2);
+  SpinField* field = Find<SpinField>(window, "SpinTransparent");
+  window->selectIndex(2);
   PressIn(field, Qt::CTRL | Qt::Key_C);
-  EXPECT_EQ(main->CopyBuffer.size(), 1u);
-  EXPECT_EQ(window->Library.Count(), 6);
+  EXPECT_EQ(main->clipboard().entries().size(), 1u);
+  EXPECT_EQ(window->document().count(), 6);
 
   PressIn(field, Qt::CTRL | Qt::Key_V);
-  EXPECT_EQ(window->Library.Count(), 7);
+  EXPECT_EQ(window->document().count(), 7);
 
   PressIn(field, Qt::CTRL | Qt::Key_A);
   ASSERT_FALSE(dialogs.FileRequests.empty());
@@ -77,9 +78,9 @@ TEST(SpinFieldShortcuts, EditingKeysStillEditWhereNoActionUsesThem) {
 // The main window's own shortcuts (its buttons' Alt keys) win over its spin fields too.
 TEST_F(ShortcutPriority, MainWindowButtonKeysRunFromItsSpinFields) {
   main->show();
-  LibraryWindow* next = main->FindFreeWindow();
+  LibraryWindow* next = main->firstFreeWindow();
   ASSERT_NE(next, nullptr);
-  PressIn(main->SpinPX, Qt::ALT | Qt::Key_N);
+  PressIn(Find<SpinField>(main.get(), "SpinPX"), Qt::ALT | Qt::Key_N);
   EXPECT_TRUE(QTest::qWaitFor([next] { return next->isVisible(); }));  // the button clicks after a moment
 }
 

@@ -3,6 +3,8 @@
 // fixture and small image entries.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QStringList>
 #include <deque>
 #include <memory>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "core/image_entry.h"
+#include "ui/image_grid.h"
+#include "ui/library_document.h"
 #include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
@@ -82,14 +86,42 @@ class WindowTest : public ::testing::Test {
 
   // New, returning the window it showed.
   LibraryWindow* OpenNew() {
-    LibraryWindow* window = main->FindFreeWindow();
-    main->BtnNewClick();
+    LibraryWindow* window = main->firstFreeWindow();
+    main->newLibrary();
     return window;
+  }
+  // Lets the work of every window's document end (loads, saves, imports), and the
+  // libraries waiting to be opened open.
+  void WaitForWork() {
+    while (main->isBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 
   FakeDialogs dialogs;
   std::unique_ptr<MainWindow> main;
 };
+
+// A control of a window, found by its object name; a missing one fails the test.
+template <typename Control>
+Control* Find(const QObject* window, const char* name) {
+  Control* control = window->findChild<Control*>(QString::fromLatin1(name));
+  if (control == nullptr) ADD_FAILURE() << "no control named " << name;
+  return control;
+}
+
+// A press and a release of the left button on a window's grid, as the grid reports them.
+inline void PressGrid(LibraryWindow* window) {
+  emit Find<ImageGrid>(window, "ImgGrid")->MouseDown(Qt::LeftButton, Qt::NoModifier);
+}
+inline void ReleaseGrid(LibraryWindow* window, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  emit Find<ImageGrid>(window, "ImgGrid")->MouseUp(Qt::LeftButton, modifiers);
+}
+
+// A double click on a control, as the mouse gives it.
+inline void DoubleClick(QWidget* control) {
+  QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(control, &event);
+}
 
 // A width x height entry whose every pixel is `index`.
 inline ImageEntry MakeEntry(int width, int height, std::uint8_t index = 1, int px = 0, int py = 0) {
@@ -102,11 +134,19 @@ inline ImageEntry MakeEntry(int width, int height, std::uint8_t index = 1, int p
   return entry;
 }
 
-// Fills a window's library with `count` entries whose PX is their index, then lays
-// the grid out again.
+inline std::vector<ImageEntry> Entries(ImageEntry entry) {
+  std::vector<ImageEntry> entries;
+  entries.push_back(std::move(entry));
+  return entries;
+}
+
+// Gives a window's library `count` entries whose PX is their index, as a library
+// just loaded from a file: saved.
 inline void FillLibrary(LibraryWindow& window, int count) {
-  for (int i = 0; i < count; ++i) window.Library.Append(MakeEntry(8, 4, 1, i, -i));
-  window.UpdateGridSize();
+  std::vector<ImageEntry> entries;
+  for (int i = 0; i < count; ++i) entries.push_back(MakeEntry(8, 4, 1, i, -i));
+  window.document().appendEntries(std::move(entries));
+  window.document().setSaved(true);
 }
 
 // A temporary folder, removed with everything in it.

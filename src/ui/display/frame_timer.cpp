@@ -12,90 +12,83 @@ FrameTimer::FrameTimer(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);
   // Ticks a few milliseconds apart need the precise kind; it costs nothing when idle.
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState) { Schedule(); });
+    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState) { schedule(); });
   }
   clock_.start();
   lastTickNs_ = 0;
-  Schedule();
+  schedule();
 }
 
 FrameTimer::~FrameTimer() = default;
 
-void FrameTimer::SetInterval(int milliseconds) {
+void FrameTimer::setInterval(int milliseconds) {
   interval_ = std::max(milliseconds, 0);
-  Schedule();
+  schedule();
 }
 
-void FrameTimer::SetEnabled(bool on) {
+void FrameTimer::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
-  // Time spent disabled does not count as lag.
+  // The first tick after enabling keeps the pace of a running timer.
   if (on) lastTickNs_ = clock_.nsecsElapsed();
-  Schedule();
+  schedule();
 }
 
-void FrameTimer::SetActiveOnly(bool on) {
+void FrameTimer::setActiveOnly(bool on) {
   activeOnly_ = on;
-  Schedule();
+  schedule();
 }
 
-void FrameTimer::SetDisplay(PreviewWidget* display) {
+void FrameTimer::setDisplay(PreviewWidget* display) {
   display_ = display;
-  Schedule();
+  schedule();
 }
 
-int FrameTimer::LagCount(std::int64_t elapsedMs, int intervalMs) {
-  const std::int64_t lag = elapsedMs / std::max(intervalMs, 1);
-  return static_cast<int>(std::clamp<std::int64_t>(lag, 1, 0x7FFFFFFF));
-}
-
-bool FrameTimer::MayRun() const {
+bool FrameTimer::mayRun() const {
   if (!enabled_) return false;
   return !activeOnly_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-std::int64_t FrameTimer::NsUntilDue() const {
+std::int64_t FrameTimer::nsUntilDue() const {
   std::int64_t period = std::int64_t{interval_} * 1000000;
-  if (display_) period = std::max(period, display_->RefreshPeriodNs());
+  if (display_) period = std::max(period, display_->refreshPeriodNs());
   return lastTickNs_ + period - clock_.nsecsElapsed();
 }
 
-void FrameTimer::Schedule() {
-  if (!MayRun()) {
+void FrameTimer::schedule() {
+  if (!mayRun()) {
     timer_.stop();
     return;
   }
-  const std::int64_t wait = NsUntilDue();
+  const std::int64_t wait = nsUntilDue();
   // Whole milliseconds, rounded up so that the tick never comes early.
   const int ms = wait <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>((wait + 999999) / 1000000, 0x7FFFFFFF));
   timer_.start(ms);
 }
 
-void FrameTimer::Tick() {
-  if (!MayRun()) {
+void FrameTimer::tick() {
+  if (!mayRun()) {
     timer_.stop();
     return;
   }
-  if (NsUntilDue() > 0) {  // woken early, or the interval grew meanwhile
-    Schedule();
+  if (nsUntilDue() > 0) {  // woken early, or the interval grew meanwhile
+    schedule();
     return;
   }
-  const std::int64_t now = clock_.nsecsElapsed();
-  const int lag = LagCount((now - lastTickNs_) / 1000000, interval_);
-  lastTickNs_ = now;
-  if (OnTimer && !inTick_) {
+  lastTickNs_ = clock_.nsecsElapsed();
+  if (onTick && !inTick_) {
     // No tick inside a tick: an error box the handler opens runs the event loop.
     inTick_ = true;
     try {
-      OnTimer(lag);
+      onTick();
     } catch (const std::exception& error) {
       ShowErrorBox(QString::fromUtf8(error.what()));
     }
     inTick_ = false;
   }
-  Schedule();
+  schedule();
 }
 
 int AnimationInterval(int velocity) { return velocity > 0 ? 1000 / velocity : 0; }

@@ -1,5 +1,7 @@
 #pragma once
-// The preview's frame timer, run by the event loop while the application is idle.
+// The preview's frame timer, run by the event loop. Its owner enables it only while
+// there is a frame to draw (a change waits, or an animation runs), so an idle editor
+// is not woken by it.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -18,41 +20,32 @@ class FrameTimer : public QObject {
   explicit FrameTimer(QObject* parent = nullptr);
   ~FrameTimer() override;
 
-  // Raised with the number of whole intervals that passed since the last tick
-  // (at least 1). An error it raises is shown in the application's error box.
-  std::function<void(int lagCount)> OnTimer;
+  // Raised on every tick. An error it raises is shown in the application's error box.
+  std::function<void()> onTick;
 
   // The least time between two ticks, in milliseconds (0 and 1 tick as often as the
   // display allows). A change takes effect for the next tick.
-  int Interval() const { return interval_; }
-  void SetInterval(int milliseconds);
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool on);
-  // With ActiveOnly the timer stands still while another application is active and
+  int interval() const { return interval_; }
+  void setInterval(int milliseconds);
+  void setEnabled(bool on);
+  // When active only, the timer stands still while another application is active and
   // resumes when the application is active again.
-  bool ActiveOnly() const { return activeOnly_; }
-  void SetActiveOnly(bool on);
-  // Kept for the form's settings; ticks report the full lag.
-  int MaxLag() const { return maxLag_; }
-  void SetMaxLag(int count) { maxLag_ = count; }
+  void setActiveOnly(bool on);
 
   // Paces the ticks to the screen of `display`: no two ticks less than one
   // refresh period apart, as a present that waits for the vertical blank would.
   // Null: ticks paced by the interval alone.
-  void SetDisplay(PreviewWidget* display);
-
-  // max(elapsed div max(interval, 1), 1).
-  static int LagCount(std::int64_t elapsedMs, int intervalMs);
+  void setDisplay(PreviewWidget* display);
 
   // True while the timer is waiting for its next tick (enabled, and active when
-  // ActiveOnly).
-  bool Running() const { return timer_.isActive(); }
+  // active only).
+  bool isRunning() const { return timer_.isActive(); }
 
  private:
-  void Tick();
-  void Schedule();
-  bool MayRun() const;
-  std::int64_t NsUntilDue() const;
+  void tick();
+  void schedule();
+  bool mayRun() const;
+  std::int64_t nsUntilDue() const;
 
   QTimer timer_;
   QElapsedTimer clock_;
@@ -62,7 +55,6 @@ class FrameTimer : public QObject {
   bool enabled_ = true;
   bool activeOnly_ = true;
   bool inTick_ = false;
-  int maxLag_ = 10;
 };
 
 // The animation's frame period for a velocity: 1000 div velocity milliseconds.

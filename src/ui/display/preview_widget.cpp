@@ -46,12 +46,12 @@ ZIL_WIDEST_VECTORS void KeyedRow(const std::uint32_t* __restrict from, std::uint
 // ---------------------------------------------------------------------------
 // PixelSurfaceCanvas
 
-void PixelSurfaceCanvas::LineTo(int x, int y) {
+void PixelSurfaceCanvas::lineTo(int x, int y) {
   const int x0 = x_, y0 = y_;
   x_ = x;
   y_ = y;
-  if (surface_.Empty()) return;
-  const int width = surface_.Width(), height = surface_.Height();
+  if (surface_.isEmpty()) return;
+  const int width = surface_.width(), height = surface_.height();
   const std::uint32_t pen = pen_;
 
   if (y0 == y) {  // horizontal: a run of one row
@@ -61,7 +61,7 @@ void PixelSurfaceCanvas::LineTo(int x, int y) {
     int to = x0 < x ? x : x0 + 1;  // exclusive
     from = std::max(from, 0);
     to = std::min(to, width);
-    if (from < to) std::fill(surface_.Row(y0) + from, surface_.Row(y0) + to, pen);
+    if (from < to) std::fill(surface_.row(y0) + from, surface_.row(y0) + to, pen);
     return;
   }
   if (x0 == x) {  // vertical: one pixel per row
@@ -70,7 +70,7 @@ void PixelSurfaceCanvas::LineTo(int x, int y) {
     int to = y0 < y ? y : y0 + 1;
     from = std::max(from, 0);
     to = std::min(to, height);
-    for (int row = from; row < to; ++row) surface_.Row(row)[x0] = pen;
+    for (int row = from; row < to; ++row) surface_.row(row)[x0] = pen;
     return;
   }
   // Any other slope: Bresenham's walk, the last point left out.
@@ -79,7 +79,7 @@ void PixelSurfaceCanvas::LineTo(int x, int y) {
   long error = dx + dy;
   int px = x0, py = y0;
   while (px != x || py != y) {
-    if (px >= 0 && px < width && py >= 0 && py < height) surface_.Row(py)[px] = pen;
+    if (px >= 0 && px < width && py >= 0 && py < height) surface_.row(py)[px] = pen;
     const long twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -140,8 +140,8 @@ void ZoomRow(const std::uint8_t* source, const DeviceColorTable& table, std::uin
 
 }  // namespace
 
-void PixelSurfaceCanvas::StretchDraw(const Rect& rect, Dib& dib) {
-  DrawTarget target = surface_.Target();
+void PixelSurfaceCanvas::stretchDraw(const Rect& rect, Dib& dib) {
+  DrawTarget target = surface_.target();
   if (target.Bits == nullptr || dib.Empty()) return;
   const std::int64_t rectWidth = std::int64_t{rect.Right} - rect.Left;
   const std::int64_t rectHeight = std::int64_t{rect.Bottom} - rect.Top;
@@ -193,14 +193,14 @@ void PixelSurfaceCanvas::StretchDraw(const Rect& rect, Dib& dib) {
 PixelSurface::PixelSurface() = default;
 PixelSurface::~PixelSurface() = default;
 
-void PixelSurface::SetSize(int width, int height) {
+void PixelSurface::setSize(int width, int height) {
   if (width <= 0 || height <= 0) {
-    Free();
+    release();
     return;
   }
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (count > kMaxSurfacePixels) {
-    Free();
+    release();
     throw OutOfResourcesError("Surface cannot be made");
   }
   // The memory of the last surface is taken again when it is large enough: a
@@ -208,34 +208,34 @@ void PixelSurface::SetSize(int width, int height) {
   try {
     bits_.resize(count);
   } catch (const std::bad_alloc&) {
-    Free();
+    release();
     throw OutOfResourcesError("Surface cannot be made");
   }
   width_ = width;
   height_ = height;
 }
 
-void PixelSurface::Free() {
+void PixelSurface::release() {
   Pixels().swap(bits_);
   width_ = 0;
   height_ = 0;
 }
 
-std::uint32_t PixelSurface::ColorMatch(const QColor& color) {
+std::uint32_t PixelSurface::colorMatch(const QColor& color) {
   const QColor rgb = color.toRgb();
   return DeviceColor(static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
                      static_cast<std::uint8_t>(rgb.blue()));
 }
 
-void PixelSurface::Fill(std::uint32_t deviceColor) { std::fill(bits_.begin(), bits_.end(), deviceColor); }
+void PixelSurface::fill(std::uint32_t deviceColor) { std::fill(bits_.begin(), bits_.end(), deviceColor); }
 
-DrawTarget PixelSurface::Target() {
-  if (Empty()) return DrawTarget{};
+DrawTarget PixelSurface::target() {
+  if (isEmpty()) return DrawTarget{};
   return DrawTarget{bits_.data(), width_, height_, width_};
 }
 
-void PixelSurface::Draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent) {
-  if (Empty() || source.Empty()) return;
+void PixelSurface::draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent) {
+  if (isEmpty() || source.isEmpty()) return;
   // Clip the source rectangle to the source, then its place to this surface
   // (64-bit sums: the rectangle may come from anywhere).
   std::int64_t sx0 = std::max<std::int64_t>(sourceRect.Left, 0);
@@ -259,8 +259,8 @@ void PixelSurface::Draw(int x, int y, const Rect& sourceRect, const PixelSurface
   const bool upwards = &source == this && dy > 0;
   for (int i = 0; i < rows; ++i) {
     const int r = upwards ? rows - 1 - i : i;
-    const std::uint32_t* from = source.Row(firstSourceRow + r) + sourceColumn;
-    std::uint32_t* to = Row(firstRow + r) + column;
+    const std::uint32_t* from = source.row(firstSourceRow + r) + sourceColumn;
+    std::uint32_t* to = row(firstRow + r) + column;
     if (!transparent) {
       std::memmove(to, from, count * sizeof(std::uint32_t));
     } else if (&source != this) {
@@ -282,99 +282,81 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-PreviewWidget::~PreviewWidget() { Finalize(); }
+PreviewWidget::~PreviewWidget() { finalize(); }
 
-void PreviewWidget::Initialize() {
+void PreviewWidget::initialize() {
   if (initialized_) return;
-  backBuffer_.SetSize(width(), height());
-  backBuffer_.Fill(0);
+  backBuffer_.setSize(width(), height());
+  backBuffer_.fill(0);
   initialized_ = true;
-  if (OnInitialize) OnInitialize();
+  if (onInitialize) onInitialize();
 }
 
-void PreviewWidget::Finalize() {
+void PreviewWidget::finalize() {
   if (!initialized_) return;
-  ForgetPresented();
   // The surfaces stay until the handler is done with them, even when it raises.
   struct Release {
     PreviewWidget& draw;
     ~Release() {
-      draw.backBuffer_.Free();
+      draw.backBuffer_.release();
       draw.initialized_ = false;
     }
   } release{*this};
-  if (OnFinalize) OnFinalize();
+  if (onFinalize) onFinalize();
 }
 
-void PreviewWidget::Flip() {
-  if (!CanDraw()) return;
-  // A frame equal to the one last presented changes nothing on the screen: the
-  // copy into the window, the costly part of an idle preview, is left out.
-  const std::size_t count = static_cast<std::size_t>(backBuffer_.Width()) * backBuffer_.Height();
-  const std::size_t bytes = count * sizeof(std::uint32_t);
-  if (presentedWidth_ == backBuffer_.Width() && presentedHeight_ == backBuffer_.Height() &&
-      std::memcmp(presented_.data(), backBuffer_.Row(0), bytes) == 0) {
-    return;
-  }
-  presented_.resize(count);
-  std::memcpy(presented_.data(), backBuffer_.Row(0), bytes);
-  presentedWidth_ = backBuffer_.Width();
-  presentedHeight_ = backBuffer_.Height();
-  update();
+void PreviewWidget::present() {
+  if (canDraw()) update();
 }
 
-std::int64_t PreviewWidget::RefreshPeriodNs() const {
+std::int64_t PreviewWidget::refreshPeriodNs() const {
   const QScreen* shown = screen();
   qreal rate = shown != nullptr ? shown->refreshRate() : 0.0;
   if (!(rate >= 20.0 && rate <= 500.0)) rate = 60.0;  // unknown or implausible
   return static_cast<std::int64_t>(1e9 / rate);
 }
 
-QPoint PreviewWidget::PresentOrigin() const {
-  return QPoint((width() - backBuffer_.Width()) / 2, (height() - backBuffer_.Height()) / 2);
+QPoint PreviewWidget::presentOrigin() const {
+  return QPoint((width() - backBuffer_.width()) / 2, (height() - backBuffer_.height()) / 2);
 }
 
 void PreviewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // An error of the initialisation (or of its handler) ends here, in the error box.
-  if (autoInitialize_ && !initialized_) {
+  if (!initialized_) {
     try {
-      Initialize();
+      initialize();
     } catch (const std::exception& error) {
       ShowErrorBox(QString::fromUtf8(error.what()));
     }
   }
 }
 
-void PreviewWidget::ForgetPresented() {
-  std::vector<std::uint32_t>().swap(presented_);
-  presentedWidth_ = presentedHeight_ = 0;
-}
-
 void PreviewWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!initialized_ || !autoSize_) return;
-  if (backBuffer_.Width() == width() && backBuffer_.Height() == height()) return;
+  if (backBuffer_.width() == width() && backBuffer_.height() == height()) return;
   try {
-    backBuffer_.SetSize(width(), height());
-    backBuffer_.Fill(0);
+    backBuffer_.setSize(width(), height());
+    backBuffer_.fill(0);
   } catch (const std::exception&) {
-    backBuffer_.Free();
+    backBuffer_.release();
   }
+  if (onResized) onResized();
 }
 
 void PreviewWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QPoint origin = PresentOrigin();
-  if (!backBuffer_.Empty()) {
+  const QPoint origin = presentOrigin();
+  if (!backBuffer_.isEmpty()) {
     // The back buffer's own pixels, wrapped without a copy.
-    const QImage frame(reinterpret_cast<const uchar*>(backBuffer_.Row(0)), backBuffer_.Width(), backBuffer_.Height(),
-                       backBuffer_.Width() * 4, QImage::Format_RGB32);
+    const QImage frame(reinterpret_cast<const uchar*>(backBuffer_.row(0)), backBuffer_.width(), backBuffer_.height(),
+                       backBuffer_.width() * 4, QImage::Format_RGB32);
     painter.drawImage(origin, frame);
   }
   // What the back buffer does not cover is black.
   QRegion rest(event->rect());
-  rest -= QRect(origin, QSize(backBuffer_.Width(), backBuffer_.Height()));
+  rest -= QRect(origin, QSize(backBuffer_.width(), backBuffer_.height()));
   for (const QRect& part : rest) painter.fillRect(part, Qt::black);
 }
 

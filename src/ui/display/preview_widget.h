@@ -5,6 +5,7 @@
 //
 // Pixels are device values 0x00RRGGBB (QImage::Format_RGB32's layout), so black is
 // device value 0, which is also every surface's source colour key.
+#include <QColor>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -24,31 +25,22 @@ namespace zil::ui {
 
 class PixelSurface;
 
-// Converts a colour of the form 0x00BBGGRR (the form the editor keeps its
-// background and guide colours in) to a device value 0x00RRGGBB.
-constexpr std::uint32_t DeviceFromColorRef(std::uint32_t colorRef) {
-  return ((colorRef & 0xFFu) << 16) | (colorRef & 0xFF00u) | ((colorRef >> 16) & 0xFFu);
-}
-
 // Drawing on one surface: a one-pixel solid pen, lines and stretched bitmaps.
 // Coordinates are the surface's; everything is clipped to the surface.
 class PixelSurfaceCanvas {
  public:
   explicit PixelSurfaceCanvas(PixelSurface& surface) : surface_(surface) {}
 
-  void SetPenColor(std::uint32_t deviceColor) { pen_ = deviceColor; }
-  std::uint32_t PenColor() const { return pen_; }
-  void MoveTo(int x, int y) {
+  void setPenColor(std::uint32_t deviceColor) { pen_ = deviceColor; }
+  void moveTo(int x, int y) {
     x_ = x;
     y_ = y;
   }
   // A line from the pen position up to but not including (x, y), which becomes
   // the new pen position.
-  void LineTo(int x, int y);
+  void lineTo(int x, int y);
   // The whole bitmap scaled into `rect`, each bitmap pixel repeated or dropped.
-  void StretchDraw(const Rect& rect, Dib& dib);
-  // Ends drawing; the surface may then be copied or presented.
-  void Release() {}
+  void stretchDraw(const Rect& rect, Dib& dib);
 
  private:
   PixelSurface& surface_;
@@ -71,36 +63,36 @@ class PixelSurface {
   // Makes a new surface of w x h pixels whose contents are undefined until drawn;
   // w or h <= 0 leaves no surface. Raises zil::OutOfResourcesError("Surface cannot be
   // made") when the memory cannot be had.
-  void SetSize(int width, int height);
+  void setSize(int width, int height);
   // Releases the surface's pixels; the object stays, with no surface.
-  void Free();
+  void release();
 
-  bool Empty() const { return width_ <= 0 || height_ <= 0; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  Rect ClientRect() const { return Rect{0, 0, width_, height_}; }
+  bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rect clientRect() const { return Rect{0, 0, width_, height_}; }
 
   // The device value for a colour.
-  static std::uint32_t ColorMatch(const QColor& color);
-  // The device value for a colour of the form 0x00BBGGRR.
-  static std::uint32_t ColorMatch(std::uint32_t colorRef) { return DeviceFromColorRef(colorRef); }
+  static std::uint32_t colorMatch(const QColor& color);
+  // The device value for an RGB colour (its alpha is dropped).
+  static constexpr std::uint32_t colorMatch(QRgb rgb) { return rgb & 0x00FFFFFFu; }
 
   // Colours every pixel.
-  void Fill(std::uint32_t deviceColor);
+  void fill(std::uint32_t deviceColor);
 
   // The surface's drawing canvas (the same object each time).
-  PixelSurfaceCanvas& Canvas() { return canvas_; }
+  PixelSurfaceCanvas& canvas() { return canvas_; }
 
   // Copies `sourceRect` of `source` with its top-left at (x, y), clipped to both
   // surfaces; when `transparent`, source pixels equal to the colour key are skipped.
-  void Draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent);
+  void draw(int x, int y, const Rect& sourceRect, const PixelSurface& source, bool transparent);
 
   // Raw access: the surface as a draw target (null bits when empty), one pixel,
   // and a row of pixels.
-  DrawTarget Target();
-  std::uint32_t Pixel(int x, int y) const { return bits_[static_cast<std::size_t>(y) * width_ + x]; }
-  const std::uint32_t* Row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
-  std::uint32_t* Row(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+  DrawTarget target();
+  std::uint32_t pixel(int x, int y) const { return bits_[static_cast<std::size_t>(y) * width_ + x]; }
+  const std::uint32_t* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+  std::uint32_t* row(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
 
  private:
   using Pixels = std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>>;
@@ -111,11 +103,11 @@ class PixelSurface {
 };
 
 // The preview's display control: a back buffer of the control's size (following
-// it while AutoSize is on), made when the control is first shown (AutoInitialize)
-// and presented into the control by Flip.
+// it while autoSize is on), made when the control is first shown and presented into
+// the control by present().
 //
-// Frames are paced to the screen's refresh: Flip only asks for a repaint, and the
-// frame timer bound to this control (FrameTimer::SetDisplay) does not tick again
+// Frames are paced to the screen's refresh: present() only asks for a repaint, and the
+// frame timer bound to this control (FrameTimer::setDisplay) does not tick again
 // before the next refresh period, so the preview never draws more frames than the
 // screen shows.
 class PreviewWidget : public QWidget {
@@ -125,44 +117,41 @@ class PreviewWidget : public QWidget {
   explicit PreviewWidget(QWidget* parent = nullptr);
   ~PreviewWidget() override;
 
-  bool AutoInitialize() const { return autoInitialize_; }
-  void SetAutoInitialize(bool on) { autoInitialize_ = on; }
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool on) { autoSize_ = on; }
+  void setAutoSize(bool on) { autoSize_ = on; }
 
-  // Raised at the end of Initialize, once the back buffer exists.
-  std::function<void()> OnInitialize;
-  // Raised at the start of Finalize, while the back buffer still exists.
-  std::function<void()> OnFinalize;
+  // Raised at the end of initialize, once the back buffer exists.
+  std::function<void()> onInitialize;
+  // Raised at the start of finalize, while the back buffer still exists.
+  std::function<void()> onFinalize;
+  // Raised when the back buffer was made again for a new size (it is black then).
+  std::function<void()> onResized;
 
-  // Makes a back buffer of the control's size and raises OnInitialize. Does
-  // nothing when already initialised. Whatever OnInitialize raises is passed on
+  // Makes a back buffer of the control's size and raises onInitialize. Does
+  // nothing when already initialised. Whatever onInitialize raises is passed on
   // (the control is initialised by then); when the control initialises itself on
   // being shown, the error goes to the application's error box instead.
-  void Initialize();
-  // Raises OnFinalize and releases the back buffer. Does nothing when not
-  // initialised. Owners whose OnFinalize refers to themselves call this before
+  void initialize();
+  // Raises onFinalize and releases the back buffer. Does nothing when not
+  // initialised. Owners whose onFinalize refers to themselves call this before
   // they go; the destructor finalises too.
-  void Finalize();
-  bool Initialized() const { return initialized_; }
+  void finalize();
 
   // True when initialised with a back buffer to draw on.
-  bool CanDraw() const { return initialized_ && !backBuffer_.Empty(); }
-  PixelSurface& Surface() { return backBuffer_; }
+  bool canDraw() const { return initialized_ && !backBuffer_.isEmpty(); }
+  PixelSurface& surface() { return backBuffer_; }
 
   // Presents the back buffer in the control: centred when the sizes differ and
-  // clipped to the control's visible part. Asks for a repaint, unless the frame
-  // equals the one presented last; the pixels are copied when the paint comes,
-  // from the back buffer as it then is.
-  void Flip();
-  void Present() { Flip(); }
+  // clipped to the control's visible part. Asks for a repaint; the pixels are copied
+  // when the paint comes, from the back buffer as it then is. The owner presents only
+  // frames it drew because something changed.
+  void present();
 
   // Time between two refreshes of the screen the control is on (60 a second
   // when the screen does not tell).
-  std::int64_t RefreshPeriodNs() const;
+  std::int64_t refreshPeriodNs() const;
 
   // Where the back buffer's top-left lands in the control.
-  QPoint PresentOrigin() const;
+  QPoint presentOrigin() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -170,13 +159,7 @@ class PreviewWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void ForgetPresented();
-
   PixelSurface backBuffer_;
-  std::vector<std::uint32_t> presented_;  // the frame last presented, to skip equal ones
-  int presentedWidth_ = 0;
-  int presentedHeight_ = 0;
-  bool autoInitialize_ = true;
   bool autoSize_ = true;
   bool initialized_ = false;
 };

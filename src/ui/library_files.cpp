@@ -1,0 +1,58 @@
+#include "ui/library_files.h"
+
+#include <QFile>
+#include <stdexcept>
+
+#include "core/bitmap_import.h"
+#include "core/library_file.h"
+#include "core/palette_text.h"
+
+namespace zil::ui {
+
+std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The windows show the path themselves, so they take the library error's reason alone.
+bool ReadLibraryFile(const QString& path, ImageLibrary& into, ProgressHooks* progress, QString& reason) {
+  try {
+    LoadLibrary(FileSystemPath(path), into, progress);
+    return true;
+  } catch (const LibraryFileError& error) {
+    reason = QString::fromUtf8(error.Reason().c_str());
+    return false;
+  }
+}
+
+bool WriteLibraryFile(const QString& path, const ImageLibrary& library, QString& reason) {
+  try {
+    SaveLibrary(FileSystemPath(path), library);
+    return true;
+  } catch (const LibraryFileError& error) {
+    reason = QString::fromUtf8(error.Reason().c_str());
+    return false;
+  }
+}
+
+bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex) {
+  try {
+    ImportBitmapFile(into, FileSystemPath(path), transparentIndex);
+    return true;
+  } catch (const MissingFileError&) {
+    return false;
+  } catch (const std::exception& error) {
+    // The reader's messages mostly name the file already; the others get its name.
+    const QString message = QString::fromUtf8(error.what());
+    if (message.contains(path)) throw;
+    throw std::runtime_error(QStringLiteral("%1: %2").arg(path, message).toStdString());
+  }
+}
+
+bool ReadPaletteFile(const QString& path, PaletteBytes& palette) {
+  try {
+    LoadPaletteText(FileSystemPath(path), palette);
+    return true;
+  } catch (const zil::Error&) {
+    return false;
+  }
+}
+
+}  // namespace zil::ui

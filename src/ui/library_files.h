@@ -1,0 +1,27 @@
+#pragma once
+// The editor's calls into the core's file functions, each in this one place: the
+// library file read and written, a picture file imported, a palette text file read.
+// Paths are the editor's; reasons come back as text for the message boxes.
+#include <QString>
+
+#include "core/image_library.h"
+#include "core/progress_hooks.h"
+
+namespace zil::ui {
+
+// Reads the library file at `path` into `into`. False with `reason` when the file is
+// refused; `into` is then as it was.
+bool ReadLibraryFile(const QString& path, ImageLibrary& into, ProgressHooks* progress, QString& reason);
+// Writes `library` to `path` and its index beside it; false with `reason` when it
+// failed, leaving the files that were there as they were.
+bool WriteLibraryFile(const QString& path, const ImageLibrary& library, QString& reason);
+// Appends the picture of `path` to `into` (its colour table into the palette). False
+// when no file is there; raises an error naming the file when it cannot be read.
+bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex);
+// Reads a palette text file into `palette`; false when it cannot be read.
+bool ReadPaletteFile(const QString& path, PaletteBytes& palette);
+
+// The path as the file system spells it.
+std::string FileSystemPath(const QString& path);
+
+}  // namespace zil::ui
