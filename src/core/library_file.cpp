@@ -394,4 +394,28 @@ void SaveLibrary(const std::string& path, const ImageLibrary& doc, FileSystem& f
   throw LibraryFileError("cannot save " + path + ": " + reason, reason);
 }
 
+void WriteLibraryBytes(const ImageLibrary& doc, const LibraryBytesSink& put) {
+  std::string reason;
+  std::vector<std::uint8_t> index;
+  if (!PlanSave(doc, index, reason)) throw LibraryFileError(reason, reason);
+  std::uint8_t header[kLibraryHeaderBytes] = {};
+  std::memcpy(header, kLibraryTitle.data(), kTitleBytes);
+  PutInt32(header + kCountOffset, doc.Count());
+  PutInt32(header + kCountOffset + 4, 256);
+  PutInt32(header + kCountOffset + 8, static_cast<std::int32_t>(kPaletteBytes));
+  put(header);
+  put(doc.Palette);
+  for (int i = 0; i < doc.Count(); ++i) {
+    const ImageEntry& entry = doc.At(i);
+    std::uint8_t imageHeader[kImageHeaderBytes];
+    PutInt16(imageHeader, entry.Width);
+    PutInt16(imageHeader + 2, entry.Height);
+    PutInt16(imageHeader + 4, entry.PX);
+    PutInt16(imageHeader + 6, entry.PY);
+    put(imageHeader);
+    const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
+    if (stored > 0) put({entry.Pixels.data(), stored});
+  }
+}
+
 }  // namespace zil
