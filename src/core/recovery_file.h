@@ -33,8 +33,8 @@ inline constexpr std::string_view kRecoveryFileExtension = ".zilrec";
 
 // What the question about restoring shows of a document.
 struct RecoveryInfo {
-  std::string Caption;       // the window caption, UTF-8
-  std::string OriginalPath;  // the library file it came from; empty for a new library
+  std::string Caption;          // the window caption, UTF-8
+  std::string OriginalPath;     // the library file it came from; empty for a new library
   std::int64_t LastChange = 0;  // seconds since 1970-01-01 UTC
 };
 

@@ -22,7 +22,8 @@ namespace {
 // Whether `fd` is still the file at `path`: a holder that removed the file before letting
 // go leaves a lock on a file that no one else will ever look at.
 bool StillAtPath(int fd, const std::string& path) {
-  struct stat held {}, named {};
+  struct stat held {};
+  struct stat named {};
   if (::fstat(fd, &held) != 0) Fail("examine", path, errno);
   if (::stat(path.c_str(), &named) != 0) {
     if (errno == ENOENT) return false;

@@ -29,7 +29,8 @@ constexpr std::size_t kMostDocumentIdBytes = 64;
 std::string ErrorText(int error) { return std::strerror(error); }
 
 bool IsRecoveryFileName(std::string_view name) {
-  return !name.starts_with('.') && name.ends_with(kRecoveryFileExtension) && name.size() > kRecoveryFileExtension.size();
+  return !name.starts_with('.') && name.ends_with(kRecoveryFileExtension) &&
+         name.size() > kRecoveryFileExtension.size();
 }
 
 // The file that AtomicFile kept a backup of under ".NAME.PID.XXXXXXXX.bak".

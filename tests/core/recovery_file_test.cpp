@@ -22,8 +22,8 @@ RecoverySnapshot SampleSnapshot() {
   snapshot.Info.Caption = "캐릭터 hum.zil-0";
   snapshot.Info.OriginalPath = "/data/라이브러리/hum.zil";
   snapshot.Info.LastChange = 1765590000;
-  snapshot.Library = MakeLibrary({MakeEntry(8, 3, 7, -44, 1), MakeEntry(0, 0, -32768, 32767, 2),
-                                  MakeEntry(4, 5, -1, 1, 3)});
+  snapshot.Library =
+      MakeLibrary({MakeEntry(8, 3, 7, -44, 1), MakeEntry(0, 0, -32768, 32767, 2), MakeEntry(4, 5, -1, 1, 3)});
   snapshot.Library.Saved = false;
   return snapshot;
 }
