@@ -21,6 +21,9 @@ constexpr std::string_view kMagic = "ZILRECOV";
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderBytes = 32;
 constexpr std::size_t kChecksumBytes = 4;
+// A caption or a path is far shorter; the limit keeps a damaged header from making the
+// reader take memory for texts across a whole large file.
+constexpr std::size_t kMostTextBytes = std::size_t{1} << 20;
 // The smallest library file: its header and palette.
 constexpr std::uint64_t kSmallestLibrary = kFirstImageOffset;
 
@@ -74,6 +77,8 @@ std::string ReadLayout(std::span<const std::uint8_t> header, std::uint64_t fileS
     return "recovery file format " + std::to_string(version) + " is not known to this version of the editor";
   layout.captionBytes = ReadUint32(header.data() + 12);
   layout.pathBytes = ReadUint32(header.data() + 16);
+  if (layout.captionBytes > kMostTextBytes || layout.pathBytes > kMostTextBytes)
+    return "its caption or path is too long";
   if (layout.LibraryStart() > fileSize) return "file ends inside the caption and path";
   return {};
 }
@@ -177,7 +182,7 @@ std::span<const std::uint8_t> BytesOf(const std::string& text) {
 
 void WriteRecoveryFile(const std::string& path, const RecoverySnapshot& snapshot, FileSystem& fs) {
   const RecoveryInfo& info = snapshot.Info;
-  if (info.Caption.size() > UINT32_MAX || info.OriginalPath.size() > UINT32_MAX)
+  if (info.Caption.size() > kMostTextBytes || info.OriginalPath.size() > kMostTextBytes)
     throw FileWriteError("cannot write " + path + ": the caption or path is too long");
   std::uint8_t header[kHeaderBytes] = {};
   std::memcpy(header, kMagic.data(), kMagic.size());

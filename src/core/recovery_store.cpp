@@ -164,14 +164,19 @@ void RecoveryStore::MoveIn(const std::string& from, const std::string& owner, co
 }
 
 std::vector<RecoveryItem> RecoveryStore::ClaimOrphans() {
+  std::vector<RecoveryItem> items;
   for (const std::string& owner : OtherOwners()) {
-    std::optional<RecoveryLock> ownerLock = RecoveryLock::TryTake(LockPath(owner));
-    if (!ownerLock) continue;  // that editor runs, or another one is taking over its files right now
-    TakeOverFilesOf(owner);
-    if (::rmdir(OwnerFolder(owner).c_str()) == 0 || errno == ENOENT) ownerLock->RemoveFile();
+    // One editor's files that cannot be taken over do not keep the others from it.
+    try {
+      std::optional<RecoveryLock> ownerLock = RecoveryLock::TryTake(LockPath(owner));
+      if (!ownerLock) continue;  // that editor runs, or another one is taking over its files right now
+      TakeOverFilesOf(owner);
+      if (::rmdir(OwnerFolder(owner).c_str()) == 0 || errno == ENOENT) ownerLock->RemoveFile();
+    } catch (const Error& error) {
+      items.push_back({OwnerFolder(owner), {}, error.what()});
+    }
   }
 
-  std::vector<RecoveryItem> items;
   for (const std::string& name : ListOrEmpty(ownFolder_)) {
     if (!name.starts_with(kOrphanPrefix) || !IsRecoveryFileName(name)) continue;
     RecoveryItem item;

@@ -22,11 +22,13 @@
 
 namespace zil {
 
-// A recovery file taken over from an editor that is gone.
+// A recovery file taken over from an editor that is gone, or, with Problem set and Path
+// outside this editor's folder, the folder of a gone editor whose files could not be taken
+// over (they stay where they are for a later try).
 struct RecoveryItem {
   std::string Path;
   RecoveryInfo Info;    // empty when Problem is set
-  std::string Problem;  // the whole message when its caption and path cannot be read
+  std::string Problem;  // the whole message when the file cannot be read or taken over
 };
 
 class RecoveryStore {
@@ -54,11 +56,12 @@ class RecoveryStore {
   void Remove(const std::string& documentId);
 
   // Takes over the recovery files of every editor that is gone and returns all files taken
-  // over and not yet discarded, oldest change first. Throws Error.
+  // over and not yet discarded, oldest change first. Throws Error when this editor's own
+  // folder cannot be listed.
   std::vector<RecoveryItem> ClaimOrphans();
   // The whole document of a file taken over, unsaved. Throws RecoveryFileError.
   RecoverySnapshot Read(const RecoveryItem& item) const;
-  // Removes a file taken over. Throws Error.
+  // Removes a file taken over. Throws Error, also for an item that is not such a file.
   void Discard(const RecoveryItem& item);
 
  private:

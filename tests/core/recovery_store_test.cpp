@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -154,15 +155,24 @@ TEST_F(RecoveryStoreTest, DamagedAndSameIdFilesAreOffered) {
     stalePath = gone.FilePath("a");
     fs::resize_file(gone.FilePath("b"), 40);
   }
+  // Something in the way of taking over one editor's files keeps no other file back.
+  fs::create_directories(Folder() + "/editor-stray.lock");
   RecoveryStore store(Folder());  // takes the same id: that lock is free again
   ASSERT_EQ(store.FilePath("a"), stalePath);
   store.Write("a", Snapshot("mine", 3));
   const std::vector<RecoveryItem> items = store.ClaimOrphans();
-  ASSERT_EQ(items.size(), 2u);
-  const auto damaged = std::find_if(items.begin(), items.end(), [](const RecoveryItem& i) { return !i.Problem.empty(); });
-  ASSERT_NE(damaged, items.end());
-  EXPECT_NE(damaged->Problem.find(damaged->Path), std::string::npos) << damaged->Problem;
-  EXPECT_THROW(store.Read(*damaged), RecoveryFileError);
+  ASSERT_EQ(items.size(), 3u);
+  std::vector<RecoveryItem> problems;
+  std::copy_if(items.begin(), items.end(), std::back_inserter(problems),
+               [](const RecoveryItem& i) { return !i.Problem.empty(); });
+  ASSERT_EQ(problems.size(), 2u);
+  for (const RecoveryItem& problem : problems) {
+    EXPECT_NE(problem.Problem.find(problem.Path), std::string::npos) << problem.Problem;
+    EXPECT_THROW(store.Read(problem), Error);
+    if (problem.Path.ends_with("editor-stray")) {
+      EXPECT_THROW(store.Discard(problem), Error);
+    }
+  }
   EXPECT_EQ(Captions(items).count("same id"), 1u);
   EXPECT_EQ(ReadRecoveryFile(store.FilePath("a")).Info.Caption, "mine");
 }
