@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
+#include "core/library_file.h"
 #include "core/recovery_folder.h"
 #include "support/library_builders.h"
 #include "support/temp_folder.h"
@@ -65,6 +67,19 @@ TEST(RecoveryFile, SnapshotReadsBackAsWritten) {
     EXPECT_EQ(info.OriginalPath, written.Info.OriginalPath);
     EXPECT_EQ(info.LastChange, written.Info.LastChange);
   }
+}
+
+// The library inside a recovery file is byte for byte the library file a save writes.
+TEST(RecoveryFile, CarriesTheLibraryFileAsSaved) {
+  test_support::TempFolder folder;
+  const RecoverySnapshot snapshot = SampleSnapshot();
+  WriteRecoveryFile(folder.Path("doc.zilrec"), snapshot);
+  SaveLibrary(folder.Path("doc.zil"), snapshot.Library);
+  const Bytes recovery = ReadAll(folder.Path("doc.zilrec"));
+  const Bytes library = ReadAll(folder.Path("doc.zil"));
+  const std::size_t start = 32 + snapshot.Info.Caption.size() + snapshot.Info.OriginalPath.size() + 4;
+  ASSERT_EQ(recovery.size(), start + library.size() + 4);
+  EXPECT_TRUE(std::equal(library.begin(), library.end(), recovery.begin() + static_cast<std::ptrdiff_t>(start)));
 }
 
 // Every cut and every changed byte is refused whole, with the file named; the caption and
