@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "core/bitmap_import.h"
 #include "core/dib.h"
@@ -28,6 +30,7 @@
 #include "core/library_file.h"
 #include "core/palette_text.h"
 #include "core/png_file.h"
+#include "core/recovery_file.h"
 
 namespace zil::fuzzcheck {
 
@@ -325,6 +328,87 @@ inline std::string CheckPaletteInput(std::span<const std::uint8_t> bytes, const 
   if (fromText != fromFile) return "memory and file readings differ";
   for (std::size_t i = 3; i < kPaletteBytes; i += 4)
     if (fromText[i] != start[i]) return "a reserved byte changed";
+  return {};
+}
+
+// The input with both checksums of a recovery file set to match, where its header leaves
+// room for them, so that the reader gets past them to the texts and the library.
+inline std::vector<std::uint8_t> WithRecoveryChecksums(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> fixed(bytes.begin(), bytes.end());
+  auto length = [&](std::size_t at) {
+    return std::uint64_t{fixed[at]} | (std::uint64_t{fixed[at + 1]} << 8) | (std::uint64_t{fixed[at + 2]} << 16) |
+           (std::uint64_t{fixed[at + 3]} << 24);
+  };
+  auto setCrc = [&](std::size_t at) {
+    const auto crc = static_cast<std::uint32_t>(::crc32(0, fixed.data(), static_cast<uInt>(at)));
+    for (int i = 0; i < 4; ++i) fixed[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+  };
+  if (fixed.size() < 36) return fixed;
+  const std::uint64_t textsEnd = 32 + length(12) + length(16);
+  if (textsEnd + 8 > fixed.size()) return fixed;
+  setCrc(static_cast<std::size_t>(textsEnd));
+  setCrc(fixed.size() - 4);
+  return fixed;
+}
+
+// The recovery file reader, from memory and from a file, on the input as it is and with
+// its checksums made to match: both readings agree; a refusal carries its reason (and the
+// path, from a file); caption and path alone read as in the whole file; what is read is
+// well-formed, unsaved, and comes back the same from a file written anew.
+inline std::string CheckRecoveryOnce(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  const std::string path = scratch.Write("input.zilrec", bytes);
+  std::string bytesReason, fileReason;
+  RecoverySnapshot fromBytes, fromFile;
+  try {
+    fromBytes = ReadRecoveryBytes(bytes);
+  } catch (const RecoveryFileError& error) {
+    bytesReason = error.what();
+  }
+  try {
+    fromFile = ReadRecoveryFile(path);
+  } catch (const RecoveryFileError& error) {
+    fileReason = error.what();
+  }
+  const std::string prefix = "cannot restore " + path + ": ";
+  if (bytesReason.empty() != fileReason.empty() || (!fileReason.empty() && fileReason != prefix + bytesReason))
+    return "memory and file readings differ: \"" + bytesReason + "\" and \"" + fileReason + "\"";
+  if (!bytesReason.empty()) return {};
+
+  if (std::string p = DocumentDifference(fromBytes.Library, fromFile.Library); !p.empty())
+    return "memory and file readings differ: " + p;
+  if (fromBytes.Info.Caption != fromFile.Info.Caption || fromBytes.Info.OriginalPath != fromFile.Info.OriginalPath ||
+      fromBytes.Info.LastChange != fromFile.Info.LastChange)
+    return "memory and file readings differ in caption, path or time";
+  if (std::string p = EntryProblem(fromBytes.Library); !p.empty()) return p;
+  if (fromBytes.Library.Saved) return "a recovered library reads as saved";
+  try {
+    const RecoveryInfo info = ReadRecoveryInfo(path);
+    if (info.Caption != fromBytes.Info.Caption || info.OriginalPath != fromBytes.Info.OriginalPath ||
+        info.LastChange != fromBytes.Info.LastChange)
+      return "caption, path and time read alone differ from the whole file";
+  } catch (const Error& error) {
+    return std::string("caption and path alone refused from a file read whole: ") + error.what();
+  }
+
+  const std::string copy = scratch.Path() + "/copy.zilrec";
+  try {
+    WriteRecoveryFile(copy, fromBytes);
+    const RecoverySnapshot again = ReadRecoveryFile(copy);
+    if (std::string p = DocumentDifference(fromBytes.Library, again.Library); !p.empty())
+      return "writing and reading changed the library: " + p;
+    if (again.Info.Caption != fromBytes.Info.Caption || again.Info.OriginalPath != fromBytes.Info.OriginalPath ||
+        again.Info.LastChange != fromBytes.Info.LastChange)
+      return "writing and reading changed caption, path or time";
+  } catch (const Error& error) {
+    return std::string("a recovered document could not be written and read again: ") + error.what();
+  }
+  return {};
+}
+
+inline std::string CheckRecoveryInput(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  if (std::string p = CheckRecoveryOnce(bytes, scratch); !p.empty()) return p;
+  const std::vector<std::uint8_t> fixed = WithRecoveryChecksums(bytes);
+  if (std::string p = CheckRecoveryOnce(fixed, scratch); !p.empty()) return "with matching checksums: " + p;
   return {};
 }
 

@@ -1,6 +1,8 @@
-// Writes the generated seed inputs of the fuzz targets: small libraries, palette texts and
-// an indexed PNG file. (The bitmap target also takes the public bitmap corpus directly.)
-//   zil-fuzz-seeds <folder>   -> <folder>/load_library/*, <folder>/palette_text/*, <folder>/bitmap/*
+// Writes the generated seed inputs of the fuzz targets: small libraries, palette texts, an
+// indexed PNG file and recovery files. (The bitmap target also takes the public bitmap
+// corpus directly.)
+//   zil-fuzz-seeds <folder>   -> <folder>/load_library/*, <folder>/palette_text/*, <folder>/bitmap/*,
+//                                <folder>/recovery_file/*
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "core/library_file.h"
 #include "core/png_file.h"
+#include "core/recovery_file.h"
 
 namespace {
 
@@ -40,6 +43,21 @@ bool SaveSeed(const std::string& path, std::vector<ImageEntry> entries) {
   return true;
 }
 
+bool SaveRecoverySeed(const std::string& path, const std::string& caption, const std::string& original,
+                      std::vector<ImageEntry> entries) {
+  zil::RecoverySnapshot snapshot;
+  snapshot.Info = {caption, original, 1765590000};
+  for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) snapshot.Library.Palette[i] = static_cast<std::uint8_t>(i * 5);
+  for (ImageEntry& entry : entries) snapshot.Library.Append(std::move(entry));
+  try {
+    zil::WriteRecoveryFile(path, snapshot);
+  } catch (const zil::Error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return false;
+  }
+  return true;
+}
+
 bool WriteText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -66,10 +84,16 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(libraries);
   std::filesystem::create_directories(palettes);
   std::filesystem::create_directories(root + "/bitmap");
+  const std::string recoveries = root + "/recovery_file";
+  std::filesystem::create_directories(recoveries);
 
   bool ok = SaveSeed(libraries + "/empty.zil", {}) && SaveSeed(libraries + "/one.zil", {Entry(4, 2, 7, -44)}) &&
             SaveSeed(libraries + "/mixed.zil", {Entry(8, 3, -1, 2), Entry(0, 0, 0, 0), Entry(5, 2, 3, 3),
                                                 Entry(1, 1, -32768, 32767), Entry(4, 0, 1, 1)});
+  ok = SaveRecoverySeed(recoveries + "/new.zilrec", "새 라이브러리-0", "", {}) && ok;
+  ok = SaveRecoverySeed(recoveries + "/two.zilrec", "hum.zil-1", "/data/hum.zil",
+                        {Entry(8, 3, -1, 2), Entry(0, 0, 0, 0), Entry(4, 1, 7, -44)}) &&
+       ok;
   ok = WriteText(palettes + "/crlf.pal", PaletteText("\r\n")) && ok;
   ok = WriteText(palettes + "/lf.pal", PaletteText("\n")) && ok;
   ok = WriteText(palettes + "/cr.pal", PaletteText("\r")) && ok;

@@ -310,22 +310,31 @@ bool PlanSave(const ImageLibrary& doc, std::vector<std::uint8_t>& index, std::st
   return true;
 }
 
-void WriteLibraryBody(AtomicFile& file, const ImageLibrary& doc) {
-  GatherWriter writer(file);
-  std::uint8_t header[kLibraryHeaderBytes] = {};
+void EncodeLibraryHeader(std::uint8_t (&header)[kLibraryHeaderBytes], int count) {
+  std::memset(header, 0, sizeof header);
   std::memcpy(header, kLibraryTitle.data(), kTitleBytes);
-  PutInt32(header + kCountOffset, doc.Count());
+  PutInt32(header + kCountOffset, count);
   PutInt32(header + kCountOffset + 4, 256);
   PutInt32(header + kCountOffset + 8, static_cast<std::int32_t>(kPaletteBytes));
+}
+
+void EncodeImageHeader(std::uint8_t (&header)[kImageHeaderBytes], const ImageEntry& entry) {
+  PutInt16(header, entry.Width);
+  PutInt16(header + 2, entry.Height);
+  PutInt16(header + 4, entry.PX);
+  PutInt16(header + 6, entry.PY);
+}
+
+void WriteLibraryBody(AtomicFile& file, const ImageLibrary& doc) {
+  GatherWriter writer(file);
+  std::uint8_t header[kLibraryHeaderBytes];
+  EncodeLibraryHeader(header, doc.Count());
   writer.PutCopy(header, sizeof header);
   writer.Put(doc.Palette.data(), kPaletteBytes);
   for (int i = 0; i < doc.Count(); ++i) {
     const ImageEntry& entry = doc.At(i);
     std::uint8_t imageHeader[kImageHeaderBytes];
-    PutInt16(imageHeader, entry.Width);
-    PutInt16(imageHeader + 2, entry.Height);
-    PutInt16(imageHeader + 4, entry.PX);
-    PutInt16(imageHeader + 6, entry.PY);
+    EncodeImageHeader(imageHeader, entry);
     const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
     writer.PutCopy(imageHeader, sizeof imageHeader);
     writer.Put(entry.Pixels.data(), stored);
@@ -392,6 +401,24 @@ void SaveLibrary(const std::string& path, const ImageLibrary& doc, FileSystem& f
     }
   }
   throw LibraryFileError("cannot save " + path + ": " + reason, reason);
+}
+
+void WriteLibraryBytes(const ImageLibrary& doc, const LibraryBytesSink& put) {
+  std::string reason;
+  std::vector<std::uint8_t> index;
+  if (!PlanSave(doc, index, reason)) throw LibraryFileError(reason, reason);
+  std::uint8_t header[kLibraryHeaderBytes];
+  EncodeLibraryHeader(header, doc.Count());
+  put(header);
+  put(doc.Palette);
+  for (int i = 0; i < doc.Count(); ++i) {
+    const ImageEntry& entry = doc.At(i);
+    std::uint8_t imageHeader[kImageHeaderBytes];
+    EncodeImageHeader(imageHeader, entry);
+    put(imageHeader);
+    const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
+    if (stored > 0) put({entry.Pixels.data(), stored});
+  }
 }
 
 }  // namespace zil

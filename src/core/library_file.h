@@ -7,6 +7,7 @@
 // Index file: its own 36 title bytes, 8 unused bytes, the image count, then the offset of
 // every image header in the library file.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -50,5 +51,11 @@ void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, Pr
 // On failure throws LibraryFileError and leaves any existing library and index files as
 // they were.
 void SaveLibrary(const std::string& path, const ImageLibrary& doc, FileSystem& fs = DefaultFileSystem());
+
+// Hands the bytes of the library file of `doc` to `put` in order, in pieces that are only
+// valid during each call, for files that carry a library inside them (recovery files).
+// Throws LibraryFileError (the reason alone) for a library that SaveLibrary would refuse.
+using LibraryBytesSink = std::function<void(std::span<const std::uint8_t>)>;
+void WriteLibraryBytes(const ImageLibrary& doc, const LibraryBytesSink& put);
 
 }  // namespace zil

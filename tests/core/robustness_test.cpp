@@ -446,7 +446,8 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsTargetsChecks) {
   using Check = std::string (*)(std::span<const std::uint8_t>, const fuzzcheck::ScratchFolder&);
   const std::map<std::string, Check> targets = {{"load_library", fuzzcheck::CheckLibraryInput},
                                                 {"bitmap", fuzzcheck::CheckBitmapInput},
-                                                {"palette_text", fuzzcheck::CheckPaletteInput}};
+                                                {"palette_text", fuzzcheck::CheckPaletteInput},
+                                                {"recovery_file", fuzzcheck::CheckRecoveryInput}};
   ASSERT_TRUE(fs::is_directory(kRegressions)) << kRegressions;
   const fuzzcheck::ScratchFolder scratch;
   for (const auto& folder : fs::directory_iterator(kRegressions)) {
