@@ -94,11 +94,14 @@ TEST_F(ImageGrid, CopyAndPasteBetweenTwoWindowsDuplicateTheImages) {
   EXPECT_FALSE(other->Library.Saved);
   EXPECT_EQ(other->ImgGrid->RowCount(), 1);
 
-  // A current cell after the last image appends; a second paste is an independent copy.
+  // A current cell after the last image appends; a second paste is an independent copy:
+  // new pixels for one entry leave the others with theirs.
   other->SelectIndex(7);
   other->BtnPasteClick();
   EXPECT_EQ(PXs(*other), (std::vector<int>{0, 2, 3, 4, 5, 1, 2, 2, 3, 4, 5}));
-  other->Library.At(1).Pixels[0] = 99;
+  PixelBuilder changed(other->Library.At(1).Pixels);
+  changed[0] = 99;
+  other->Library.At(1).Pixels = std::move(changed).Freeze();
   EXPECT_EQ(other->Library.At(7).Pixels[0], 1);
   EXPECT_EQ(main->CopyBuffer[0].Pixels[0], 1);
   EXPECT_EQ(window->Library.At(2).Pixels[0], 1);
@@ -200,7 +203,9 @@ class CellDrawing : public ImageGrid {
   void SetUp() override {
     ImageGrid::SetUp();
     ImageEntry entry = MakeEntry(20, 10, 1);
-    std::fill(entry.Pixels.end() - 20, entry.Pixels.end(), 2);  // the last buffer row is the top
+    PixelBuilder pixels(entry.Pixels);
+    std::fill(pixels.end() - 20, pixels.end(), 2);  // the last buffer row is the top
+    entry.Pixels = std::move(pixels).Freeze();
     window->Library.Append(entry);
     window->Library.Append(MakeEntry(20, 10, 1));
     window->Library.Palette[1 * 4 + 1] = 255;  // colour 1 green

@@ -149,7 +149,9 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   LibraryWindow* window = OpenNew();
   window->Library.Palette[1 * 4 + 2] = 255;  // index 1: red; index 0 stays black
   ImageEntry entry = MakeEntry(4, 2, 1, -70, -90);
-  entry.Pixels[1 * 4 + 1] = 0;  // top row (stored last), second pixel: black
+  PixelBuilder pixels(entry.Pixels);
+  pixels[1 * 4 + 1] = 0;  // top row (stored last), second pixel: black
+  entry.Pixels = std::move(pixels).Freeze();
   window->Library.Append(entry);
   window->UpdateGridSize();
   main->show();
@@ -203,7 +205,12 @@ TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
   EXPECT_EQ(tickAfterMark(), kMark);  // nothing changed
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"palette", [&] { window->Library.Palette[1 * 4 + 1] = 255; }},
-      {"pixels", [&] { window->Library.At(0).Pixels[4] = 2; }},
+      {"pixels",
+       [&] {
+         PixelBuilder pixels(window->Library.At(0).Pixels);
+         pixels[4] = 2;
+         window->Library.At(0).Pixels = std::move(pixels).Freeze();
+       }},
       {"offset", [&] { window->Library.At(0).PX = -71; }},
       {"back colour", [&] { main->BackColor = 0x0000FF00; }},
       {"grid", [&] { main->CkHideGrid->setChecked(true); }},
