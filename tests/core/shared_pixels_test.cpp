@@ -33,7 +33,8 @@ TEST(SharedPixelsTest, FreezingAndCopyingShareTheBytesTheBuilderWrote) {
   EXPECT_EQ(PixelBytesAllocated(), allocated);
   EXPECT_TRUE(assigned.SharesBytesWith(frozen));
   EXPECT_EQ(frozen.UseCount(), 4u);
-  EXPECT_EQ(std::vector<std::uint8_t>(assigned.begin(), assigned.end()), (std::vector<std::uint8_t>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(std::vector<std::uint8_t>(assigned.begin(), assigned.end()),
+            (std::vector<std::uint8_t>{10, 11, 12, 13, 14}));
   EXPECT_EQ(assigned[4], 14);
 
   moved.clear();
