@@ -45,7 +45,8 @@ zil::ImageLibrary MakeBenchLibrary(const LibraryShape& shape) {
   return doc;
 }
 
-// Writes the library of `shape` unless /tmp still holds it from an earlier run.
+// Writes the library of `shape` (`doc` when given, else one made for it) unless /tmp
+// still holds it from an earlier run.
 void PrepareLibraryFile(const LibraryShape& shape, const zil::ImageLibrary* doc) {
   const std::size_t expected =
       zil::kFirstImageOffset + static_cast<std::size_t>(shape.Images) * (8 + shape.Width * shape.Height);
@@ -69,13 +70,6 @@ const zil::ImageLibrary& BenchLibrary() {
   return library;
 }
 
-void PrepareShape(const LibraryShape& shape) {
-  if (&shape == &kLibraryShape)
-    BenchLibrary();
-  else
-    PrepareLibraryFile(shape, nullptr);
-}
-
 std::size_t HeapInUse() {
   const struct mallinfo2 info = ::mallinfo2();
   return info.uordblks + info.hblkhd;
@@ -85,7 +79,7 @@ std::size_t HeapInUse() {
 // beside its pixels, and against the allowance of 1.05 x the pixel bytes + 64 bytes an
 // image (at most 1 when within it).
 void LoadLibraryOf(benchmark::State& state, const LibraryShape& shape) {
-  PrepareShape(shape);
+  PrepareLibraryFile(shape, nullptr);
   const std::string path = LibraryPath(shape);
   const std::size_t fileSize = FileSize(path);
   double perPixelByte = 0;
@@ -117,7 +111,7 @@ void LoadLibraryOf(benchmark::State& state, const LibraryShape& shape) {
 
 // The same bytes read as one block: what loading cannot beat.
 void ReadBaselineOf(benchmark::State& state, const LibraryShape& shape) {
-  PrepareShape(shape);
+  PrepareLibraryFile(shape, nullptr);
   const std::string path = LibraryPath(shape);
   const std::size_t fileSize = FileSize(path);
   for (auto _ : state) {

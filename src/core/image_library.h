@@ -22,7 +22,8 @@ class ImageLibrary {
   void Append(ImageEntry entry) { entries_.push_back(std::move(entry)); }
   // Position 0..Count(); entries from there on move up by one.
   void Insert(int position, ImageEntry entry);
-  // Releases the entry and its pixels; entries after it move down by one.
+  // Releases the entry (its pixels go with their last holder); entries after it move
+  // down by one.
   void Remove(int position);
 
   // Runs of entries. Each moves the entries after the run once, whatever the run's
