@@ -29,8 +29,9 @@ zil::ImageEntry BenchEntry(int index) {
   zil::ImageEntry entry;
   entry.Width = 48;
   entry.Height = 32;
-  entry.Pixels.resize(entry.PixelSize());
-  for (std::size_t i = 0; i < entry.Pixels.size(); ++i) entry.Pixels[i] = static_cast<std::uint8_t>(i * 7 + index);
+  zil::PixelBuilder pixels(entry.PixelSize());
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + index);
+  entry.Pixels = std::move(pixels).Freeze();
   return entry;
 }
 

@@ -1,4 +1,4 @@
-// Loading and saving a large library against reading and writing the same bytes as one block.
+// Loading and saving libraries against reading and writing the same bytes as one block.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -15,34 +15,56 @@
 
 namespace {
 
-constexpr int kImages = 20000;
-constexpr int kWidth = 64;
-constexpr int kHeight = 96;
+// Two shapes of library: mid-sized images, and many small ones where what each image
+// costs beside its pixels (entry, handle, block header, allocator) weighs the most.
+struct LibraryShape {
+  const char* Name;
+  int Images;
+  int Width;
+  int Height;
+};
+constexpr LibraryShape kLibraryShape{"bench", 20000, 64, 96};
+constexpr LibraryShape kSmallImagesShape{"small", 100000, 64, 64};
+constexpr int kWidth = kLibraryShape.Width;
+constexpr int kHeight = kLibraryShape.Height;
 const std::string kFolder = "/tmp/zil-bench-library";
-const std::string kLibraryPath = kFolder + "/bench.zil";
+
+std::string LibraryPath(const LibraryShape& shape) { return kFolder + "/" + shape.Name + ".zil"; }
 
 std::size_t FileSize(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
 }
 
-// The library every benchmark here uses, written once and kept in /tmp between runs.
+zil::ImageLibrary MakeBenchLibrary(const LibraryShape& shape) {
+  zil::ImageLibrary doc;
+  for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) doc.Palette[i] = static_cast<std::uint8_t>(i);
+  doc.Reserve(static_cast<std::size_t>(shape.Images));
+  for (int i = 0; i < shape.Images; ++i)
+    doc.Append(zil::test_support::MakeEntry(shape.Width, shape.Height, i % 100, -44, i));
+  return doc;
+}
+
+// Writes the library of `shape` (`doc` when given, else one made for it) unless /tmp
+// still holds it from an earlier run.
+void PrepareLibraryFile(const LibraryShape& shape, const zil::ImageLibrary* doc) {
+  const std::size_t expected =
+      zil::kFirstImageOffset + static_cast<std::size_t>(shape.Images) * (8 + shape.Width * shape.Height);
+  if (FileSize(LibraryPath(shape)) == expected) return;
+  ::mkdir(kFolder.c_str(), 0755);
+  try {
+    zil::SaveLibrary(LibraryPath(shape), doc != nullptr ? *doc : MakeBenchLibrary(shape));
+  } catch (const zil::Error& error) {
+    std::fprintf(stderr, "cannot prepare the benchmark library: %s\n", error.what());
+    std::abort();
+  }
+}
+
+// The library the save benchmarks use and the load benchmarks read, kept in memory.
 const zil::ImageLibrary& BenchLibrary() {
   static const zil::ImageLibrary library = [] {
-    zil::ImageLibrary doc;
-    for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) doc.Palette[i] = static_cast<std::uint8_t>(i);
-    doc.Reserve(kImages);
-    for (int i = 0; i < kImages; ++i) doc.Append(zil::test_support::MakeEntry(kWidth, kHeight, i % 100, -44, i));
-    const std::size_t expected = zil::kFirstImageOffset + static_cast<std::size_t>(kImages) * (8 + kWidth * kHeight);
-    if (FileSize(kLibraryPath) != expected) {
-      ::mkdir(kFolder.c_str(), 0755);
-      try {
-        zil::SaveLibrary(kLibraryPath, doc);
-      } catch (const zil::Error& error) {
-        std::fprintf(stderr, "cannot prepare the benchmark library: %s\n", error.what());
-        std::abort();
-      }
-    }
+    zil::ImageLibrary doc = MakeBenchLibrary(kLibraryShape);
+    PrepareLibraryFile(kLibraryShape, &doc);
     return doc;
   }();
   return library;
@@ -53,24 +75,30 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-void BM_LoadLibrary(benchmark::State& state) {
-  BenchLibrary();
-  const std::size_t fileSize = FileSize(kLibraryPath);
+// Loading, with what the loaded library holds on the heap: per pixel byte, per image
+// beside its pixels, and against the allowance of 1.05 x the pixel bytes + 64 bytes an
+// image (at most 1 when within it).
+void LoadLibraryOf(benchmark::State& state, const LibraryShape& shape) {
+  PrepareLibraryFile(shape, nullptr);
+  const std::string path = LibraryPath(shape);
+  const std::size_t fileSize = FileSize(path);
   double perPixelByte = 0;
   double perImage = 0;
+  double ofAllowance = 0;
   for (auto _ : state) {
     auto doc = std::make_unique<zil::ImageLibrary>();
     const std::size_t before = HeapInUse();
     try {
-      zil::LoadLibrary(kLibraryPath, *doc, nullptr);
+      zil::LoadLibrary(path, *doc, nullptr);
     } catch (const zil::Error& error) {
       state.SkipWithError(error.what());
       break;
     }
-    const std::size_t held = HeapInUse() - before;
-    const std::size_t pixels = doc->PixelBytesHeld();
-    perPixelByte = static_cast<double>(held) / static_cast<double>(pixels);
-    perImage = (static_cast<double>(held) - static_cast<double>(pixels)) / doc->Count();
+    const auto held = static_cast<double>(HeapInUse() - before);
+    const auto pixels = static_cast<double>(doc->PixelBytesHeld());
+    perPixelByte = held / pixels;
+    perImage = (held - pixels) / doc->Count();
+    ofAllowance = held / (1.05 * pixels + 64.0 * doc->Count());
     state.PauseTiming();
     doc.reset();
     state.ResumeTiming();
@@ -78,15 +106,17 @@ void BM_LoadLibrary(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
   state.counters["bytes_per_pixel_byte"] = perPixelByte;
   state.counters["overhead_per_image"] = perImage;
+  state.counters["of_allowance"] = ofAllowance;
 }
-BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-void BM_ReadBaseline(benchmark::State& state) {
-  BenchLibrary();
-  const std::size_t fileSize = FileSize(kLibraryPath);
+// The same bytes read as one block: what loading cannot beat.
+void ReadBaselineOf(benchmark::State& state, const LibraryShape& shape) {
+  PrepareLibraryFile(shape, nullptr);
+  const std::string path = LibraryPath(shape);
+  const std::size_t fileSize = FileSize(path);
   for (auto _ : state) {
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[fileSize]);
-    const int fd = ::open(kLibraryPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     std::size_t done = 0;
     while (fd >= 0 && done < fileSize) {
       const ssize_t got = ::read(fd, buffer.get() + done, fileSize - done);
@@ -105,7 +135,18 @@ void BM_ReadBaseline(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
 }
+
+void BM_LoadLibrary(benchmark::State& state) { LoadLibraryOf(state, kLibraryShape); }
+BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_ReadBaseline(benchmark::State& state) { ReadBaselineOf(state, kLibraryShape); }
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_LoadSmallImages(benchmark::State& state) { LoadLibraryOf(state, kSmallImagesShape); }
+BENCHMARK(BM_LoadSmallImages)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ReadSmallImagesBaseline(benchmark::State& state) { ReadBaselineOf(state, kSmallImagesShape); }
+BENCHMARK(BM_ReadSmallImagesBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 std::size_t SavedBytes(const zil::ImageLibrary& doc) {
   return zil::kFirstImageOffset + static_cast<std::size_t>(doc.Count()) * (8 + kWidth * kHeight) +

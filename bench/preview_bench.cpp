@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/dib.h"
@@ -32,10 +33,11 @@ void BM_PreviewFrame(benchmark::State& state) {
     entry.Height = 200;
     entry.PX = static_cast<std::int16_t>(-72 + 4 * slot);  // spread over the whole preview
     entry.PY = static_cast<std::int16_t>(-96 + 4 * slot);
-    entry.Pixels.resize(entry.PixelSize());
-    for (std::size_t i = 0; i < entry.Pixels.size(); ++i) {
-      entry.Pixels[i] = static_cast<std::uint8_t>(i % 8 == 0 ? 0 : i * 13 + slot);
+    zil::PixelBuilder pixels(entry.PixelSize());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      pixels[i] = static_cast<std::uint8_t>(i % 8 == 0 ? 0 : i * 13 + slot);
     }
+    entry.Pixels = std::move(pixels).Freeze();
   }
   std::vector<zil::ui::PreviewLayer> layers;
   for (const Library& library : libraries) {

@@ -98,7 +98,7 @@ inline ImageLibrary SentinelLibrary() {
   entry.Height = 2;
   entry.PX = -3;
   entry.PY = 5;
-  entry.Pixels.assign(16, 0xA5);
+  entry.Pixels = PixelBuilder(16, 0xA5).Freeze();
   doc.Append(entry);
   doc.Saved = false;
   return doc;

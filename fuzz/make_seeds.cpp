@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/library_file.h"
@@ -24,8 +25,9 @@ ImageEntry Entry(int width, int height, int px, int py) {
   entry.Height = static_cast<std::int16_t>(height);
   entry.PX = static_cast<std::int16_t>(px);
   entry.PY = static_cast<std::int16_t>(py);
-  entry.Pixels.resize(entry.PixelSize());
-  for (std::size_t i = 0; i < entry.Pixels.size(); ++i) entry.Pixels[i] = static_cast<std::uint8_t>(i * 37 + 1);
+  zil::PixelBuilder pixels(entry.PixelSize());
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + 1);
+  entry.Pixels = std::move(pixels).Freeze();
   return entry;
 }
 

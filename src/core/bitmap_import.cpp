@@ -14,6 +14,7 @@
 #include "core/draw_target.h"
 #include "core/graphic_errors.h"
 #include "core/nearest_colour.h"
+#include "core/pixel_builder.h"
 #include "core/png_file.h"
 
 namespace zil {
@@ -76,6 +77,17 @@ void CheckSize(std::int64_t width, std::int64_t height, const std::string& path)
                     std::to_string(height) + " pixels");
 }
 
+// An entry whose pixels are still being written.
+struct DraftEntry {
+  ImageEntry Entry;  // everything but the pixels
+  PixelBuilder Pixels;
+
+  ImageEntry Finish() && {
+    Entry.Pixels = std::move(Pixels).Freeze();
+    return std::move(Entry);
+  }
+};
+
 // A picture read and accepted, not yet part of the document.
 struct ImportedPicture {
   ImageEntry Entry;
@@ -85,34 +97,34 @@ struct ImportedPicture {
 
 // An entry of `width` x `height` pixels whose row padding is already zero; the
 // caller writes the first `width` bytes of every row.
-ImageEntry NewEntry(int width, int height) {
-  ImageEntry entry;
-  entry.PX = kImportedPX;
-  entry.PY = kImportedPY;
-  if (width <= 0 || height <= 0) return entry;
+DraftEntry NewEntry(int width, int height) {
+  DraftEntry draft;
+  draft.Entry.PX = kImportedPX;
+  draft.Entry.PY = kImportedPY;
+  if (width <= 0 || height <= 0) return draft;
   const int stride = RowStride(width);
-  entry.Width = static_cast<std::int16_t>(stride);
-  entry.Height = static_cast<std::int16_t>(height);
-  entry.Pixels.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+  draft.Entry.Width = static_cast<std::int16_t>(stride);
+  draft.Entry.Height = static_cast<std::int16_t>(height);
+  draft.Pixels = PixelBuilder(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
   if (stride > width) {
     for (int y = 0; y < height; ++y) {
-      std::memset(entry.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + width, 0,
+      std::memset(draft.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + width, 0,
                   static_cast<std::size_t>(stride - width));
     }
   }
-  return entry;
+  return draft;
 }
 
-std::uint8_t* EntryRow(ImageEntry& entry, int y) {
-  return entry.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(RowStride(entry.Width));
+std::uint8_t* EntryRow(DraftEntry& draft, int y) {
+  return draft.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(RowStride(draft.Entry.Width));
 }
 
 // 1-, 4- and 8-bit bitmaps: the indices as they are, with the transparency substitution.
 ImageEntry PalettedEntry(Dib& dib, int transparentIndex) {
   const int width = dib.Width();
   const int height = dib.Height();
-  ImageEntry entry = NewEntry(width, height);
-  if (entry.Pixels.empty()) return entry;
+  DraftEntry entry = NewEntry(width, height);
+  if (entry.Pixels.empty()) return std::move(entry).Finish();
   const int bits = dib.BitCount();
   const std::array<std::uint8_t, 256> map = TransparencyMap(transparentIndex);
   const std::uint8_t* source = dib.PixelBuffer();
@@ -127,7 +139,7 @@ ImageEntry PalettedEntry(Dib& dib, int transparentIndex) {
       for (int x = 0; x < width; ++x) targetRow[x] = map[IndexAt(sourceRow, x, bits)];
     }
   }
-  return entry;
+  return std::move(entry).Finish();
 }
 
 // Whether a 32-bit picture uses its fourth byte as alpha: only when some pixel has a
@@ -146,8 +158,8 @@ bool CarriesAlpha(const std::uint8_t* pixels, int width, int height, int rowByte
 ImageEntry MappedBitmapEntry(Dib& dib, const PaletteBytes& palette) {
   const int width = dib.Width();
   const int height = dib.Height();
-  ImageEntry entry = NewEntry(width, height);
-  if (entry.Pixels.empty()) return entry;
+  DraftEntry entry = NewEntry(width, height);
+  if (entry.Pixels.empty()) return std::move(entry).Finish();
   NearestColourMap& map = NearestColourMapFor(palette);
   const std::uint8_t* source = dib.PixelBuffer();
   const int sourceRowBytes = dib.RowBytes();
@@ -181,7 +193,7 @@ ImageEntry MappedBitmapEntry(Dib& dib, const PaletteBytes& palette) {
         break;
     }
   }
-  return entry;
+  return std::move(entry).Finish();
 }
 
 ImportedPicture ReadBitmapPicture(std::span<const std::uint8_t> bytes, const std::string& path,
@@ -214,7 +226,7 @@ ImportedPicture ReadBitmapPicture(std::span<const std::uint8_t> bytes, const std
 
 // An indexed PNG picture read straight into the entry's rows (bottom-up, so the first
 // PNG row is the last entry row), then given the transparency substitution.
-void ReadIndexedRows(PngReader& reader, ImageEntry& entry, int transparentIndex) {
+void ReadIndexedRows(PngReader& reader, DraftEntry& entry, int transparentIndex) {
   const int width = reader.Width();
   const int height = reader.Height();
   for (int pass = 0; pass < reader.Passes(); ++pass) {
@@ -230,7 +242,7 @@ void ReadIndexedRows(PngReader& reader, ImageEntry& entry, int transparentIndex)
 // A true-colour PNG picture (red, green, blue, alpha rows), each pixel mapped to its
 // nearest colour of `palette`. Rows are mapped as they are read; an interlaced picture
 // is only complete after its last pass, so it is read whole first.
-void ReadMappedRows(PngReader& reader, ImageEntry& entry, const PaletteBytes& palette, const std::string& path) {
+void ReadMappedRows(PngReader& reader, DraftEntry& entry, const PaletteBytes& palette, const std::string& path) {
   const int width = reader.Width();
   const int height = reader.Height();
   NearestColourMap& map = NearestColourMapFor(palette);
@@ -273,18 +285,19 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
   try {
     PngReader reader(bytes);
     CheckSize(reader.Width(), reader.Height(), path);
-    picture.Entry = NewEntry(reader.Width(), reader.Height());
+    DraftEntry entry = NewEntry(reader.Width(), reader.Height());
     if (reader.Indexed()) {
-      ReadIndexedRows(reader, picture.Entry, transparentIndex);
+      ReadIndexedRows(reader, entry, transparentIndex);
       picture.ColourCount = reader.ColourCount();
       picture.Colours = reader.Colours();
     } else {
       // Pixels mapped from true colour are not given the transparency substitution: they
       // already are the indices of the colours they show, a fully transparent pixel is
       // already 0, and a pixel that shows colour 0 is meant to be colour 0.
-      ReadMappedRows(reader, picture.Entry, palette, path);
+      ReadMappedRows(reader, entry, palette, path);
     }
     reader.Finish();
+    picture.Entry = std::move(entry).Finish();
   } catch (const PngError& error) {
     throw ImportError(path + ": the PNG file is damaged or cannot be read (" + error.what() + ")");
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/default_init_allocator.h"
 #include "core/image_entry.h"
 
 namespace zil {
@@ -35,6 +36,9 @@ struct ChannelLevels {
   std::uint8_t operator()(std::uint32_t pixel) const { return Levels[((pixel & Mask) >> Shift) & 0xFF]; }
 };
 
+// A bitmap's own pixel block, written in place. Not zeroed on resize: callers fill every byte.
+using DibBytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
+
 struct DibSharedImage {
   std::int32_t BitCount = 0;              // 0 for an image without pixels
   std::vector<std::uint8_t> HeaderBlock;  // info header, masks, palette-count colours
@@ -48,7 +52,7 @@ struct DibSharedImage {
   std::int32_t RowBytes = 0;
   std::int32_t PaletteCount = 0;
   std::int64_t Size = 0;  // RowBytes * Height; 0 means no pixels
-  PixelBytes PixelData;   // owns the pixels (or the run-length data)
+  DibBytes PixelData;     // owns the pixels (or the run-length data)
   ChannelMasks PixelFormat{};
   std::shared_ptr<const DeviceColorTable> PaletteHandle;
   std::int32_t FileColorCount = 0;  // colour entries the bitmap file held (0..256); 0 if not read from a file

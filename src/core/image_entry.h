@@ -3,17 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "core/default_init_allocator.h"
+#include "core/pixel_builder.h"
+#include "core/shared_pixels.h"
 
 namespace zil {
 
 // Bytes per pixel row of an 8-bit image: the width rounded up to a multiple of 4.
 constexpr int RowStride(int width) { return ((width * 8 + 31) / 32) * 4; }
 
-// Palette indices, rows bottom-up. Not zeroed on resize: callers fill every byte.
-using PixelBytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
+// Palette indices, rows bottom-up: immutable bytes that copies of an entry share.
+// Written through a PixelBuilder.
+using PixelBytes = SharedPixels;
 
 // 256 colours of blue, green, red, reserved.
 constexpr std::size_t kPaletteBytes = 1024;
@@ -25,7 +26,7 @@ struct ImageEntry {
   std::int16_t Height = 0;
   std::int16_t PX = 0;
   std::int16_t PY = 0;
-  PixelBytes Pixels;  // RowStride(Width) * Height bytes, bottom row first
+  PixelBytes Pixels;  // RowStride(Width) * Height bytes, bottom row first; shared by copies
 
   // Size the pixel buffer should have for the current width and height.
   std::size_t PixelSize() const {

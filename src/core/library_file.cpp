@@ -14,6 +14,7 @@
 
 #include "core/atomic_file.h"
 #include "core/file_path.h"
+#include "core/pixel_builder.h"
 #include "core/regular_file.h"
 
 namespace zil {
@@ -211,15 +212,17 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
     }
     // Bytes of a row past a width that is not a multiple of 4 are not part of the picture;
     // they are zero, and the file's bytes go to the start of the buffer as they are.
+    PixelBuilder pixels;
     try {
-      entry.Pixels.resize(entry.PixelSize());
+      pixels = PixelBuilder(entry.PixelSize());
     } catch (const std::bad_alloc&) {
       reason = "not enough memory for " + name() + " (" + std::to_string(entry.Width) + " x " +
                std::to_string(entry.Height) + ")";
       return false;
     }
-    if (source.Take(entry.Pixels.data(), stored) < stored) return ShortRead(source, reason, name());
-    std::fill(entry.Pixels.begin() + static_cast<std::ptrdiff_t>(stored), entry.Pixels.end(), std::uint8_t{0});
+    if (source.Take(pixels.data(), stored) < stored) return ShortRead(source, reason, name());
+    std::fill(pixels.begin() + stored, pixels.end(), std::uint8_t{0});
+    entry.Pixels = std::move(pixels).Freeze();
     fresh.Append(std::move(entry));
     if (i % kProgressEvery == 0) scope.Step(kProgressEvery);
   }

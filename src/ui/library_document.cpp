@@ -100,8 +100,7 @@ void LibraryDocument::insertEntries(int position, std::vector<ImageEntry> entrie
   if (isBusy() && job_ != Job::Import) return;  // the worker is reading the library
   position = std::clamp(position, 0, count());
   const int added = static_cast<int>(entries.size());
-  library_.Reserve(static_cast<std::size_t>(count()) + entries.size());
-  for (int i = 0; i < added; ++i) library_.Insert(position + i, std::move(entries[static_cast<std::size_t>(i)]));
+  library_.InsertRange(position, std::move(entries));  // the entries after it move once
   if (added > 0) emit entriesInserted(position, added);
   touch();
 }
@@ -111,9 +110,7 @@ std::vector<ImageEntry> LibraryDocument::removeEntries(int first, int count) {
   if (isBusy()) return removed;
   first = std::max(first, 0);
   count = std::clamp(count, 0, std::max(this->count() - first, 0));
-  removed.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) removed.push_back(std::move(library_.At(first + i)));
-  for (int i = 0; i < count; ++i) library_.Remove(first);
+  removed = library_.RemoveRange(first, count);  // the entries after it move once
   if (count > 0) emit entriesRemoved(first, count);
   touch();
   return removed;

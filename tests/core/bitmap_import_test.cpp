@@ -148,7 +148,7 @@ TEST_F(BitmapImportTest, OneAndFourBitPicturesBecomeOneIndexPerPixel) {
 }
 
 TEST_F(BitmapImportTest, FilesAppendInOrderAndTheLastPaletteWins) {
-  doc_.Append(ImageEntry{4, 1, 0, 0, PixelBytes(4, 9)});
+  doc_.Append(ImageEntry{4, 1, 0, 0, PixelBuilder(4, 9).Freeze()});
   for (int i = 1; i <= 3; ++i) {
     const std::string path = Write("f" + std::to_string(i) + ".bmp",
                                    PalettedBitmap(4, i, 8, std::vector<std::uint32_t>(256, 0x111111u * i),

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -369,7 +370,7 @@ TEST_F(LibraryFileTest, SaveOverLongerLibraryLeavesNoTailAndKeepsPermissions) {
 
 TEST_F(LibraryFileTest, RefusedSavesWriteNothing) {
   ImageEntry shortPixels = MakeEntry(8, 8, 0, 0, 1);
-  shortPixels.Pixels.resize(63);
+  shortPixels.Pixels = PixelBuilder(std::span(shortPixels.Pixels.data(), 63)).Freeze();
   ImageEntry negative = MakeEntry(4, 4, 0, 0, 1);
   negative.Width = -4;
   negative.Height = -4;  // would ask for 16 bytes from a buffer that has none of them

@@ -141,7 +141,7 @@ TEST_F(RobustnessTest, EveryPrefixOfALibraryIsRefusedWithAReasonAndOnlyTheWholeF
     ImageEntry entry;
     entry.Width = static_cast<std::int16_t>(width);
     entry.Height = static_cast<std::int16_t>(height);
-    entry.Pixels.assign(entry.PixelSize(), static_cast<std::uint8_t>(width * 16 + height));
+    entry.Pixels = PixelBuilder(entry.PixelSize(), static_cast<std::uint8_t>(width * 16 + height)).Freeze();
     doc.Append(entry);
   }
   ASSERT_NO_THROW(SaveLibrary(Path("whole.zil"), doc));
@@ -405,7 +405,7 @@ TEST_F(RobustnessTest, SaveOntoAFullFileSystemKeepsTheOldFiles) {
         entry.Width = 4;
         entry.Height = static_cast<std::int16_t>((left - 8) / 4);
       }
-      entry.Pixels.assign(entry.PixelSize(), static_cast<std::uint8_t>(i + 1));
+      entry.Pixels = PixelBuilder(entry.PixelSize(), static_cast<std::uint8_t>(i + 1)).Freeze();
       left -= 8 + entry.Pixels.size();
       doc.Append(entry);
     }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/image_library.h"
@@ -44,9 +45,10 @@ inline ImageEntry MakeEntry(int width, int height, int px, int py, int seed) {
   entry.Height = static_cast<std::int16_t>(height);
   entry.PX = static_cast<std::int16_t>(px);
   entry.PY = static_cast<std::int16_t>(py);
-  entry.Pixels.resize(entry.PixelSize());
-  for (std::size_t i = 0; i < entry.Pixels.size(); ++i)
-    entry.Pixels[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(seed));
+  PixelBuilder pixels(entry.PixelSize());
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(seed));
+  entry.Pixels = std::move(pixels).Freeze();
   return entry;
 }
 

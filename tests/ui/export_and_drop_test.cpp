@@ -83,8 +83,9 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
     const int widths[] = {5, 1, 16, 3, 33, 8};
     for (int i = 0; i < 6; ++i) {
       ImageEntry entry = MakeEntry(widths[i], 3 + i, 0, i, -i);
-      for (std::size_t at = 0; at < entry.Pixels.size(); ++at)
-        entry.Pixels[at] = static_cast<std::uint8_t>(at * 37 + i);
+      PixelBuilder pixels(entry.PixelSize());
+      for (std::size_t at = 0; at < pixels.size(); ++at) pixels[at] = static_cast<std::uint8_t>(at * 37 + i);
+      entry.Pixels = std::move(pixels).Freeze();
       window->document().appendEntries(Entries(std::move(entry)));
     }
   }

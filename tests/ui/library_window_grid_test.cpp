@@ -95,14 +95,14 @@ TEST_F(ImageGrid, CopyAndPasteBetweenTwoWindowsDuplicateTheImages) {
   EXPECT_FALSE(other->document().isSaved());
   EXPECT_EQ(Find<ui::ImageGrid>(other, "ImgGrid")->RowCount(), 1);
 
-  // A current cell after the last image appends; a second paste is an independent copy.
+  // A current cell after the last image appends. Pixels are immutable, so every paste
+  // shares the clipboard's bytes instead of copying them.
   other->selectIndex(7);
   other->pasteImages();
   EXPECT_EQ(PXs(*other), (std::vector<int>{0, 2, 3, 4, 5, 1, 2, 2, 3, 4, 5}));
-  const auto pixels = [](const ImageEntry& entry) { return entry.Pixels.data(); };
-  EXPECT_NE(pixels(other->document().library().At(1)), pixels(other->document().library().At(7)));
-  EXPECT_NE(pixels(other->document().library().At(1)), pixels(main->clipboard().entries()[0]));
-  EXPECT_NE(pixels(window->document().library().At(2)), pixels(main->clipboard().entries()[0]));
+  const ImageEntry& copied = main->clipboard().entries()[0];
+  EXPECT_TRUE(other->document().library().At(1).Pixels.SharesBytesWith(copied.Pixels));
+  EXPECT_TRUE(other->document().library().At(7).Pixels.SharesBytesWith(copied.Pixels));
 }
 
 TEST_F(ImageGrid, CutAndDeleteRemoveTheRangeAndEmptyRangesChangeNoImage) {
@@ -221,7 +221,9 @@ class CellDrawing : public ImageGrid {
   void SetUp() override {
     ImageGrid::SetUp();
     ImageEntry entry = MakeEntry(20, 10, 1);
-    std::fill(entry.Pixels.end() - 20, entry.Pixels.end(), 2);  // the last buffer row is the top
+    PixelBuilder pixels(entry.Pixels);
+    std::fill(pixels.end() - 20, pixels.end(), 2);  // the last buffer row is the top
+    entry.Pixels = std::move(pixels).Freeze();
     window->document().appendEntries(Entries(entry));
     window->document().appendEntries(Entries(MakeEntry(20, 10, 1)));
     PaletteBytes palette{};

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/dib.h"
@@ -43,12 +45,13 @@ ImageEntry MakeEntry(const std::vector<std::vector<std::uint8_t>>& rows, int px,
   entry.PX = static_cast<std::int16_t>(px);
   entry.PY = static_cast<std::int16_t>(py);
   const int stride = RowStride(entry.Width);
-  entry.Pixels.assign(entry.PixelSize(), 0);
+  PixelBuilder pixels(entry.PixelSize(), 0);
   for (std::size_t y = 0; y < rows.size(); ++y) {
     for (std::size_t x = 0; x < rows[y].size(); ++x) {
-      entry.Pixels[(rows.size() - 1 - y) * stride + x] = rows[y][x];
+      pixels[(rows.size() - 1 - y) * stride + x] = rows[y][x];
     }
   }
+  entry.Pixels = std::move(pixels).Freeze();
   return entry;
 }
 
@@ -304,7 +307,7 @@ TEST(PreviewBitmapTest, BuildsAnUprightStrideWideBitmapWithThePalette) {
 
 TEST(PreviewBitmapTest, AShortPixelBufferIsNotReadPastItsEnd) {
   ImageEntry entry = SolidEntry(4, 4, 1, 0, 0);
-  entry.Pixels.resize(6);  // the bottom row and half of the next
+  entry.Pixels = PixelBuilder(std::span(entry.Pixels.data(), 6)).Freeze();  // the bottom row and half of the next
   Dib dib;
   ASSERT_TRUE(BuildPreviewBitmap(TestPalette(), &entry, dib));
   const std::uint8_t* pixels = dib.PixelBuffer();

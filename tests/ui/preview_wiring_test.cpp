@@ -159,7 +159,9 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   LibraryWindow* window = OpenNew();
   window->document().replacePalette(RedAtOne());
   ImageEntry entry = MakeEntry(4, 2, 1, -70, -90);
-  entry.Pixels[1 * 4 + 1] = 0;  // top row (stored last), second pixel: black
+  PixelBuilder pixels(entry.Pixels);
+  pixels[1 * 4 + 1] = 0;  // top row (stored last), second pixel: black
+  entry.Pixels = std::move(pixels).Freeze();
   window->document().appendEntries(Entries(entry));
   window->document().appendEntries(Entries(MakeEntry(0, 2, 1, -70, -90)));
   main->show();

@@ -130,7 +130,7 @@ inline ImageEntry MakeEntry(int width, int height, std::uint8_t index = 1, int p
   entry.Height = static_cast<std::int16_t>(height);
   entry.PX = static_cast<std::int16_t>(px);
   entry.PY = static_cast<std::int16_t>(py);
-  entry.Pixels.assign(entry.PixelSize(), index);
+  entry.Pixels = PixelBuilder(entry.PixelSize(), index).Freeze();
   return entry;
 }
 
