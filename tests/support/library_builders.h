@@ -52,6 +52,34 @@ inline ImageEntry MakeEntry(int width, int height, int px, int py, int seed) {
   return entry;
 }
 
+// A width x height entry whose every pixel is `index`.
+inline ImageEntry SolidEntry(int width, int height, std::uint8_t index = 1, int px = 0, int py = 0) {
+  ImageEntry entry;
+  entry.Width = static_cast<std::int16_t>(width);
+  entry.Height = static_cast<std::int16_t>(height);
+  entry.PX = static_cast<std::int16_t>(px);
+  entry.PY = static_cast<std::int16_t>(py);
+  entry.Pixels = PixelBuilder(entry.PixelSize(), index).Freeze();
+  return entry;
+}
+
+// An entry from upright rows of palette indexes (row 0 on top), padded to the row stride
+// with index 0.
+inline ImageEntry EntryFromRows(const std::vector<std::vector<std::uint8_t>>& rows, int px, int py) {
+  ImageEntry entry;
+  entry.Height = static_cast<std::int16_t>(rows.size());
+  entry.Width = static_cast<std::int16_t>(rows.empty() ? 0 : rows[0].size());
+  entry.PX = static_cast<std::int16_t>(px);
+  entry.PY = static_cast<std::int16_t>(py);
+  const std::size_t stride = static_cast<std::size_t>(RowStride(entry.Width));
+  PixelBuilder pixels(entry.PixelSize(), 0);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < rows[y].size(); ++x) pixels[(rows.size() - 1 - y) * stride + x] = rows[y][x];
+  }
+  entry.Pixels = std::move(pixels).Freeze();
+  return entry;
+}
+
 // A library of `entries` with PatternPalette(13, paletteSeed).
 inline ImageLibrary MakeLibrary(std::initializer_list<ImageEntry> entries, int paletteSeed = 3) {
   ImageLibrary doc;

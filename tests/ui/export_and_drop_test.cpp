@@ -82,7 +82,7 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
     window->document().replacePalette(palette);
     const int widths[] = {5, 1, 16, 3, 33, 8};
     for (int i = 0; i < 6; ++i) {
-      ImageEntry entry = MakeEntry(widths[i], 3 + i, 0, i, -i);
+      ImageEntry entry = SolidEntry(widths[i], 3 + i, 0, i, -i);
       PixelBuilder pixels(entry.PixelSize());
       for (std::size_t at = 0; at < pixels.size(); ++at) pixels[at] = static_cast<std::uint8_t>(at * 37 + i);
       entry.Pixels = std::move(pixels).Freeze();
@@ -181,7 +181,7 @@ class DropOnWindows : public WindowTest {
  protected:
   QString SaveLibraryOf(const TempDir& dir, const char* name, int images) {
     ImageLibrary library;
-    for (int i = 0; i < images; ++i) library.Append(MakeEntry(8, 4, 1, i));
+    for (int i = 0; i < images; ++i) library.Append(SolidEntry(8, 4, 1, i));
     const QString path = dir.File(QString::fromUtf8(name));
     EXPECT_NO_THROW(SaveLibrary(Local(path), library));
     return path;

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<ImageEntry> EntriesWithPX(std::initializer_list<int> pxs) {
   std::vector<ImageEntry> entries;
-  for (int px : pxs) entries.push_back(MakeEntry(4, 2, 1, px, 0));
+  for (int px : pxs) entries.push_back(SolidEntry(4, 2, 1, px, 0));
   return entries;
 }
 
@@ -99,7 +99,7 @@ TEST(LibraryDocumentTest, ClearKeepsThePaletteAndForgetsTheFile) {
 TEST(LibraryDocumentTest, ALoadReplacesTheLibraryOnlyWhenTheWholeFileWasRead) {
   TempDir dir;
   ImageLibrary written;
-  for (int i = 0; i < 250; ++i) written.Append(MakeEntry(8, 4, 1, i));
+  for (int i = 0; i < 250; ++i) written.Append(SolidEntry(8, 4, 1, i));
   written.Palette[3] = 77;
   const QString path = dir.File("lib.zil");
   ASSERT_NO_THROW(SaveLibrary(path.toStdString(), written));

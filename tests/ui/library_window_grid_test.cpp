@@ -220,12 +220,12 @@ class CellDrawing : public ImageGrid {
  protected:
   void SetUp() override {
     ImageGrid::SetUp();
-    ImageEntry entry = MakeEntry(20, 10, 1);
+    ImageEntry entry = SolidEntry(20, 10, 1);
     PixelBuilder pixels(entry.Pixels);
     std::fill(pixels.end() - 20, pixels.end(), 2);  // the last buffer row is the top
     entry.Pixels = std::move(pixels).Freeze();
     window->document().appendEntries(Entries(entry));
-    window->document().appendEntries(Entries(MakeEntry(20, 10, 1)));
+    window->document().appendEntries(Entries(SolidEntry(20, 10, 1)));
     PaletteBytes palette{};
     palette[1 * 4 + 1] = 255;  // colour 1 green
     palette[2 * 4 + 2] = 255;  // colour 2 red

@@ -202,8 +202,8 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   EXPECT_EQ(Find<SpinField>(main.get(), "SpinFIndex")->Value(), 0);
 
   ImageLibrary library;
-  library.Append(MakeEntry(8, 4));
-  library.Append(MakeEntry(12, 2));
+  library.Append(SolidEntry(8, 4));
+  library.Append(SolidEntry(12, 2));
   const QString good = dir.File("good.zil");
   ASSERT_NO_THROW(SaveLibrary(good.toStdString(), library));
   dialogs.OpenAnswers = {QStringList{good}};
@@ -229,9 +229,9 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
 TEST_F(MainWindowSlots, OpenFindsTheExtensionOfATypedName) {
   TempDir dir;
   ImageLibrary library;
-  library.Append(MakeEntry(8, 4));
+  library.Append(SolidEntry(8, 4));
   ASSERT_NO_THROW(SaveLibrary(dir.File("hero.zil").toStdString(), library));
-  library.Append(MakeEntry(8, 4));
+  library.Append(SolidEntry(8, 4));
   ASSERT_NO_THROW(SaveLibrary(dir.File("plain").toStdString(), library));
   const struct {
     const char* typed;
@@ -255,7 +255,7 @@ TEST_F(MainWindowSlots, OpenFindsTheExtensionOfATypedName) {
 TEST_F(MainWindowSlots, ClosingTheMainWindowEndsTheWorkFirst) {
   TempDir dir;
   ImageLibrary library;
-  for (int i = 0; i < 3000; ++i) library.Append(MakeEntry(8, 4));
+  for (int i = 0; i < 3000; ++i) library.Append(SolidEntry(8, 4));
   const QString path = dir.File("big.zil");
   ASSERT_NO_THROW(SaveLibrary(path.toStdString(), library));
   main->show();
@@ -272,7 +272,7 @@ TEST_F(MainWindowSlots, ClosingTheMainWindowEndsTheWorkFirst) {
 TEST_F(MainWindowSlots, ClosingALoadingWindowCancelsTheLoad) {
   TempDir dir;
   ImageLibrary library;
-  for (int i = 0; i < 3000; ++i) library.Append(MakeEntry(8, 4));
+  for (int i = 0; i < 3000; ++i) library.Append(SolidEntry(8, 4));
   const QString path = dir.File("big.zil");
   ASSERT_NO_THROW(SaveLibrary(path.toStdString(), library));
   ASSERT_TRUE(main->openLibrary(path));

@@ -16,7 +16,7 @@ class Offsets : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     window = OpenNew();  // the selector goes to 0
-    window->document().appendEntries(Entries(MakeEntry(8, 4, 1, 5, -3)));
+    window->document().appendEntries(Entries(SolidEntry(8, 4, 1, 5, -3)));
     window->document().setSaved(true);
     window->selectIndex(0);
   }
@@ -99,7 +99,7 @@ TEST_F(Offsets, KeysReachTheMainWindowBeforeTheFocusedSelector) {
 // After Delete, Cut or Paste the fields show the image they now edit, so the next
 // nudge moves that image from its own place.
 TEST_F(Offsets, FieldsFollowTheEditedImageAfterEveryChange) {
-  window->document().appendEntries(Entries(MakeEntry(8, 4, 1, 20, 30)));
+  window->document().appendEntries(Entries(SolidEntry(8, 4, 1, 20, 30)));
   window->selectIndex(0);
   ASSERT_EQ(main->windowAt(0), window);
   SpinField* px = Find<SpinField>(main.get(), "SpinPX");

@@ -9,10 +9,14 @@
 #include "core/dib.h"
 #include "core/image_entry.h"
 #include "core/image_library.h"
+#include "support/library_builders.h"
 #include "ui/display/preview_widget.h"
 #include "ui/preview_frame.h"
 
 namespace zil::ui {
+
+using zil::test_support::EntryFromRows;
+using zil::test_support::SolidEntry;
 namespace {
 
 constexpr std::uint32_t kBlue = 0x0000FF;  // device value of the starting background
@@ -35,29 +39,6 @@ PaletteBytes TestPalette() {
   set(3, 255, 255, 0);
   set(4, 1, 1, 1);
   return palette;
-}
-
-// An entry from upright rows of palette indexes (row 0 on top).
-ImageEntry MakeEntry(const std::vector<std::vector<std::uint8_t>>& rows, int px, int py) {
-  ImageEntry entry;
-  entry.Height = static_cast<std::int16_t>(rows.size());
-  entry.Width = static_cast<std::int16_t>(rows.empty() ? 0 : rows[0].size());
-  entry.PX = static_cast<std::int16_t>(px);
-  entry.PY = static_cast<std::int16_t>(py);
-  const int stride = RowStride(entry.Width);
-  PixelBuilder pixels(entry.PixelSize(), 0);
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    for (std::size_t x = 0; x < rows[y].size(); ++x) {
-      pixels[(rows.size() - 1 - y) * stride + x] = rows[y][x];
-    }
-  }
-  entry.Pixels = std::move(pixels).Freeze();
-  return entry;
-}
-
-// A solid w x h image of one index.
-ImageEntry SolidEntry(int width, int height, std::uint8_t index, int px, int py) {
-  return MakeEntry(std::vector<std::vector<std::uint8_t>>(height, std::vector<std::uint8_t>(width, index)), px, py);
 }
 
 class PreviewFrameTest : public ::testing::Test {
@@ -135,7 +116,7 @@ TEST_F(PreviewFrameTest, HiddenGridLeavesBackgroundAndImagesOnly) {
 }
 
 TEST_F(PreviewFrameTest, ImageAtMinusOffsetsStartsAtTheTopLeftInBlocksOfZoom) {
-  const ImageEntry image = MakeEntry({{1, 2, 3}, {3, 1, 2}}, -72, -96);
+  const ImageEntry image = EntryFromRows({{1, 2, 3}, {3, 1, 2}}, -72, -96);
   for (int zoom = 1; zoom <= 3; ++zoom) {
     SCOPED_TRACE(zoom);
     SizeFor(zoom);
@@ -166,7 +147,7 @@ TEST_F(PreviewFrameTest, BlackPixelsShowWhatLiesBelowAndSlotZeroIsOnTop) {
   SizeFor(1);
   // Slot 0: red with a black hole (index 0) and a palette-black pixel (index 5),
   // slot 1: green, larger, underneath; the guide line y = 16 runs under both.
-  const ImageEntry top = MakeEntry({{1, 1, 1, 1}, {1, 0, 5, 1}, {1, 1, 1, 1}}, -70, -81);
+  const ImageEntry top = EntryFromRows({{1, 1, 1, 1}, {1, 0, 5, 1}, {1, 1, 1, 1}}, -70, -81);
   const ImageEntry below = SolidEntry(8, 8, 2, -72, -82);
   ASSERT_TRUE(Draw({&top, &below}, 1));
   EXPECT_EQ(back.pixel(2, 15), kRed);    // slot 0 covers slot 1
@@ -175,7 +156,7 @@ TEST_F(PreviewFrameTest, BlackPixelsShowWhatLiesBelowAndSlotZeroIsOnTop) {
   EXPECT_EQ(back.pixel(1, 16), kGreen);  // slot 1 where slot 0 does not reach
   EXPECT_EQ(back.pixel(8, 16), kGrey);   // beyond both images the guide line
   // A black pixel over nothing shows the guide line below it.
-  const ImageEntry lone = MakeEntry({{0, 1}}, -72, -80);
+  const ImageEntry lone = EntryFromRows({{0, 1}}, -72, -80);
   ASSERT_TRUE(Draw({&lone}, 1));
   EXPECT_EQ(back.pixel(0, 16), kGrey);
   EXPECT_EQ(back.pixel(1, 16), kRed);
@@ -220,7 +201,7 @@ TEST_F(PreviewFrameTest, LayeredFramesMatchAPixelByPixelModel) {
     for (int y = 0; y < sizes[n][1]; ++y) {
       for (int x = 0; x < sizes[n][0]; ++x) rows[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3 + n) % 6);
     }
-    entries.push_back(MakeEntry(rows, sizes[n][2], sizes[n][3]));
+    entries.push_back(EntryFromRows(rows, sizes[n][2], sizes[n][3]));
   }
   const std::uint32_t colour[] = {0, kRed, kGreen, kYellow, 0x010101, 0};
   for (int zoom = 1; zoom <= 3; ++zoom) {
@@ -280,7 +261,7 @@ TEST_F(PreviewFrameTest, ZoomOutsideOneToThreeOrNoBackBufferDrawsNothing) {
 
 TEST(PreviewBitmapTest, BuildsAnUprightStrideWideBitmapWithThePalette) {
   PaletteBytes palette = TestPalette();
-  const ImageEntry entry = MakeEntry({{1, 2, 3}, {0, 4, 1}}, 5, -7);
+  const ImageEntry entry = EntryFromRows({{1, 2, 3}, {0, 4, 1}}, 5, -7);
   Dib dib;
   ASSERT_TRUE(BuildPreviewBitmap(palette, &entry, dib));
   EXPECT_EQ(dib.Width(), 4);  // the row stride

@@ -158,12 +158,12 @@ PaletteBytes RedAtOne() {
 TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   LibraryWindow* window = OpenNew();
   window->document().replacePalette(RedAtOne());
-  ImageEntry entry = MakeEntry(4, 2, 1, -70, -90);
+  ImageEntry entry = SolidEntry(4, 2, 1, -70, -90);
   PixelBuilder pixels(entry.Pixels);
   pixels[1 * 4 + 1] = 0;  // top row (stored last), second pixel: black
   entry.Pixels = std::move(pixels).Freeze();
   window->document().appendEntries(Entries(entry));
-  window->document().appendEntries(Entries(MakeEntry(0, 2, 1, -70, -90)));
+  window->document().appendEntries(Entries(SolidEntry(0, 2, 1, -70, -90)));
   main->show();
   ASSERT_TRUE(Find<PreviewWidget>(main.get(), "DXDraw")->canDraw());
 
@@ -202,8 +202,8 @@ TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
   LibraryWindow* window = OpenNew();
   LibraryWindow* other = OpenNew();
   window->document().replacePalette(RedAtOne());
-  window->document().appendEntries(Entries(MakeEntry(4, 2, 1, -72, -96)));
-  window->document().appendEntries(Entries(MakeEntry(4, 2, 1, -60, -96)));
+  window->document().appendEntries(Entries(SolidEntry(4, 2, 1, -72, -96)));
+  window->document().appendEntries(Entries(SolidEntry(4, 2, 1, -60, -96)));
   main->show();
   PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
   constexpr std::uint32_t kMark = 0x123456;
@@ -222,7 +222,7 @@ TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
          window->document().replacePalette(palette);
        }},
       {"offset", [&] { window->document().setOffsets(0, -71, -96); }},
-      {"images inserted", [&] { window->document().insertEntries(0, Entries(MakeEntry(2, 2, 1, -72, -96))); }},
+      {"images inserted", [&] { window->document().insertEntries(0, Entries(SolidEntry(2, 2, 1, -72, -96))); }},
       {"current cell", [&] { window->selectIndex(1); }},
       {"back colour",
        [&] {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/image_entry.h"
+#include "support/library_builders.h"
 #include "ui/image_grid.h"
 #include "ui/library_document.h"
 #include "ui/library_window.h"
@@ -19,6 +20,9 @@
 #include "ui/user_dialogs.h"
 
 namespace zil::ui::test {
+
+using zil::test_support::EntryFromRows;
+using zil::test_support::SolidEntry;
 
 // Answers every dialog from what the test queued and records what was shown.
 // An unexpected question answers No, an unexpected file dialog is cancelled.
@@ -123,17 +127,6 @@ inline void DoubleClick(QWidget* control) {
   QCoreApplication::sendEvent(control, &event);
 }
 
-// A width x height entry whose every pixel is `index`.
-inline ImageEntry MakeEntry(int width, int height, std::uint8_t index = 1, int px = 0, int py = 0) {
-  ImageEntry entry;
-  entry.Width = static_cast<std::int16_t>(width);
-  entry.Height = static_cast<std::int16_t>(height);
-  entry.PX = static_cast<std::int16_t>(px);
-  entry.PY = static_cast<std::int16_t>(py);
-  entry.Pixels = PixelBuilder(entry.PixelSize(), index).Freeze();
-  return entry;
-}
-
 inline std::vector<ImageEntry> Entries(ImageEntry entry) {
   std::vector<ImageEntry> entries;
   entries.push_back(std::move(entry));
@@ -144,7 +137,7 @@ inline std::vector<ImageEntry> Entries(ImageEntry entry) {
 // just loaded from a file: saved.
 inline void FillLibrary(LibraryWindow& window, int count) {
   std::vector<ImageEntry> entries;
-  for (int i = 0; i < count; ++i) entries.push_back(MakeEntry(8, 4, 1, i, -i));
+  for (int i = 0; i < count; ++i) entries.push_back(SolidEntry(8, 4, 1, i, -i));
   window.document().appendEntries(std::move(entries));
   window.document().setSaved(true);
 }
