@@ -63,21 +63,41 @@ TEST(UndoTest, EveryEditUndoesToTheStateBeforeAndRedoesToTheStateAfter) {
     QString text;
     int focus;  // the image the grid goes to after undo
   } cases[] = {
-      {"paste in the middle", [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> { return std::make_unique<InsertImagesCommand>(d, 2, Pasted(), "Paste"); },
+      {"paste in the middle",
+       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> {
+         return std::make_unique<InsertImagesCommand>(d, 2, Pasted(), "Paste");
+       },
        "Paste 3 images", 2},
-      {"paste at the end", [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> { return std::make_unique<InsertImagesCommand>(d, 99, Pasted(), "Paste"); },
+      {"paste at the end",
+       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> {
+         return std::make_unique<InsertImagesCommand>(d, 99, Pasted(), "Paste");
+       },
        "Paste 3 images", 4},
-      {"delete a run", [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> { return std::make_unique<RemoveImagesCommand>(d, 1, 2, "Delete"); },
+      {"delete a run",
+       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> {
+         return std::make_unique<RemoveImagesCommand>(d, 1, 2, "Delete");
+       },
        "Delete 2 images", 1},
-      {"cut everything", [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> { return std::make_unique<RemoveImagesCommand>(d, 0, 4, "Cut"); },
+      {"cut everything",
+       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> {
+         return std::make_unique<RemoveImagesCommand>(d, 0, 4, "Cut");
+       },
        "Cut 4 images", 0},
-      {"delete past the end", [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> { return std::make_unique<RemoveImagesCommand>(d, 3, 9, "Delete"); },
+      {"delete past the end",
+       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> {
+         return std::make_unique<RemoveImagesCommand>(d, 3, 9, "Delete");
+       },
        "Delete 1 image", 3},
-      {"offsets", [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> { return std::make_unique<ChangeOffsetsCommand>(d, 2, -300, 70000); },
+      {"offsets",
+       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> {
+         return std::make_unique<ChangeOffsetsCommand>(d, 2, -300, 70000);
+       },
        "Offsets of image 2", 2},
       {"palette",
-       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> { return std::make_unique<ReplacePaletteCommand>(d, PatternPalette(5, 2)); }, "Load palette",
-       -1},
+       [](LibraryDocument& d) -> std::unique_ptr<DocumentCommand> {
+         return std::make_unique<ReplacePaletteCommand>(d, PatternPalette(5, 2));
+       },
+       "Load palette", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,8 +11,7 @@ namespace zil::ui {
 class InsertImagesCommand : public DocumentCommand {
  public:
   // `entries` go in before the image at `position`; `action` names the step ("Paste").
-  InsertImagesCommand(LibraryDocument& document, int position, std::vector<ImageEntry> entries,
-                      const QString& action);
+  InsertImagesCommand(LibraryDocument& document, int position, std::vector<ImageEntry> entries, const QString& action);
   // A step for `count` images the document already holds from `position` on, and the
   // palette change that came with them.
   static std::unique_ptr<InsertImagesCommand> alreadyInserted(LibraryDocument& document, int position, int count,
