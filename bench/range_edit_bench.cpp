@@ -46,12 +46,10 @@ void BM_RangeEdits(benchmark::State& state) {
         document.edit(std::make_unique<RemoveImagesCommand>(document, 0, kRange, "Cut"));
       },
       [&] {
-        document.edit(
-            std::make_unique<InsertImagesCommand>(document, document.count(), clipboard.entries(), "Paste"));
+        document.edit(std::make_unique<InsertImagesCommand>(document, document.count(), clipboard.entries(), "Paste"));
       },
       [&] {
-        document.edit(
-            std::make_unique<RemoveImagesCommand>(document, document.count() - kRange, kRange, "Delete"));
+        document.edit(std::make_unique<RemoveImagesCommand>(document, document.count() - kRange, kRange, "Delete"));
       },
       [&] { document.undo(); },
       [&] { document.redo(); },

@@ -11,6 +11,9 @@ EditHistory::EditHistory(QObject* parent) : QObject(parent) {
   connect(&stack_, &QUndoStack::cleanChanged, this, &EditHistory::announce);
 }
 
+// The stack empties itself as it goes and tells of it; by then nobody is to be told.
+EditHistory::~EditHistory() { stack_.disconnect(this); }
+
 void EditHistory::announce() {
   if (!rebuilding_) emit changed();
 }

@@ -23,6 +23,7 @@ class EditHistory : public QObject {
   static constexpr std::size_t kDefaultPixelByteLimit = std::size_t{512} << 20;
 
   explicit EditHistory(QObject* parent = nullptr);
+  ~EditHistory() override;
 
   // Applies the step (unless it was marked as applied already) and records it.
   void push(std::unique_ptr<DocumentCommand> command);
