@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ui/commands/insert_images_command.h"
 #include "ui/library_files.h"
 
 namespace zil::ui {
@@ -62,7 +63,13 @@ struct LibraryDocument::ImportStep {
   std::vector<ImageEntry> entries;
 };
 
-LibraryDocument::LibraryDocument(QObject* parent) : QObject(parent) {}
+LibraryDocument::LibraryDocument(QObject* parent) : QObject(parent), history_(new EditHistory(this)) {
+  connect(history_, &EditHistory::changed, this, [this] {
+    updateSaved();
+    emit historyChanged();
+  });
+  connect(this, &LibraryDocument::busyChanged, this, &LibraryDocument::historyChanged);
+}
 
 LibraryDocument::~LibraryDocument() {
   if (cancel_) cancel_->store(true);
@@ -80,14 +87,36 @@ void LibraryDocument::bump() {
 }
 
 void LibraryDocument::touch() {
-  setSaved(false);
+  if (!replaying_) markedChanged_ = true;
+  updateSaved();
   bump();
 }
 
 void LibraryDocument::setSaved(bool saved) {
+  if (saved) history_->setClean();
+  markedChanged_ = !saved;
+  updateSaved();
+}
+
+void LibraryDocument::updateSaved() {
+  const bool saved = history_->isClean() && !markedChanged_;
   if (saved == saved_) return;
   saved_ = saved;
   emit savedChanged(saved);
+}
+
+bool LibraryDocument::edit(std::unique_ptr<DocumentCommand> command) {
+  if (isBusy()) return false;
+  history_->push(std::move(command));
+  return true;
+}
+
+void LibraryDocument::undo() {
+  if (canUndo()) history_->undo();
+}
+
+void LibraryDocument::redo() {
+  if (canRedo()) history_->redo();
 }
 
 void LibraryDocument::setFilePath(const QString& path) {
@@ -133,7 +162,7 @@ PaletteBytes LibraryDocument::replacePalette(const PaletteBytes& palette) {
   if (old == palette) return old;
   library_.Palette = palette;
   emit paletteChanged();
-  bump();
+  touch();
   return old;
 }
 
@@ -145,6 +174,7 @@ void LibraryDocument::clear() {
   if (isBusy()) return;
   library_.ClearImages();
   setFilePath(QString());
+  history_->clear();
   setSaved(true);
   emit libraryReset();
   bump();
@@ -184,6 +214,7 @@ bool LibraryDocument::startLoad(const QString& path) {
         return;
       }
       library_ = std::move(*fresh);
+      history_->clear();  // the steps were edits of the library now gone
       setFilePath(path);
       emit libraryReset();
       bump();
@@ -221,6 +252,8 @@ bool LibraryDocument::startSave(const QString& path) {
 bool LibraryDocument::startImport(const QStringList& files, int transparentIndex) {
   if (isBusy()) return false;
   begin(Job::Import);
+  importStart_ = count();
+  importPalette_ = library_.Palette;
   future_ = QtConcurrent::run([this, files, transparentIndex, start = library_.Palette] {
     QueuedProgress progress(this, nullptr);
     progress.ProgressBegin(0, static_cast<int>(files.size()) - 1);
@@ -246,16 +279,30 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
     }
     progress.ProgressEnd();
     progress.Post([this, error] {
-      touch();
+      endImport();
       end(error.isEmpty(), error);
     });
   });
   return true;
 }
 
+// Each file goes in as it is read; the whole import becomes one step at its end.
 void LibraryDocument::applyImportStep(ImportStep& step) {
+  HistoryReplay scope(*this);
   replacePalette(step.palette);
   insertEntries(count(), std::move(step.entries));
+}
+
+// The images that went in (up to a failing file) are one step. An import that added
+// nothing still marks the library changed, as the command does when cancelled.
+void LibraryDocument::endImport() {
+  const int added = count() - importStart_;
+  if (added == 0) {
+    touch();
+    return;
+  }
+  history_->push(InsertImagesCommand::alreadyInserted(*this, importStart_, added, importPalette_, library_.Palette,
+                                                      QStringLiteral("Add")));
 }
 
 void LibraryDocument::cancelLoad() {

@@ -5,7 +5,8 @@
 // them. Every change is announced precisely (which images, which offsets, the palette),
 // so views redraw only what changed and an edit can later be undone by its inverse:
 // insertEntries / removeEntries, setOffsets with the old values, replacePalette with
-// the palette it returned.
+// the palette it returned. The windows edit through steps of its history (edit), which
+// call those mutators; the saved state follows the history's clean state.
 //
 // Loading, saving and importing run on a worker thread. While one runs the document
 // is busy: it reports progress, and its window takes no edits until it ends.
@@ -19,8 +20,11 @@
 
 #include "core/image_entry.h"
 #include "core/image_library.h"
+#include "ui/edit_history.h"
 
 namespace zil::ui {
+
+class DocumentCommand;
 
 class LibraryDocument : public QObject {
   Q_OBJECT
@@ -45,9 +49,19 @@ class LibraryDocument : public QObject {
   bool isBusy() const { return job_ != Job::None; }
   bool isLoading() const { return job_ == Job::Load; }
 
-  // Edits. Each bumps the revision; all but the palette's also mark the document
-  // changed (a palette read from a text file leaves the saved state as it was). While
-  // the document is busy they change nothing: the worker may be reading the library.
+  // The user's edits: `command` is applied and becomes one step of the history. While
+  // the document is busy nothing happens (false).
+  bool edit(std::unique_ptr<DocumentCommand> command);
+  bool canUndo() const { return !isBusy() && history_->canUndo(); }
+  bool canRedo() const { return !isBusy() && history_->canRedo(); }
+  void undo();
+  void redo();
+  EditHistory& history() { return *history_; }
+  const EditHistory& history() const { return *history_; }
+
+  // Changes on their own, as the steps of the history make them. Each bumps the
+  // revision; made outside a step they mark the document changed until the next save.
+  // While the document is busy they change nothing: the worker may be reading the library.
   // Puts `entries` before the entry at `position` (clamped to 0..count()).
   void insertEntries(int position, std::vector<ImageEntry> entries);
   void appendEntries(std::vector<ImageEntry> entries) { insertEntries(count(), std::move(entries)); }
@@ -58,12 +72,31 @@ class LibraryDocument : public QObject {
   void setOffsets(int index, int px, int py);
   // Gives back the palette it replaced.
   PaletteBytes replacePalette(const PaletteBytes& palette);
+  // Marks the document changed without a change; the mark lasts until the next save.
   void markChanged();
-  // The saved state as the user's history has it (a save, or undoing back to one).
+  // True: the state now is the saved one (a save). False: as markChanged.
   void setSaved(bool saved);
 
-  // An empty, saved library with no file. The palette stays: a window given a new
-  // library keeps the colours it had until a file replaces them.
+  // While one lives, changes are a step's of the history: they leave the saved state to
+  // the history's clean state.
+  class HistoryReplay {
+   public:
+    explicit HistoryReplay(LibraryDocument& document) : document_(document), was_(document.replaying_) {
+      document.replaying_ = true;
+    }
+    ~HistoryReplay() { document_.replaying_ = was_; }
+    HistoryReplay(const HistoryReplay&) = delete;
+    HistoryReplay& operator=(const HistoryReplay&) = delete;
+
+   private:
+    LibraryDocument& document_;
+    bool was_;
+  };
+  // Called by a step undone or redone: the views show image `index` (-1: none).
+  void announceReplayed(int index) { emit replayed(index); }
+
+  // An empty, saved library with no file and no history. The palette stays: a window
+  // given a new library keeps the colours it had until a file replaces them.
   void clear();
 
   // Long work on the worker thread; each returns at once (false, with nothing started,
@@ -92,6 +125,10 @@ class LibraryDocument : public QObject {
   void changed(quint64 revision);
   void savedChanged(bool saved);
   void filePathChanged(const QString& path);
+  // A step was undone or redone; `index` is the first image it put back or changed.
+  void replayed(int index);
+  // What can be undone or redone changed.
+  void historyChanged();
   void busyChanged(bool busy);
   void progressStarted(int minimum, int maximum);
   void progressAdvanced(int delta);
@@ -110,10 +147,18 @@ class LibraryDocument : public QObject {
   void begin(Job job);
   void end(bool ok, const QString& error);
   void applyImportStep(ImportStep& step);
+  void endImport();
+  void updateSaved();
 
   ImageLibrary library_;
   QString filePath_;
   bool saved_ = true;
+  bool markedChanged_ = false;  // changed outside the history since the last save
+  bool replaying_ = false;
+  EditHistory* history_;  // a child of this document
+  // Where the running import puts its images, and the palette before it.
+  int importStart_ = 0;
+  PaletteBytes importPalette_{};
   quint64 revision_ = 0;
   Job job_ = Job::None;
   std::shared_ptr<std::atomic<bool>> cancel_;

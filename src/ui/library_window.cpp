@@ -20,6 +20,7 @@
 #include "core/bitmap_import.h"
 #include "core/image_export.h"
 #include "core/palette_text.h"
+#include "ui/commands/replace_palette_command.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
 #include "ui/image_clipboard.h"
@@ -196,6 +197,10 @@ void LibraryWindow::buildToolBar() {
   button("btnDelete", ToolIconKind::Delete, QStringLiteral("Delete"), [this] { deleteImages(); });
   toolBar_->addSeparator();
   button("btnExport", ToolIconKind::Export, QStringLiteral("Export"), [this] { exportImages(); });
+  toolBar_->addSeparator();
+  undoButton_ = button("btnUndo", ToolIconKind::Undo, QString(), [this] { document_->undo(); });
+  redoButton_ = button("btnRedo", ToolIconKind::Redo, QString(), [this] { document_->redo(); });
+  showHistoryState();
   controlBar_->addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
@@ -245,6 +250,28 @@ void LibraryWindow::buildActions() {
   action("actPaste", Qt::CTRL | Qt::Key_V, [this] { pasteImages(); });
   action("actDelete", Qt::CTRL | Qt::Key_D, [this] { deleteImages(); });
   action("actExport", Qt::CTRL | Qt::Key_E, [this] { exportImages(); });
+  action("actUndo", Qt::CTRL | Qt::Key_Z, [this] { document_->undo(); });
+  action("actRedo", Qt::CTRL | Qt::Key_Y, [this] {
+    document_->redo();
+  })->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+}
+
+// The buttons say what they would undo or redo, and are off when there is nothing.
+void LibraryWindow::showHistoryState() {
+  const EditHistory& history = document_->history();
+  undoButton_->setEnabled(document_->canUndo());
+  redoButton_->setEnabled(document_->canRedo());
+  undoButton_->setToolTip(history.canUndo() ? QStringLiteral("Undo %1").arg(history.undoText())
+                                            : QStringLiteral("Undo"));
+  redoButton_->setToolTip(history.canRedo() ? QStringLiteral("Redo %1").arg(history.redoText())
+                                            : QStringLiteral("Redo"));
+}
+
+// After an undo or redo the current cell shows the first image the step put back.
+void LibraryWindow::showReplayed(int index) {
+  if (index < 0) return;
+  selectIndex(index);
+  emit currentCellChosen();
 }
 
 void LibraryWindow::connectGrid() {
@@ -276,6 +303,8 @@ void LibraryWindow::connectDocument() {
   connect(document_, &LibraryDocument::progressAdvanced, this, &LibraryWindow::advanceProgress);
   connect(document_, &LibraryDocument::progressEnded, this, &LibraryWindow::hideProgress);
   connect(document_, &LibraryDocument::finished, this, &LibraryWindow::finishWork);
+  connect(document_, &LibraryDocument::historyChanged, this, &LibraryWindow::showHistoryState);
+  connect(document_, &LibraryDocument::replayed, this, [this](int index) { RunGuarded([&] { showReplayed(index); }); });
 }
 
 void LibraryWindow::setSlotNumber(int slot) {
@@ -450,7 +479,8 @@ void LibraryWindow::dropEvent(QDropEvent* event) {
   RunGuarded([&] { importFiles(files); });
 }
 
-// A palette text changes the colours it covers; one that cannot be read changes none.
+// A palette text changes the colours it covers, as one step of the history; one that
+// cannot be read changes none.
 void LibraryWindow::loadPalette() {
   if (!acceptsEdits()) return;
   FileRequest request;
@@ -464,7 +494,7 @@ void LibraryWindow::loadPalette() {
     Dialogs().ShowMessage(QString::fromStdString(PaletteUnreadableMessage(path.toStdString())));
     return;
   }
-  document_->replacePalette(palette);
+  if (palette != document_->palette()) document_->edit(std::make_unique<ReplacePaletteCommand>(*document_, palette));
 }
 
 void LibraryWindow::showProgress(int minimum, int maximum) {

@@ -1,7 +1,8 @@
 #pragma once
 // LibraryWindow: the window of one image library slot. It shows its document's images
 // in a grid and carries the commands that change it: add bitmaps, save, load a palette,
-// cut, copy, paste and delete through the editor's shared image clipboard, and export.
+// cut, copy, paste and delete through the editor's shared image clipboard, and export;
+// undo and redo step through its document's history.
 // Bitmap and PNG files dropped on it are added like the add-bitmaps command adds them.
 //
 // The window knows nothing of the main window: it is told its slot number, the frame
@@ -133,6 +134,8 @@ class LibraryWindow : public QWidget, public CellPainter {
   void advanceProgress(int delta);
   void hideProgress();
   void finishWork(bool ok, const QString& error);
+  void showHistoryState();
+  void showReplayed(int index);
   // Edits wait while the document's worker runs.
   bool acceptsEdits() const;
 
@@ -164,6 +167,8 @@ class LibraryWindow : public QWidget, public CellPainter {
   QLabel* firstIndexLabel_ = nullptr;
   QLabel* lastIndexLabel_ = nullptr;
   ProgressGauge* gauge_ = nullptr;
+  QToolButton* undoButton_ = nullptr;
+  QToolButton* redoButton_ = nullptr;
 
   // The bitmap every cell is drawn through. Reusing it keeps a paint of a thousand
   // cells free of allocations: same-sized entries change only its pixels.

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "core/text_util.h"
+#include "ui/commands/insert_images_command.h"
+#include "ui/commands/remove_images_command.h"
 #include "ui/image_cell_drawing.h"
 #include "ui/image_clipboard.h"
 #include "ui/int_text.h"
@@ -173,22 +175,32 @@ void LibraryWindow::deleteImages() {
   if (!acceptsEdits()) return;
   const auto [first, last] = selectedRange();
   if (first > last) return;
-  document_->removeEntries(first, last - first + 1);
+  document_->edit(std::make_unique<RemoveImagesCommand>(*document_, first, last - first + 1, QStringLiteral("Delete")));
 }
 
+// A cut of empty cells still marks the library changed, as the command always has.
 void LibraryWindow::cutImages() {
   if (!acceptsEdits()) return;
+  const auto [first, last] = selectedRange();
+  if (first > last) {
+    document_->markChanged();
+    return;
+  }
   copyImages();
-  deleteImages();
-  document_->markChanged();
+  document_->edit(std::make_unique<RemoveImagesCommand>(*document_, first, last - first + 1, QStringLiteral("Cut")));
 }
 
 // The clipboard's images go in before the image at the current cell, or at the end
 // when the current cell lies after the last image.
 void LibraryWindow::pasteImages() {
   if (!acceptsEdits()) return;
+  if (clipboard_.isEmpty()) {
+    document_->markChanged();  // pasting nothing marks the library changed all the same
+    return;
+  }
   const int position = std::min(currentIndex(), document_->count());
-  document_->insertEntries(position, clipboard_.entries());
+  document_->edit(
+      std::make_unique<InsertImagesCommand>(*document_, position, clipboard_.entries(), QStringLiteral("Paste")));
 }
 
 }  // namespace zil::ui

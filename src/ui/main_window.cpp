@@ -2,6 +2,7 @@
 // of dropped files and of the command line's) and the close question.
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -100,6 +101,7 @@ MainWindow::MainWindow()
   buildTopPanel();
   buildOffsetPanel();
   buildFramePanel();
+  buildActions();
   createPreview();
   // The slot windows start with the frame count, which exists by now.
   createSlotWindows();
@@ -174,6 +176,21 @@ void MainWindow::buildFramePanel() {
   connect(rangeBox_, &QCheckBox::toggled, this, [this] { tellFrameSettings(); });
   // A velocity raised from 0 lets a held animation go on.
   connect(velocityField_, &SpinField::Changed, this, [this] { requestPreviewFrame(); });
+}
+
+// Shortcuts of this window only, like the list windows' own.
+void MainWindow::buildActions() {
+  auto action = [this](const char* name, QList<QKeySequence> keys, auto handler) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, Guarded(handler));
+    addAction(a);
+  };
+  action("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undoEditedSlot(); });
+  action("actRedo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         [this] { redoEditedSlot(); });
 }
 
 // The preview fills what the panels leave; its back buffer is made when the window is

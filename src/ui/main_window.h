@@ -67,6 +67,9 @@ class MainWindow : public QWidget {
   void showCurrentOffsets(LibraryWindow* window);
   // Runs before the focused control sees the key; true when the key was used.
   bool nudgeByKey(int key, Qt::KeyboardModifiers modifiers);
+  // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z here.
+  void undoEditedSlot();
+  void redoEditedSlot();
 
   // Frames: Prev and Next, which the animation also uses.
   void stepBack();
@@ -92,6 +95,7 @@ class MainWindow : public QWidget {
   void buildTopPanel();
   void buildOffsetPanel();
   void buildFramePanel();
+  void buildActions();
   void createSlotWindows();
   void connectSlotWindow(LibraryWindow* window);
   void createPreview();

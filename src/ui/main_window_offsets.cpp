@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/commands/change_offsets_command.h"
 #include "ui/library_document.h"
 #include "ui/library_window.h"
 #include "ui/main_window.h"
@@ -46,7 +47,8 @@ void MainWindow::storeOffset(SpinField* field) {
   const int px = isX ? value : entry->PX;
   const int py = isX ? entry->PY : value;
   storingOffsets_ = true;
-  window->document().setOffsets(window->currentIndex(), px, py);
+  LibraryDocument& document = window->document();
+  document.edit(std::make_unique<ChangeOffsetsCommand>(document, window->currentIndex(), px, py));
   storingOffsets_ = false;
 }
 
@@ -72,6 +74,15 @@ bool MainWindow::nudgeByKey(int key, Qt::KeyboardModifiers modifiers) {
     default: return false;
   }
   return true;
+}
+
+// Undo and redo act on the document of the edited slot, where the offsets are changed.
+void MainWindow::undoEditedSlot() {
+  if (LibraryWindow* window = openWindowAt(editSlotField_->Value())) window->document().undo();
+}
+
+void MainWindow::redoEditedSlot() {
+  if (LibraryWindow* window = openWindowAt(editSlotField_->Value())) window->document().redo();
 }
 
 // Every open grid's selection moves one cell, then every window's frame steps,

@@ -115,6 +115,25 @@ void DrawExport(QPainter& p) {
   p.drawPolygon(arrow);
 }
 
+// A curved arrow: an arc from one side over the top, its head pointing down at the
+// other end. Undo turns to the left, redo (mirrored) to the right.
+void DrawTurnArrow(QPainter& p, bool toTheRight) {
+  if (toTheRight) {
+    p.translate(kToolIconSize, 0);
+    p.scale(-1, 1);
+  }
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(30, 110, 200), 2.2, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath arc;
+  arc.moveTo(13, 13);
+  arc.cubicTo(13, 4, 6, 3, 4, 8);
+  p.drawPath(arc);
+  p.setPen(QPen(QColor(30, 110, 200), 1));
+  p.setBrush(QColor(30, 110, 200));
+  p.drawPolygon(QPolygonF({QPointF(0.5, 6.5), QPointF(7.5, 7), QPointF(3, 12.5)}));
+}
+
 }  // namespace
 
 QPixmap ToolIconPixmap(ToolIconKind icon) {
@@ -130,6 +149,8 @@ QPixmap ToolIconPixmap(ToolIconKind icon) {
     case ToolIconKind::Paste: DrawPaste(p); break;
     case ToolIconKind::Delete: DrawDelete(p); break;
     case ToolIconKind::Export: DrawExport(p); break;
+    case ToolIconKind::Undo: DrawTurnArrow(p, false); break;
+    case ToolIconKind::Redo: DrawTurnArrow(p, true); break;
   }
   return pixmap;
 }

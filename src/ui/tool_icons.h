@@ -1,5 +1,5 @@
 #pragma once
-// The eight 16 x 16 icons of an image list window's tool bar, drawn by our own code.
+// The ten 16 x 16 icons of an image list window's tool bar, drawn by our own code.
 #include <QIcon>
 #include <QPixmap>
 
@@ -13,9 +13,11 @@ enum class ToolIconKind {
   Cut = 4,
   Paste = 5,
   Delete = 6,
-  Export = 7
+  Export = 7,
+  Undo = 8,
+  Redo = 9
 };
-constexpr int kToolIconCount = 8;
+constexpr int kToolIconCount = 10;
 constexpr int kToolIconSize = 16;
 
 QPixmap ToolIconPixmap(ToolIconKind icon);

@@ -64,13 +64,13 @@ TEST(LibraryDocumentTest, EditsAreInversesAndSayWhatChanged) {
   EXPECT_TRUE(offsets.isEmpty());
   EXPECT_EQ(document.entryAt(7), nullptr);
 
-  // A palette changes colours only: the saved state stays as it was.
+  // A palette is a change like any other.
   document.setSaved(true);
   PaletteBytes colours{};
   colours[5] = 9;
   const PaletteBytes old = document.replacePalette(colours);
   EXPECT_EQ(palette.size(), 1);
-  EXPECT_TRUE(document.isSaved());
+  EXPECT_FALSE(document.isSaved());
   document.replacePalette(old);
   EXPECT_EQ(document.palette(), old);
   EXPECT_EQ(palette.size(), 2);

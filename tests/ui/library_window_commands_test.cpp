@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QToolButton>
 
 #include "core/library_file.h"
 #include "core/palette_text.h"
@@ -131,7 +133,7 @@ TEST_F(ImageListCommands, AnErrorMidImportKeepsEarlierImagesAndNamesTheFile) {
   EXPECT_FALSE(window->document().isSaved());
 }
 
-TEST_F(ImageListCommands, AnUnreadablePaletteFileIsReportedInAPlainMessage) {
+TEST_F(ImageListCommands, APaletteFileIsOneStepAndAnUnreadableOneIsReported) {
   TempDir dir;
   PaletteBytes palette{};
   palette[0] = 7;
@@ -144,13 +146,22 @@ TEST_F(ImageListCommands, AnUnreadablePaletteFileIsReportedInAPlainMessage) {
             QString::fromStdString(PaletteUnreadableMessage(dir.File("missing.pal").toStdString())));
   EXPECT_EQ(window->document().palette()[0], 7);
 
-  // The first of several chosen files is read; the saved flag is not touched.
+  // The first of several chosen files is read, as one step that marks the library
+  // changed; undoing it brings back the colours and the saved state.
+  window->document().setSaved(true);
   const QString pal = dir.Write("a.pal", "x\ny\nz\n255 128 0\n");
   dialogs.OpenAnswers = {QStringList{pal, dir.File("missing.pal")}};
+  QSignalSpy repaints(&window->document(), &LibraryDocument::paletteChanged);
   window->loadPalette();
   EXPECT_EQ(window->document().palette()[2], 255);
   EXPECT_EQ(window->document().palette()[1], 128);
   EXPECT_EQ(dialogs.Messages.size(), 1);
+  EXPECT_FALSE(window->document().isSaved());
+  EXPECT_EQ(repaints.size(), 1);
+  EXPECT_EQ(Find<QToolButton>(window, "btnUndo")->toolTip(), "Undo Load palette");
+  window->document().undo();
+  EXPECT_EQ(window->document().palette()[0], 7);
+  EXPECT_EQ(window->document().palette()[2], 0);
   EXPECT_TRUE(window->document().isSaved());
 }
 

@@ -31,9 +31,11 @@ TEST_F(Offsets, ShowingOffsetsKeepsTheSavedFlagAndTypingWritesTheEntry) {
   Find<SpinField>(main.get(), "SpinPX")->SetText("6");
   EXPECT_EQ(window->document().library().At(0).PX, 6);
   EXPECT_FALSE(window->document().isSaved());
+  // Typed back to the saved value, the merged step changes nothing and goes.
   Find<SpinField>(main.get(), "SpinPX")->SetText("5");
   EXPECT_EQ(window->document().library().At(0).PX, 5);
-  EXPECT_FALSE(window->document().isSaved());
+  EXPECT_TRUE(window->document().isSaved());
+  EXPECT_FALSE(window->document().canUndo());
 
   Find<SpinField>(main.get(), "SpinPY")->SetText("-");  // a lone minus reads as 0 until the digits follow
   EXPECT_EQ(window->document().library().At(0).PY, 0);

@@ -1,0 +1,28 @@
+#include "ui/commands/remove_images_command.h"
+
+#include <algorithm>
+
+#include "ui/library_document.h"
+
+namespace zil::ui {
+
+RemoveImagesCommand::RemoveImagesCommand(LibraryDocument& document, int first, int count, const QString& action)
+    : DocumentCommand(document), first_(std::max(first, 0)), count_(std::clamp(count, 0, document.count() - first_)) {
+  setText(QStringLiteral("%1 %2").arg(action, ImageCountText(count_)));
+}
+
+std::unique_ptr<DocumentCommand> RemoveImagesCommand::takeOver() {
+  auto copy = std::make_unique<RemoveImagesCommand>(document(), first_, 0, QString());
+  copy->count_ = count_;
+  copy->removed_ = std::move(removed_);
+  return copy;
+}
+
+void RemoveImagesCommand::apply() { removed_ = document().removeEntries(first_, count_); }
+
+void RemoveImagesCommand::revert() {
+  document().insertEntries(first_, std::move(removed_));
+  removed_.clear();
+}
+
+}  // namespace zil::ui
