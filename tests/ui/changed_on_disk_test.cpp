@@ -85,8 +85,9 @@ TEST_F(ChangedOnDisk, AnotherProgramsWriteIsReplacedOnlyOnYes) {
     dialogs.Answers = {false};
     EXPECT_FALSE(EditAndSave()) << c.change;
     ASSERT_EQ(dialogs.Questions.size(), 1) << c.change;
-    EXPECT_EQ(dialogs.Questions[0], path + " was changed by another program since it was opened or last saved.\n"
-                                           "Do you want to replace it?");
+    EXPECT_EQ(dialogs.Questions[0], path +
+                                        " was changed by another program since it was opened or last saved.\n"
+                                        "Do you want to replace it?");
     EXPECT_EQ(dialogs.QuestionDefaults, std::vector<DefaultButton>{DefaultButton::No}) << c.change;
     EXPECT_EQ(CountOnDisk(), c.countOnDisk) << c.change;
     EXPECT_FALSE(window->document().isSaved()) << c.change;

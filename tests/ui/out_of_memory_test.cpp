@@ -1,13 +1,15 @@
 // Running out of memory: the report needs none, and an edit that runs out changes
 // nothing (or, for an import, keeps the files that went in before).
+#include "ui/out_of_memory.h"
+
 #include <QAction>
 #include <stdexcept>
 
 #include "allocation_failure.h"
 #include "core/bitmap_writer.h"
+#include "core/library_file.h"
 #include "ui/error_guard.h"
 #include "ui/image_grid.h"
-#include "ui/out_of_memory.h"
 #include "window_test_support.h"
 
 namespace zil::ui::test {
@@ -107,7 +109,7 @@ TEST_F(OutOfMemoryEdits, ACopyOrCutThatRunsOutKeepsTheClipboardAndTheLibrary) {
   }
 }
 
-class OutOfMemoryImports : public OutOfMemoryEdits {
+class OutOfMemoryFiles : public OutOfMemoryEdits {
  protected:
   // A bitmap of `width` x 4 pixels of colour index `index`.
   QString WriteBitmap(const char* name, int width, std::uint8_t index) {
@@ -124,9 +126,8 @@ class OutOfMemoryImports : public OutOfMemoryEdits {
 // The worker runs out while it reads the second file: the import stops there with the
 // bitmap reader's own error for it, the first file's image stays, and the window takes
 // edits again.
-TEST_F(OutOfMemoryImports, AnImportThatRunsOutWhileReadingKeepsTheFilesBefore) {
-  const QStringList files{WriteBitmap("a.bmp", 8, 1), WriteBitmap("big.bmp", 64 * 1024, 2),
-                          WriteBitmap("c.bmp", 8, 3)};
+TEST_F(OutOfMemoryFiles, AnImportThatRunsOutWhileReadingKeepsTheFilesBefore) {
+  const QStringList files{WriteBitmap("a.bmp", 8, 1), WriteBitmap("big.bmp", 64 * 1024, 2), WriteBitmap("c.bmp", 8, 3)};
   dialogs.OpenAnswers = {files};
   FailNextAllocationOf(128 * 1024);
   window->addBitmaps();
@@ -142,7 +143,7 @@ TEST_F(OutOfMemoryImports, AnImportThatRunsOutWhileReadingKeepsTheFilesBefore) {
 
 // The window runs out while it puts the first file's image in: nothing of that file
 // goes in (neither image nor colours) and the files after it are not read.
-TEST_F(OutOfMemoryImports, AnImportThatRunsOutWhileAddingChangesNothingMore) {
+TEST_F(OutOfMemoryFiles, AnImportThatRunsOutWhileAddingChangesNothingMore) {
   FillLibrary(*window, kManyImages);  // its list of entries is full: one more needs a larger one
   const PaletteBytes palette = window->document().palette();
   const QStringList files{WriteBitmap("a.bmp", 8, 1), WriteBitmap("b.bmp", 8, 3)};
@@ -154,6 +155,25 @@ TEST_F(OutOfMemoryImports, AnImportThatRunsOutWhileAddingChangesNothingMore) {
   EXPECT_EQ(window->document().count(), kManyImages);
   EXPECT_EQ(window->document().palette(), palette);
   EXPECT_FALSE(window->document().isBusy());
+}
+
+// The worker runs out while it reads a library: the load is refused with the file's
+// name and the slot is given back, as for any file that cannot be read.
+TEST_F(OutOfMemoryFiles, ALoadThatRunsOutIsRefusedWhole) {
+  const QString path = dir.File("big.zil");
+  ImageLibrary library;
+  library.Insert(0, SolidEntry(512, 512));
+  SaveLibrary(path.toStdString(), library);
+  LibraryWindow* loading = main->firstFreeWindow();
+  FailNextAllocationOf(128 * 1024);
+  loading->showLoading(path);
+  WaitForWork();
+  EXPECT_FALSE(TakeUnusedAllocationFailure());
+  ASSERT_EQ(dialogs.Errors.size(), 1);
+  EXPECT_TRUE(dialogs.Errors[0].startsWith(path + ": ")) << dialogs.Errors[0].toStdString();
+  EXPECT_FALSE(loading->isVisible());
+  EXPECT_EQ(loading->document().count(), 0);
+  EXPECT_FALSE(loading->document().isBusy());
 }
 
 }  // namespace
