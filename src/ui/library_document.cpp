@@ -305,7 +305,7 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
       try {
         progress.ProgressEnd();
       } catch (const std::bad_alloc&) {
-        // The window takes its gauge down when the import ends anyway.
+        // Only the gauge stays up; the end of the import below still arrives.
       }
     }
     progress.PostResult([this, error] {
