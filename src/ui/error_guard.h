@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QString>
 #include <exception>
+#include <new>
+
+#include "ui/out_of_memory.h"
 
 namespace zil::ui {
 
@@ -14,13 +17,20 @@ QString ErrorBoxText(const QString& message);
 // Shows `message` in the application's error box.
 void ShowErrorBox(const QString& message);
 
+// Shows `error` in the error box; never throws. Running out of memory shows the
+// prepared message instead of building one, and an error box that cannot be shown
+// leaves its message on stderr: the editor goes on with its documents either way.
+void ReportError(const std::exception& error) noexcept;
+
 // Runs a handler. An error it raises ends the handler here and shows in the error box.
 template <typename Handler>
 void RunGuarded(const Handler& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
   } catch (const std::exception& error) {
-    ShowErrorBox(QString::fromUtf8(error.what()));
+    ReportError(error);
   }
 }
 

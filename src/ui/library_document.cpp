@@ -2,19 +2,23 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <utility>
 
 #include "ui/commands/insert_images_command.h"
 #include "ui/library_files.h"
+#include "ui/out_of_memory.h"
 
 namespace zil::ui {
 
 namespace {
 
-// Raised inside the reader when a load is cancelled; it unwinds the reader, which
-// leaves the library it was reading into as it was.
+// Raised inside the reader when a load is cancelled (or an import stopped); it unwinds
+// the reader, which leaves the library it was reading into as it was.
 struct LoadCancelled {};
 
 // Progress of the worker, sent to the document on its own thread. Queued calls from
@@ -40,6 +44,21 @@ class QueuedProgress : public ProgressHooks {
     QMetaObject::invokeMethod(document_, std::move(call), Qt::QueuedConnection);
   }
 
+  // The end of the work must reach the document, or it would stay busy for good and
+  // its window never take an edit or close again: while memory is short, sending it
+  // is tried again until the UI thread has given some back.
+  template <typename Call>
+  void PostResult(const Call& call) {
+    for (;;) {
+      try {
+        Post(call);
+        return;
+      } catch (const std::bad_alloc&) {
+        QThread::msleep(20);
+      }
+    }
+  }
+
  private:
   LibraryDocument* document_;
   std::shared_ptr<std::atomic<bool>> cancel_;
@@ -48,6 +67,8 @@ class QueuedProgress : public ProgressHooks {
 QString Describe(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryMessage();
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   } catch (...) {
@@ -92,6 +113,21 @@ void LibraryDocument::touch() {
   bump();
 }
 
+// The document's own state is complete before anyone hears of an edit: a view that
+// fails while it redraws (out of memory) cannot leave a changed library marked saved.
+// An edit made outside the history (not an undo command's) marks the library changed
+// until the next save; the history's clean state settles the rest once its step is in.
+bool LibraryDocument::recordChange() {
+  ++revision_;
+  if (!replaying_) markedChanged_ = true;
+  return std::exchange(saved_, false);
+}
+
+void LibraryDocument::announceChange(bool wasSaved) {
+  if (wasSaved) emit savedChanged(false);
+  emit changed(revision_);
+}
+
 void LibraryDocument::setSaved(bool saved) {
   if (saved) history_->setClean();
   markedChanged_ = !saved;
@@ -130,8 +166,9 @@ void LibraryDocument::insertEntries(int position, std::vector<ImageEntry> entrie
   position = std::clamp(position, 0, count());
   const int added = static_cast<int>(entries.size());
   library_.InsertRange(position, std::move(entries));  // the entries after it move once
+  const bool wasSaved = recordChange();
   if (added > 0) emit entriesInserted(position, added);
-  touch();
+  announceChange(wasSaved);
 }
 
 std::vector<ImageEntry> LibraryDocument::removeEntries(int first, int count) {
@@ -140,8 +177,9 @@ std::vector<ImageEntry> LibraryDocument::removeEntries(int first, int count) {
   first = std::max(first, 0);
   count = std::clamp(count, 0, std::max(this->count() - first, 0));
   removed = library_.RemoveRange(first, count);  // the entries after it move once
+  const bool wasSaved = recordChange();
   if (count > 0) emit entriesRemoved(first, count);
-  touch();
+  announceChange(wasSaved);
   return removed;
 }
 
@@ -152,8 +190,9 @@ void LibraryDocument::setOffsets(int index, int px, int py) {
   if (entry.PX == newPX && entry.PY == newPY) return;
   entry.PX = newPX;
   entry.PY = newPY;
+  const bool wasSaved = recordChange();
   emit offsetsChanged(index);
-  touch();
+  announceChange(wasSaved);
 }
 
 PaletteBytes LibraryDocument::replacePalette(const PaletteBytes& palette) {
@@ -166,6 +205,12 @@ PaletteBytes LibraryDocument::replacePalette(const PaletteBytes& palette) {
   return old;
 }
 
+bool LibraryDocument::fileChangedOnDisk() const {
+  if (!fileIdentity_ || filePath_.isEmpty()) return false;
+  const std::optional<FileIdentity> now = ReadFileIdentity(filePath_);
+  return now && *now != *fileIdentity_;
+}
+
 void LibraryDocument::markChanged() {
   if (!isBusy()) touch();
 }
@@ -175,6 +220,7 @@ void LibraryDocument::clear() {
   library_.ClearImages();
   setFilePath(QString());
   history_->clear();
+  fileIdentity_.reset();
   setSaved(true);
   emit libraryReset();
   bump();
@@ -188,6 +234,7 @@ void LibraryDocument::begin(Job job) {
 void LibraryDocument::end(bool ok, const QString& error) {
   job_ = Job::None;
   cancel_.reset();
+  importFailure_.clear();
   emit busyChanged(false);
   emit finished(ok, error);
 }
@@ -198,17 +245,21 @@ bool LibraryDocument::startLoad(const QString& path) {
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   future_ = QtConcurrent::run([this, path, cancel = cancel_] {
     QueuedProgress progress(this, cancel);
-    auto fresh = std::make_shared<ImageLibrary>();
+    std::shared_ptr<ImageLibrary> fresh;
+    std::optional<FileIdentity> identity;
     QString reason;
     bool ok = false, cancelled = false;
     try {
+      // Taken before reading: a file that changes while it is read counts as changed.
+      identity = ReadFileIdentity(path);
+      fresh = std::make_shared<ImageLibrary>();
       ok = ReadLibraryFile(path, *fresh, &progress, reason);
     } catch (const LoadCancelled&) {
       cancelled = true;
     } catch (...) {
       reason = Describe(std::current_exception());
     }
-    progress.Post([this, path, fresh, ok, cancelled, reason] {
+    progress.PostResult([this, path, fresh, identity, ok, cancelled, reason] {
       if (!ok) {
         end(false, cancelled ? QString() : QStringLiteral("%1: %2").arg(path, reason));
         return;
@@ -216,6 +267,7 @@ bool LibraryDocument::startLoad(const QString& path) {
       library_ = std::move(*fresh);
       history_->clear();  // the steps were edits of the library now gone
       setFilePath(path);
+      fileIdentity_ = identity;
       emit libraryReset();
       bump();
       end(true, QString());
@@ -231,17 +283,20 @@ bool LibraryDocument::startSave(const QString& path) {
   future_ = QtConcurrent::run([this, path] {
     QString reason;
     bool ok = false;
+    std::optional<FileIdentity> identity;
     try {
       ok = WriteLibraryFile(path, library_, reason);
+      if (ok) identity = ReadFileIdentity(path);
     } catch (...) {
       reason = Describe(std::current_exception());
     }
-    QueuedProgress(this, nullptr).Post([this, path, ok, reason] {
+    QueuedProgress(this, nullptr).PostResult([this, path, identity, ok, reason] {
       if (!ok) {
         end(false, QStringLiteral("%1: %2").arg(path, reason));
         return;
       }
       setFilePath(path);
+      fileIdentity_ = identity;
       setSaved(true);
       end(true, QString());
     });
@@ -254,16 +309,20 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
   begin(Job::Import);
   importStart_ = count();
   importPalette_ = library_.Palette;
-  future_ = QtConcurrent::run([this, files, transparentIndex, start = library_.Palette] {
-    QueuedProgress progress(this, nullptr);
-    progress.ProgressBegin(0, static_cast<int>(files.size()) - 1);
-    // A picture's nearest colours are looked up in the palette the files before it
-    // left, so the worker keeps that palette as the document will have it.
-    ImageLibrary scratch;
-    scratch.Palette = start;
+  // Set when a file's image cannot go into the document: the files after it are not read.
+  cancel_ = std::make_shared<std::atomic<bool>>(false);
+  future_ = QtConcurrent::run([this, files, transparentIndex, start = library_.Palette, stop = cancel_] {
+    QueuedProgress progress(this, stop);
     QString error;
-    for (const QString& path : files) {
-      try {
+    bool gaugeShown = false;
+    try {
+      progress.ProgressBegin(0, static_cast<int>(files.size()) - 1);
+      gaugeShown = true;
+      // A picture's nearest colours are looked up in the palette the files before it
+      // left, so the worker keeps that palette as the document will have it.
+      ImageLibrary scratch;
+      scratch.Palette = start;
+      for (const QString& path : files) {
         scratch.ClearImages();
         if (ReadPictureFile(scratch, path, transparentIndex)) {
           auto step = std::make_shared<ImportStep>();
@@ -271,26 +330,43 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
           step->entries.push_back(std::move(scratch.At(0)));
           progress.Post([this, step] { applyImportStep(*step); });
         }
-      } catch (...) {
-        error = Describe(std::current_exception());
-        break;
+        progress.ProgressStep(1);
       }
-      progress.ProgressStep(1);
+    } catch (const LoadCancelled&) {
+      // The document stopped the import and knows why.
+    } catch (...) {
+      error = Describe(std::current_exception());
     }
-    progress.ProgressEnd();
-    progress.Post([this, error] {
+    if (gaugeShown) {
+      try {
+        progress.ProgressEnd();
+      } catch (const std::bad_alloc&) {
+        // Only the gauge stays up; the end of the import below still arrives.
+      }
+    }
+    progress.PostResult([this, error] {
+      const QString failure = importFailure_.isEmpty() ? error : importFailure_;
       endImport();
-      end(error.isEmpty(), error);
+      end(failure.isEmpty(), failure);
     });
   });
   return true;
 }
 
-// Each file goes in as it is read; the whole import becomes one step at its end.
+// Each file goes in as it is read; the whole import becomes one step at its end. An
+// image that cannot go in ends the import there, as a file that cannot be read does:
+// what went in before stays, nothing of this file goes in.
 void LibraryDocument::applyImportStep(ImportStep& step) {
+  if (!importFailure_.isEmpty()) return;
   HistoryReplay scope(*this);
-  replacePalette(step.palette);
-  insertEntries(count(), std::move(step.entries));
+  const int before = count();
+  try {
+    insertEntries(count(), std::move(step.entries));
+  } catch (const std::bad_alloc&) {
+    importFailure_ = OutOfMemoryMessage();
+    if (cancel_) cancel_->store(true);
+  }
+  if (count() > before) replacePalette(step.palette);
 }
 
 // The images that went in (up to a failing file) are one step. An import that added

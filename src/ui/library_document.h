@@ -16,11 +16,13 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/image_entry.h"
 #include "core/image_library.h"
 #include "ui/edit_history.h"
+#include "ui/file_identity.h"
 
 namespace zil::ui {
 
@@ -31,8 +33,8 @@ class LibraryDocument : public QObject {
 
  public:
   explicit LibraryDocument(QObject* parent = nullptr);
-  // Waits for a running save or import and cancels a running load: the worker never
-  // outlives the library it reads or writes.
+  // Waits for a running save, stops a running import after its current file and
+  // cancels a running load: the worker never outlives the library it reads or writes.
   ~LibraryDocument() override;
 
   const ImageLibrary& library() const { return library_; }
@@ -44,6 +46,10 @@ class LibraryDocument : public QObject {
   // The file the library was opened from or last saved to; empty for a new one.
   const QString& filePath() const { return filePath_; }
   bool isSaved() const { return saved_; }
+  // Whether another program wrote the file at filePath() since this document last read
+  // or wrote it (its size, time or identity differ). A file that is gone has not
+  // changed, nor one this document never read or wrote.
+  bool fileChangedOnDisk() const;
   // Grows by one with every change of images, offsets or palette.
   quint64 revision() const { return revision_; }
   bool isBusy() const { return job_ != Job::None; }
@@ -143,6 +149,9 @@ class LibraryDocument : public QObject {
 
   void bump();
   void touch();
+  // Counts an edit and marks the document changed, saying whether it was saved.
+  bool recordChange();
+  void announceChange(bool wasSaved);
   void setFilePath(const QString& path);
   void begin(Job job);
   void end(bool ok, const QString& error);
@@ -152,6 +161,8 @@ class LibraryDocument : public QObject {
 
   ImageLibrary library_;
   QString filePath_;
+  // The file at filePath_ as this document last read or wrote it.
+  std::optional<FileIdentity> fileIdentity_;
   bool saved_ = true;
   bool markedChanged_ = false;  // changed outside the history since the last save
   bool replaying_ = false;
@@ -162,6 +173,8 @@ class LibraryDocument : public QObject {
   quint64 revision_ = 0;
   Job job_ = Job::None;
   std::shared_ptr<std::atomic<bool>> cancel_;
+  // Why a running import stopped on this side (its image could not go in); empty otherwise.
+  QString importFailure_;
   QFuture<void> future_;
 };
 

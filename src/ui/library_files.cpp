@@ -1,6 +1,7 @@
 #include "ui/library_files.h"
 
 #include <QFile>
+#include <new>
 #include <stdexcept>
 
 #include "core/bitmap_import.h"
@@ -38,6 +39,8 @@ bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentInd
     return true;
   } catch (const MissingFileError&) {
     return false;
+  } catch (const std::bad_alloc&) {
+    throw;  // reported as it is, with no message built for it
   } catch (const std::exception& error) {
     // The reader's messages mostly name the file already; the others get its name.
     const QString message = QString::fromUtf8(error.what());

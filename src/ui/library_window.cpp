@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <new>
 #include <stdexcept>
 
 #include "core/bitmap_import.h"
@@ -385,7 +386,9 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
 bool LibraryWindow::acceptsEdits() const { return !document_->isBusy(); }
 
 // The dialog offers the file this library came from or was last saved to; another
-// file that is already there is replaced only when the user agrees.
+// file that is already there is replaced only when the user agrees, and so is this
+// library's own file when another program wrote it meanwhile (two editors on one
+// library would otherwise each throw away what the other saved).
 bool LibraryWindow::saveLibrary() {
   if (!acceptsEdits()) return false;
   FileRequest request;
@@ -397,6 +400,14 @@ bool LibraryWindow::saveLibrary() {
   if (QFileInfo::exists(path) && !SameFile(path, document_->filePath()) &&
       !Dialogs().AskYesNo(QStringLiteral("Confirm"),
                           QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path))) {
+    return false;
+  }
+  if (SameFile(path, document_->filePath()) && document_->fileChangedOnDisk() &&
+      !Dialogs().AskYesNo(QStringLiteral("Confirm"),
+                          QStringLiteral("%1 was changed by another program since it was opened or last saved.\n"
+                                         "Do you want to replace it?")
+                              .arg(path),
+                          DefaultButton::No)) {
     return false;
   }
   return document_->startSave(path);
@@ -461,6 +472,9 @@ void LibraryWindow::exportImages() {
       advanceProgress(1);
     }
     folder.Commit();
+  } catch (const std::bad_alloc&) {
+    hideProgress();
+    throw;
   } catch (const std::exception& error) {
     hideProgress();
     throw NamedFailure(choice->Folder, error);

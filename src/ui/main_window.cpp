@@ -364,7 +364,8 @@ bool MainWindow::mayClose() {
     if (!window->document().isSaved()) {
       return Dialogs().AskYesNo(
           kAppTitle,
-          QStringLiteral("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
+          QStringLiteral("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"),
+          DefaultButton::No);  // Yes discards every unsaved library
     }
   }
   return true;

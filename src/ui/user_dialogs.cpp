@@ -20,9 +20,10 @@ namespace {
 
 class QtDialogs : public UserDialogs {
  public:
-  bool AskYesNo(const QString& title, const QString& text) override {
+  bool AskYesNo(const QString& title, const QString& text, DefaultButton defaultButton) override {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
+    box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
   }
 

@@ -29,11 +29,16 @@ struct ExportChoice {
   ExportFormat Format = ExportFormat::Bmp;
 };
 
+// The button of a question that Return presses.
+enum class DefaultButton { Yes, No };
+
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
-  // A question box with Yes and No; true only for Yes.
-  virtual bool AskYesNo(const QString& title, const QString& text) = 0;
+  // A question box with Yes and No; true only for Yes. A question whose Yes throws
+  // work away makes No its default, so Return alone never loses anything.
+  virtual bool AskYesNo(const QString& title, const QString& text,
+                        DefaultButton defaultButton = DefaultButton::Yes) = 0;
   // The application's error box: error icon, the application title as caption.
   virtual void ShowError(const QString& text) = 0;
   // A plain message box with an OK button.

@@ -128,6 +128,8 @@ TEST_F(MainWindowSlots, MainWindowAsksOnceOnlyWhenALibraryIsUnsaved) {
   EXPECT_EQ(
       dialogs.Questions[0],
       QString::fromUtf8("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"));
+  // Return answers No: it never discards the unsaved libraries.
+  EXPECT_EQ(dialogs.QuestionDefaults, std::vector<DefaultButton>{DefaultButton::No});
   EXPECT_TRUE(windows[0]->isVisible());
   EXPECT_EQ(windows[0]->document().count(), 2);
 
@@ -150,6 +152,7 @@ TEST_F(MainWindowSlots, ListWindowAsksOnlyWhenUnsavedAndNoDiscards) {
   dialogs.Answers = {false};
   window->close();
   EXPECT_EQ(dialogs.Questions, QStringList{QString::fromUtf8("변경된 내용을 저장하시겠습니까?")});
+  EXPECT_EQ(dialogs.QuestionDefaults, std::vector<DefaultButton>{DefaultButton::Yes});  // Yes saves
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->document().count(), 0);
   EXPECT_TRUE(window->document().isSaved());

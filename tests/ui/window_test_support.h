@@ -37,8 +37,12 @@ class FakeDialogs : public UserDialogs {
   QStringList Messages;
   std::vector<FileRequest> FileRequests;
 
-  bool AskYesNo(const QString&, const QString& text) override {
+  // The default button each question was asked with, in the order of Questions.
+  std::vector<DefaultButton> QuestionDefaults;
+
+  bool AskYesNo(const QString&, const QString& text, DefaultButton defaultButton) override {
     Questions << text;
+    QuestionDefaults.push_back(defaultButton);
     return Pop(Answers, false);
   }
   void ShowError(const QString& text) override { Errors << text; }

@@ -81,11 +81,7 @@ void FrameTimer::tick() {
   if (onTick && !inTick_) {
     // No tick inside a tick: an error box the handler opens runs the event loop.
     inTick_ = true;
-    try {
-      onTick();
-    } catch (const std::exception& error) {
-      ShowErrorBox(QString::fromUtf8(error.what()));
-    }
+    RunGuarded(onTick);
     inTick_ = false;
   }
   schedule();

@@ -323,13 +323,7 @@ QPoint PreviewWidget::presentOrigin() const {
 void PreviewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // An error of the initialisation (or of its handler) ends here, in the error box.
-  if (!initialized_) {
-    try {
-      initialize();
-    } catch (const std::exception& error) {
-      ShowErrorBox(QString::fromUtf8(error.what()));
-    }
-  }
+  if (!initialized_) RunGuarded([this] { initialize(); });
 }
 
 void PreviewWidget::resizeEvent(QResizeEvent* event) {
