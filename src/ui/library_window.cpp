@@ -39,7 +39,8 @@ namespace {
 
 // The client area of the designed 419 x 612 window; the grid spans its width (411).
 constexpr int kClientWidth = 411;
-constexpr int kClientHeight = 585;
+// The designed 585, and one more row of bands (32) so the grid keeps its designed height.
+constexpr int kClientHeight = 617;
 constexpr int kStatusHeight = 60;
 constexpr int kGaugeHeight = 29;
 constexpr int kToolButtonSize = 26;
@@ -129,10 +130,6 @@ void LibraryWindow::buildControlBar() {
   controlBar_->setObjectName(QStringLiteral("ControlBar1"));
   buildToolBar();
 
-  QHBoxLayout* transparentRow = MakeBandPanel(transparentPanel_, "Panel1");
-  transparentField_ = AddLabelledSpin(transparentRow, QStringLiteral("투명"), "SpinTransparent", 47);
-  addBand(transparentPanel_, QStringLiteral("bandTransparent"));
-
   slotLabel_ = new QLabel(QStringLiteral("0"));
   slotLabel_->setObjectName(QStringLiteral("Label1"));
   QFont digit = font();
@@ -161,6 +158,13 @@ void LibraryWindow::buildControlBar() {
   stretchBox_->setObjectName(QStringLiteral("CkStretch"));
   stretchRow->addWidget(stretchBox_);
   addBand(stretchPanel_, QStringLiteral("bandStretch"));
+
+  // The tool bar, with undo and redo, takes the first row beside the slot digit, so the
+  // transparent index has a row of its own below the cell size.
+  controlBar_->addToolBarBreak(Qt::TopToolBarArea);
+  QHBoxLayout* transparentRow = MakeBandPanel(transparentPanel_, "Panel1");
+  transparentField_ = AddLabelledSpin(transparentRow, QStringLiteral("투명"), "SpinTransparent", 47);
+  addBand(transparentPanel_, QStringLiteral("bandTransparent"));
 
   grid_->SetDefaultColWidth(48);
   grid_->SetDefaultRowHeight(32);
