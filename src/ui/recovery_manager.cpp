@@ -76,8 +76,7 @@ void RecoveryManager::watch(LibraryDocument* document, std::function<QString()> 
   watched->longest.setInterval(timing_.longestMs);
   watched_[document] = std::move(watched);
   connect(document, &LibraryDocument::changed, this, [this, document] { noteChange(document); });
-  connect(document, &LibraryDocument::savedChanged, this,
-          [this, document](bool saved) { noteSaved(document, saved); });
+  connect(document, &LibraryDocument::savedChanged, this, [this, document](bool saved) { noteSaved(document, saved); });
 }
 
 std::string RecoveryManager::documentId(const LibraryDocument* document) const {
@@ -140,20 +139,18 @@ void RecoveryManager::startWrite(LibraryDocument* document, std::shared_ptr<cons
   Watched& watched = *watched_.at(document);
   watched.writing = true;
   RecoveryStore* store = store_.get();
-  QtConcurrent::run(&pool_,
-                    [store, id = watched.id, snapshot = std::move(snapshot)]() mutable {
-                      QString error;
-                      try {
-                        store->Write(id, *snapshot);
-                      } catch (...) {
-                        error = Describe(std::current_exception());
-                      }
-                      // The snapshot's last references to pixel blocks go here, off the
-                      // window's thread.
-                      snapshot.reset();
-                      return error;
-                    })
-      .then(this, [this, document](const QString& error) { finishWrite(document, error); });
+  QtConcurrent::run(&pool_, [store, id = watched.id, snapshot = std::move(snapshot)]() mutable {
+    QString error;
+    try {
+      store->Write(id, *snapshot);
+    } catch (...) {
+      error = Describe(std::current_exception());
+    }
+    // The snapshot's last references to pixel blocks go here, off the
+    // window's thread.
+    snapshot.reset();
+    return error;
+  }).then(this, [this, document](const QString& error) { finishWrite(document, error); });
 }
 
 void RecoveryManager::finishWrite(LibraryDocument* document, const QString& error) {

@@ -83,7 +83,8 @@ void Report(const Outcome& outcome) {
 QString RestoreQuestion(const std::vector<RecoveryItem>& items) {
   QStringList lines;
   for (const RecoveryItem& item : items) {
-    lines << QStringLiteral("%1 (changed %2)").arg(ShortCaption(item.Info.Caption), LastChangeText(item.Info.LastChange));
+    lines
+        << QStringLiteral("%1 (changed %2)").arg(ShortCaption(item.Info.Caption), LastChangeText(item.Info.LastChange));
   }
   return QStringLiteral(
              "The editor ended without saving these libraries:\n%1\n\nRestore them? If not, this work is deleted.")

@@ -1,5 +1,7 @@
 // The recovery manager: when it writes a document's recovery file, on which thread, what
 // removes the file, and the start-up offer of work left by editors that are gone.
+#include "ui/recovery_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,7 +21,6 @@
 #include "support/library_builders.h"
 #include "ui/library_document.h"
 #include "ui/library_window.h"
-#include "ui/recovery_manager.h"
 #include "ui/recovery_restore.h"
 #include "ui/window_test_support.h"
 
@@ -200,8 +201,8 @@ class RecoveryOfferTest : public WindowTest {
   }
   std::vector<std::string> filesLeft() const {
     std::vector<std::string> names;
-    for (const QFileInfo& info : QDir(QString::fromStdString(folder))
-                                     .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& info :
+         QDir(QString::fromStdString(folder)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
       for (const QString& name : QDir(info.filePath()).entryList({QStringLiteral("orphan-*")}, QDir::Files))
         names.push_back(name.toStdString());
     }
