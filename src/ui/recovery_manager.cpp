@@ -66,7 +66,7 @@ RecoveryManager::~RecoveryManager() {
 
 void RecoveryManager::watch(LibraryDocument* document, std::function<QString()> caption) {
   auto watched = std::make_unique<Watched>();
-  watched->id = "doc-" + std::to_string(nextId_++);
+  watched->id = std::to_string(nextId_++);  // the store names the file "doc-ID"
   watched->caption = std::move(caption);
   for (QTimer* timer : {&watched->quiet, &watched->longest}) {
     timer->setSingleShot(true);
