@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -137,6 +138,22 @@ TEST_F(RecoveryManagerTest, WritesAfterTheQuietDelayOnAWorkerWhatReadsBackTheSam
   EXPECT_EQ(back.Info.Caption, "/work/art/hero.ZIL");
   EXPECT_EQ(back.Info.OriginalPath, "/work/art/hero.ZIL");
   EXPECT_EQ(FileBytes(back.Library, dir), FileBytes(document.library(), dir));
+}
+
+// Edits that never stop for the quiet delay are still written once the longest wait is up.
+TEST_F(RecoveryManagerTest, SteadyEditsAreWrittenWhenTheLongestWaitIsUp) {
+  RecoveryManager steady(dir.File(QStringLiteral("steady")).toStdString(), RecoveryTiming{kQuietMs, 2 * kQuietMs});
+  LibraryDocument edited;
+  steady.watch(&edited, [] { return QStringLiteral("New"); });
+  QSignalSpy spy(&steady, &RecoveryManager::written);
+  edited.restore(SampleLibrary(2), QString());
+  QElapsedTimer clock;
+  clock.start();
+  for (int step = 1; spy.isEmpty() && clock.elapsed() < 10 * kQuietMs; ++step) {
+    edited.setOffsets(0, step, 0);
+    QTest::qWait(kQuietMs / 3);
+  }
+  EXPECT_FALSE(spy.isEmpty()) << "no write while edits went on";
 }
 
 // Saving, and closing (which clears the document, also when its changes are
