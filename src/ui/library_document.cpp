@@ -226,6 +226,14 @@ void LibraryDocument::clear() {
   bump();
 }
 
+void LibraryDocument::restore(ImageLibrary library, const QString& path) {
+  if (isBusy()) return;
+  library_ = std::move(library);
+  setFilePath(path);
+  emit libraryReset();
+  touch();
+}
+
 void LibraryDocument::begin(Job job) {
   job_ = job;
   emit busyChanged(true);

@@ -104,6 +104,9 @@ class LibraryDocument : public QObject {
   // An empty, saved library with no file and no history. The palette stays: a window
   // given a new library keeps the colours it had until a file replaces them.
   void clear();
+  // Puts a library brought back from a recovery file in place of this one, unsaved, as
+  // coming from `path` (empty for a library that was new), so a save offers that file.
+  void restore(ImageLibrary library, const QString& path);
 
   // Long work on the worker thread; each returns at once (false, with nothing started,
   // while the document is busy) and ends with `finished`. A load reads into a fresh

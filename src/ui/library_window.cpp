@@ -331,6 +331,12 @@ void LibraryWindow::showLoading(const QString& path) {
   document_->startLoad(path);
 }
 
+void LibraryWindow::showRecovered(const QString& caption, const QString& path, ImageLibrary library) {
+  document_->restore(std::move(library), path);
+  caption_ = caption;
+  show();
+}
+
 void LibraryWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Only a change from hidden to shown, not a restore by the window system.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/dib.h"
+#include "core/image_library.h"
 #include "ui/cell_number_painter.h"
 #include "ui/frame_range.h"
 #include "ui/image_grid.h"
@@ -51,6 +52,11 @@ class LibraryWindow : public QWidget, public CellPainter {
   // Shows the window on an empty library captioned "New", or on `path` while it loads.
   void showNew();
   void showLoading(const QString& path);
+  // Shows the window on a library brought back after a crash, with the caption and file
+  // it had then; the library is unsaved.
+  void showRecovered(const QString& caption, const QString& path, ImageLibrary library);
+  // "New" or the library's path, as the title shows it before the slot number.
+  const QString& caption() const { return caption_; }
   // True when the window may close (it then has freed its images and announced it).
   bool closeLibrary();
 

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   // Without a window manager nothing activates the window, and the preview, which runs
   // only while the application is active, would never draw.
   mainWindow.activateWindow();
+  // Work a crashed editor left takes the first slots, before the libraries named here.
+  zil::ui::RunGuarded([&] { mainWindow.offerRecovery(); });
   // The toolkit has taken its own options out of argv by now. Paths are made absolute:
   // a window's caption shows its library's path.
   QStringList libraries;

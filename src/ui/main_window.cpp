@@ -22,6 +22,8 @@
 #include "ui/int_text.h"
 #include "ui/library_document.h"
 #include "ui/library_window.h"
+#include "ui/recovery_manager.h"
+#include "ui/recovery_restore.h"
 #include "ui/spin_field.h"
 #include "ui/ui_font.h"
 #include "ui/user_dialogs.h"
@@ -105,6 +107,7 @@ MainWindow::MainWindow()
   createPreview();
   // The slot windows start with the frame count, which exists by now.
   createSlotWindows();
+  watchForRecovery();
   baseSize_ = size();
   baseDrawSize_ = preview_->size();
   previewDib_ = std::make_unique<Dib>();
@@ -119,6 +122,8 @@ MainWindow::~MainWindow() {
   frameTimer_->onTick = nullptr;
   frameTimer_->setEnabled(false);
   qApp->removeEventFilter(this);
+  // The manager removes the recovery files of the documents before they go.
+  recovery_.reset();
   for (auto& window : windows_) window.reset();
 }
 
@@ -249,6 +254,25 @@ void MainWindow::connectSlotWindow(LibraryWindow* window) {
   connect(&window->document(), &LibraryDocument::changed, this, Guarded([this, window] {
     if (!storingOffsets_) showCurrentOffsets(window);
   }));
+}
+
+void MainWindow::watchForRecovery() {
+  recovery_ = std::make_unique<RecoveryManager>();
+  for (const auto& window : windows_) {
+    recovery_->watch(&window->document(), [window = window.get()] { return window->caption(); });
+  }
+}
+
+void MainWindow::offerRecovery() { OfferRecoveredWork(*recovery_, *this); }
+
+LibraryDocument* MainWindow::openRecovered(RecoverySnapshot snapshot) {
+  LibraryWindow* window = slots_->open();
+  if (window == nullptr) return nullptr;
+  window->showRecovered(QString::fromStdString(snapshot.Info.Caption),
+                        QString::fromStdString(snapshot.Info.OriginalPath), std::move(snapshot.Library));
+  requestPreviewFrame();
+  selectEditedSlotAtLeastZero();
+  return &window->document();
 }
 
 void MainWindow::tellFrameSettings() {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/dib.h"
+#include "core/recovery_file.h"
 #include "ui/image_clipboard.h"
 #include "ui/slot_model.h"
 
@@ -29,7 +30,9 @@ namespace zil::ui {
 class PixelSurface;
 class PreviewWidget;
 class FrameTimer;
+class LibraryDocument;
 class LibraryWindow;
+class RecoveryManager;
 class SpinField;
 
 class MainWindow : public QWidget {
@@ -59,6 +62,12 @@ class MainWindow : public QWidget {
   // openLibrary for each path in order; once every slot is taken one message names
   // the paths left unopened.
   void openLibraries(const QStringList& paths);
+  // Recovery after a crash: the manager keeping every list window's unsaved work, the
+  // start-up question about work left by editors that are gone, and opening one such
+  // library in the first free slot (its document, or null when no slot is free).
+  RecoveryManager& recovery() { return *recovery_; }
+  void offerRecovery();
+  LibraryDocument* openRecovered(RecoverySnapshot snapshot);
   bool mayClose();  // asks when a library holds unsaved changes
   // True while a library is read, saved or imported, or more wait to be opened.
   bool isBusy() const;
@@ -98,6 +107,7 @@ class MainWindow : public QWidget {
   void buildActions();
   void createSlotWindows();
   void connectSlotWindow(LibraryWindow* window);
+  void watchForRecovery();
   void createPreview();
   // Places the panels and the preview for a window of width x height.
   void layOutForSize(int width, int height);
@@ -122,6 +132,7 @@ class MainWindow : public QWidget {
   std::array<std::unique_ptr<LibraryWindow>, kSlotCount> windows_;
   std::unique_ptr<SlotModel<LibraryWindow>> slots_;
   ImageClipboard clipboard_;
+  std::unique_ptr<RecoveryManager> recovery_;
   // Libraries of one drop or command line open one after the other, each in the
   // first slot free once the one before has loaded or been refused.
   QStringList openQueue_;

@@ -99,6 +99,16 @@ class QtDialogs : public UserDialogs {
     return lastExport_;
   }
 
+  bool AskRestore(const QString& text) override {
+    QMessageBox box(QMessageBox::Question, kAppTitle, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* remove = box.addButton(QStringLiteral("&Delete"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(restore);
+    box.exec();
+    return box.clickedButton() != remove;
+  }
+
  private:
   ExportChoice lastExport_;
 };

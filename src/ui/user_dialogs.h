@@ -50,6 +50,10 @@ class UserDialogs {
   virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
   // A folder (which need not exist yet) and a file format; nothing when cancelled.
   virtual std::optional<ExportChoice> ChooseExportFolder() = 0;
+  // The start-up question about work recovered after a crash, with Restore as its
+  // default button (Return restores). True unless the user chose to delete the work:
+  // closing the box restores too, so nothing is deleted without that choice.
+  virtual bool AskRestore(const QString& text) = 0;
 };
 
 // The dialogs in use: Qt's own unless a test installed others.

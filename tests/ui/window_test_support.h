@@ -69,6 +69,13 @@ class FakeDialogs : public UserDialogs {
     ExportAnswers.pop_front();
     return choice;
   }
+  // The restore question answers from its own queue (restore when empty).
+  std::deque<bool> RestoreAnswers;
+  QStringList RestoreQuestions;
+  bool AskRestore(const QString& text) override {
+    RestoreQuestions << text;
+    return Pop(RestoreAnswers, true);
+  }
 
  private:
   template <typename T>
