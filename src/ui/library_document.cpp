@@ -229,6 +229,8 @@ void LibraryDocument::clear() {
 void LibraryDocument::restore(ImageLibrary library, const QString& path) {
   if (isBusy()) return;
   library_ = std::move(library);
+  history_->clear();  // the steps before the crash are not known
+  fileIdentity_.reset();
   setFilePath(path);
   emit libraryReset();
   touch();
