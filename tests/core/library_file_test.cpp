@@ -21,12 +21,14 @@
 #include "core/file_path.h"
 #include "support/faulty_file_system.h"
 #include "support/library_builders.h"
+#include "support/library_expectations.h"
 #include "support/temp_folder.h"
 
 namespace zil {
 namespace {
 
 using test_support::Bytes;
+using test_support::ExpectSameLibrary;
 using test_support::MakeEntry;
 using test_support::MakeLibrary;
 using test_support::ReadAll;
@@ -87,19 +89,6 @@ Bytes ImageBytes(std::int16_t width, std::int16_t height, std::size_t pixelBytes
   return bytes;
 }
 
-void ExpectSameDocument(const ImageLibrary& a, const ImageLibrary& b) {
-  EXPECT_EQ(a.Palette, b.Palette);
-  ASSERT_EQ(a.Count(), b.Count());
-  for (int i = 0; i < a.Count(); ++i) {
-    SCOPED_TRACE("image " + std::to_string(i));
-    EXPECT_EQ(a.At(i).Width, b.At(i).Width);
-    EXPECT_EQ(a.At(i).Height, b.At(i).Height);
-    EXPECT_EQ(a.At(i).PX, b.At(i).PX);
-    EXPECT_EQ(a.At(i).PY, b.At(i).PY);
-    EXPECT_TRUE(a.At(i).Pixels == b.At(i).Pixels);
-  }
-}
-
 class LibraryFileTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -122,7 +111,7 @@ TEST_F(LibraryFileTest, RoundTripKeepsEveryFieldAndLeavesSavedFlag) {
   ImageLibrary loaded = MakeLibrary({MakeEntry(8, 8, 0, 0, 9)}, 77);
   loaded.Saved = false;
   ASSERT_NO_THROW(LoadLibrary(Path("hum.zil"), loaded, nullptr));
-  ExpectSameDocument(original, loaded);
+  ExpectSameLibrary(original, loaded);
   EXPECT_FALSE(loaded.Saved);
 }
 
@@ -138,7 +127,7 @@ TEST_F(LibraryFileTest, EmptyLibraryIsHeaderAndPaletteOnly) {
 
   ImageLibrary loaded = MakeLibrary({MakeEntry(4, 4, 0, 0, 1)}, 50);
   ASSERT_NO_THROW(LoadLibrary(Path("e.zil"), loaded, nullptr));
-  ExpectSameDocument(doc, loaded);
+  ExpectSameLibrary(doc, loaded);
 }
 
 TEST_F(LibraryFileTest, TwoImageExampleHasExactLayout) {
@@ -188,7 +177,7 @@ TEST_F(LibraryFileTest, WrongTitleLeavesDocumentUnchanged) {
     ImageLibrary doc = before;
     const std::string reason = ReasonOf([&] { LoadLibrary(Path("t.zil"), doc, nullptr); });
     EXPECT_NE(reason.find("title"), std::string::npos) << reason;
-    ExpectSameDocument(before, doc);
+    ExpectSameLibrary(before, doc);
   }
 }
 
@@ -258,7 +247,7 @@ TEST_F(LibraryFileTest, LargeImagesLoad) {
   ASSERT_NO_THROW(SaveLibrary(Path("big.zil"), doc));
   ImageLibrary loaded;
   ASSERT_NO_THROW(LoadLibrary(Path("big.zil"), loaded, nullptr));
-  ExpectSameDocument(doc, loaded);
+  ExpectSameLibrary(doc, loaded);
 }
 
 TEST_F(LibraryFileTest, OddWidthSurvivesLoadAndSaveByteForByte) {
@@ -329,14 +318,14 @@ TEST_F(LibraryFileTest, DamagedFilesAreRefusedAndLeaveDocumentUnchanged) {
     const std::string bytesReason = ReasonOf([&] { LoadLibraryBytes(c.bytes, fromBytes, nullptr); });
     EXPECT_NE(fileReason.find(c.reason), std::string::npos) << fileReason;
     EXPECT_EQ(fileReason, bytesReason);
-    ExpectSameDocument(before, fromFile);
-    ExpectSameDocument(before, fromBytes);
+    ExpectSameLibrary(before, fromFile);
+    ExpectSameLibrary(before, fromBytes);
   }
 
   ImageLibrary doc = before;
   EXPECT_EQ(ReasonOf([&] { LoadLibrary(Path("missing.zil"), doc, nullptr); }),
             "cannot open " + Path("missing.zil") + ": No such file or directory");
-  ExpectSameDocument(before, doc);
+  ExpectSameLibrary(before, doc);
 }
 
 TEST_F(LibraryFileTest, NegativeCountLoadsEmptyAndTrailingBytesAreIgnored) {
@@ -476,7 +465,7 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
       if (saved) {
         ImageLibrary loaded;
         ASSERT_NO_THROW(LoadLibrary(Path("f.zil"), loaded, nullptr));
-        ExpectSameDocument(newDoc, loaded);
+        ExpectSameLibrary(newDoc, loaded);
         EXPECT_EQ(ReadAll(Path("f.ZIX")).size(), 48u + 4 * 602);
         // Only keeping the permission bits, removing a backup, closing the folder,
         // tidying stale files and looking for /proc may fail without failing the save: the
@@ -517,7 +506,7 @@ TEST_F(LibraryFileTest, ShortAndInterruptedWritesAreCompleted) {
   ASSERT_NO_THROW(SaveLibrary(Path("s.zil"), doc, pieces));
   ImageLibrary loaded;
   ASSERT_NO_THROW(LoadLibrary(Path("s.zil"), loaded, nullptr));
-  ExpectSameDocument(doc, loaded);
+  ExpectSameLibrary(doc, loaded);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include "core/library_file.h"
 #include "core/recovery_folder.h"
 #include "support/library_builders.h"
+#include "support/library_expectations.h"
 #include "support/temp_folder.h"
 
 namespace zil {
 namespace {
 
 using test_support::Bytes;
+using test_support::ExpectSameLibrary;
 using test_support::MakeEntry;
 using test_support::MakeLibrary;
 using test_support::ReadAll;
@@ -28,19 +30,6 @@ RecoverySnapshot SampleSnapshot() {
       MakeLibrary({MakeEntry(8, 3, 7, -44, 1), MakeEntry(0, 0, -32768, 32767, 2), MakeEntry(4, 5, -1, 1, 3)});
   snapshot.Library.Saved = false;
   return snapshot;
-}
-
-void ExpectSameLibrary(const ImageLibrary& a, const ImageLibrary& b) {
-  EXPECT_EQ(a.Palette, b.Palette);
-  ASSERT_EQ(a.Count(), b.Count());
-  for (int i = 0; i < a.Count(); ++i) {
-    SCOPED_TRACE("image " + std::to_string(i));
-    EXPECT_EQ(a.At(i).Width, b.At(i).Width);
-    EXPECT_EQ(a.At(i).Height, b.At(i).Height);
-    EXPECT_EQ(a.At(i).PX, b.At(i).PX);
-    EXPECT_EQ(a.At(i).PY, b.At(i).PY);
-    EXPECT_TRUE(a.At(i).Pixels == b.At(i).Pixels);
-  }
 }
 
 // What goes in comes out: palette, entries, offsets, caption, path and time; the library
