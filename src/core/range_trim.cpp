@@ -111,12 +111,14 @@ bool TrimEntry(const ImageEntry& entry, int position, ImageEntry& trimmed) {
   if (width <= 0 || height <= 0 || entry.Pixels.size() < entry.PixelSize()) return false;
   Box box;
   if (!FindBox(entry.Pixels.data(), width, height, box)) return false;
-  if (box.Width() == width && box.Height() == height) return false;
-
   const int removedOnTop = height - 1 - box.Top;  // the top row is stored last
+  const int newWidth = StoredWidth(box.Width());
+  // Nothing to take away: rounding the width up must not count as a change, or a trimmed
+  // image would be trimmed again each time.
+  if (box.Left == 0 && box.Bottom == 0 && removedOnTop == 0 && newWidth >= width) return false;
+
   trimmed.PX = CheckedOffset(entry.PX + box.Left, position, "PX");
   trimmed.PY = CheckedOffset(entry.PY + removedOnTop, position, "PY");
-  const int newWidth = StoredWidth(box.Width());
   trimmed.Width = static_cast<std::int16_t>(newWidth);
   trimmed.Height = static_cast<std::int16_t>(box.Height());
   trimmed.Pixels = CopyBox(entry.Pixels.data(), width, box, newWidth);

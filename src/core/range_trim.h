@@ -4,7 +4,7 @@
 // holding every non-zero pixel go, and the offsets grow by the columns taken from the left
 // and the rows taken from the top. The stored width becomes the box's width rounded up to
 // a multiple of 4 (zero columns on the right, as import makes them). An image without a
-// non-zero pixel, or whose box is the whole picture, stays as it is.
+// non-zero pixel, or without a row or column to take away, stays as it is.
 //
 // TrimmedEntries computes the new entries without changing the library, so a refusal
 // changes nothing; ExchangeEntries puts them in and hands back the old ones, which is
