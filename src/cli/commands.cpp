@@ -1,16 +1,22 @@
 #include "cli/commands.h"
 
 #include <charconv>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "cli/terminal_progress.h"
 #include "core/bitmap_import.h"
 #include "core/graphic_errors.h"
 #include "core/image_export.h"
+#include "core/image_range.h"
 #include "core/library_file.h"
 #include "core/palette_text.h"
+#include "core/range_offsets.h"
+#include "core/range_trim.h"
 
 namespace zil::cli {
 
@@ -35,6 +41,81 @@ int ParseInteger(const std::string& text, const char* what) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || stop != end) throw CommandError(std::string(what) + " is not an integer: " + text);
   return value;
+}
+
+// "A-B", two image indexes, inclusive; whether they lie within the library is checked
+// once it is loaded.
+ImageRange ParseRange(const std::string& text, const std::string& library) {
+  const std::size_t dash = text.find('-');
+  int first = 0, last = 0;
+  const auto whole = [](std::string_view digits, int& value) {
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    return !digits.empty() && error == std::errc() && stop == end && value >= 0;
+  };
+  const std::string_view view(text);
+  if (dash == std::string::npos || !whole(view.substr(0, dash), first) || !whole(view.substr(dash + 1), last)) {
+    throw CommandError(library + ": bad range '" + text + "': expected --range A-B with image indexes A <= B");
+  }
+  if (first > last) throw CommandError(library + ": bad range '" + text + "': the first index is after the last");
+  return {first, last};
+}
+
+// The library (the first argument), an optional --range anywhere after it, and the other
+// options with their values, for the commands that work on a run of images.
+struct RangeArguments {
+  std::string library;
+  std::optional<ImageRange> range;
+  Arguments options;
+};
+
+RangeArguments SplitRangeArguments(const Arguments& args, const char* usage) {
+  if (args.empty() || args[0].starts_with("--")) throw CommandError(std::string("usage: ") + usage);
+  RangeArguments split{args[0], std::nullopt, {}};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--range") {
+      if (i + 1 == args.size() || split.range) throw CommandError(std::string("usage: ") + usage);
+      split.range = ParseRange(args[++i], split.library);
+    } else {
+      split.options.push_back(args[i]);
+    }
+  }
+  return split;
+}
+
+// The run the command works on, every image by default. A core refusal is told with the
+// library's name.
+ImageRange RangeIn(const ImageLibrary& doc, const RangeArguments& args) {
+  const ImageRange range = args.range.value_or(ImageRange::All(doc));
+  try {
+    CheckRange(doc, range);
+  } catch (const Error& error) {
+    throw CommandError(args.library + ": " + error.what());
+  }
+  return range;
+}
+
+OffsetPairs NewOffsets(const ImageLibrary& doc, ImageRange range, const Arguments& options, const char* usage) {
+  const auto expect = [&](std::size_t count) {
+    if (options.size() != count) throw CommandError(std::string("usage: ") + usage);
+  };
+  if (options.empty()) throw CommandError(std::string("usage: ") + usage);
+  const std::string& action = options[0];
+  if (action == "--shift") {
+    expect(3);
+    return ShiftedOffsets(doc, range, ParseInteger(options[1], "DX"), ParseInteger(options[2], "DY"));
+  }
+  if (action == "--set") {
+    expect(3);
+    return SetOffsets(doc, range, ParseInteger(options[1], "X"), ParseInteger(options[2], "Y"));
+  }
+  if (action == "--anchor") {
+    expect(2);
+    if (options[1] == "bottom") return AnchoredOffsets(doc, range, Anchor::BottomCentre);
+    if (options[1] == "centre") return AnchoredOffsets(doc, range, Anchor::Centre);
+    throw CommandError("unknown anchor '" + options[1] + "': expected bottom or centre");
+  }
+  throw CommandError(std::string("usage: ") + usage);
 }
 
 }  // namespace
@@ -117,6 +198,40 @@ void CommandExport(const Arguments& args) {
   }
   progress.ProgressEnd();
   folder.Commit();
+}
+
+void CommandOffsets(const Arguments& args) {
+  const char* usage = "zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre";
+  const RangeArguments split = SplitRangeArguments(args, usage);
+  ImageLibrary doc = Load(split.library);
+  const ImageRange range = RangeIn(doc, split);
+  OffsetPairs offsets;
+  try {
+    offsets = NewOffsets(doc, range, split.options, usage);
+  } catch (const Error& error) {
+    throw CommandError(split.library + ": " + error.what());
+  }
+  ApplyOffsets(doc, range.First, offsets);
+  SaveLibrary(split.library, doc);
+}
+
+void CommandTrim(const Arguments& args) {
+  const char* usage = "zil trim LIB [--range A-B]";
+  const RangeArguments split = SplitRangeArguments(args, usage);
+  if (!split.options.empty()) throw CommandError(std::string("usage: ") + usage);
+  ImageLibrary doc = Load(split.library);
+  const ImageRange range = RangeIn(doc, split);
+  TrimResult trim;
+  try {
+    trim = TrimmedEntries(doc, range);
+  } catch (const Error& error) {
+    throw CommandError(split.library + ": " + error.what());
+  }
+  if (!trim.Changed.empty()) {
+    ExchangeEntries(doc, trim.Changed);
+    SaveLibrary(split.library, doc);
+  }
+  std::printf("trimmed %zu images, %" PRId64 " bytes saved\n", trim.Changed.size(), trim.BytesSaved);
 }
 
 }  // namespace zil::cli

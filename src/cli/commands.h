@@ -20,5 +20,7 @@ void CommandAdd(const Arguments& args);
 void CommandPalette(const Arguments& args);
 void CommandCopy(const Arguments& args);
 void CommandExport(const Arguments& args);
+void CommandOffsets(const Arguments& args);
+void CommandTrim(const Arguments& args);
 
 }  // namespace zil::cli

@@ -33,6 +33,18 @@ constexpr const char* kHelp =
     "                                       (8-bit bitmaps), or with --png as indexed PNG files\n"
     "                                       DIR/000000.png, ...; adding them back with\n"
     "                                       --transparent 0 gives the same pixels\n"
+    "  zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre\n"
+    "                                       change the offsets of images A to B (inclusive;\n"
+    "                                       default every image): add DX and DY, set them to X\n"
+    "                                       and Y, or put the origin at the bottom centre\n"
+    "                                       (PX = -(width div 2), PY = -height) or the centre\n"
+    "                                       (PY = -(height div 2)). A result outside -32768 to\n"
+    "                                       32767 refuses the whole command\n"
+    "  zil trim LIB [--range A-B]           take away the transparent (index 0) borders of\n"
+    "                                       images A to B, keeping every pixel where it is\n"
+    "                                       drawn (the offsets grow by what goes on the left\n"
+    "                                       and top; widths are rounded up to a multiple of 4);\n"
+    "                                       prints 'trimmed N images, B bytes saved'\n"
     "  zil --help                           show this text\n"
     "\n"
     "A failed command prints one line on stderr, exits with status 1 and leaves every file as it was.\n";
@@ -43,6 +55,7 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo}, {"add", zil::cli::CommandAdd},
       {"palette", zil::cli::CommandPalette}, {"copy", zil::cli::CommandCopy}, {"export", zil::cli::CommandExport},
+      {"offsets", zil::cli::CommandOffsets}, {"trim", zil::cli::CommandTrim},
   };
   return commands;
 }

@@ -70,8 +70,8 @@ void ExpectFailure(const Outcome& outcome, const std::string& mention) {
 TEST_F(ZilCommandTest, HelpListsEveryCommand) {
   const Outcome outcome = Run({"--help"});
   EXPECT_EQ(outcome.status, 0);
-  for (const char* word :
-       {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export", "--png", "PNG"}) {
+  for (const char* word : {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export",
+                           "--png", "PNG", "zil offsets", "--anchor", "zil trim"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
   ExpectFailure(Run({"frobnicate"}), "frobnicate");
@@ -194,6 +194,83 @@ TEST_F(ZilCommandTest, AddTakesPngFiles) {
   const ImageLibrary doc = Load(lib);
   ASSERT_EQ(doc.Count(), 2);
   EXPECT_EQ(doc.At(1).Pixels, doc.At(0).Pixels);
+}
+
+// A library of three sprites with transparent borders, saved at `path`.
+void WriteSprites(const std::string& path, int firstPX = 7) {
+  using test_support::EntryFromRows;
+  const ImageLibrary doc = test_support::MakeLibrary({
+      EntryFromRows({{0, 0, 0, 0, 0}, {0, 3, 3, 0, 0}, {0, 0, 3, 0, 0}}, firstPX, -2),  // 5 x 3
+      EntryFromRows({{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 9}}, -4, 10),      // 8 x 2
+      EntryFromRows({{0, 0}, {0, 0}}, 1, 1),                                            // nothing drawn
+  });
+  SaveLibrary(path, doc);
+}
+
+TEST_F(ZilCommandTest, OffsetsChangeTheRange) {
+  const std::string lib = Path("o.zil");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--shift", "3", "-4"}, "0 5 3 10 -6\n1 8 2 -1 6\n2 2 2 4 -3\n"},
+      {{"--range", "1-2", "--set", "-5", "6"}, "0 5 3 7 -2\n1 8 2 -5 6\n2 2 2 -5 6\n"},
+      {{"--anchor", "bottom", "--range", "0-1"}, "0 5 3 -2 -3\n1 8 2 -4 -2\n2 2 2 1 1\n"},
+      {{"--range", "2-2", "--anchor", "centre"}, "0 5 3 7 -2\n1 8 2 -4 10\n2 2 2 -1 -1\n"},
+  };
+  for (const auto& [options, listing] : cases) {
+    SCOPED_TRACE(options[0] + " " + options[1]);
+    WriteSprites(lib);
+    std::vector<std::string> args = {"offsets", lib};
+    args.insert(args.end(), options.begin(), options.end());
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(Run({"info", lib}).out, "images: 3\n" + listing);
+  }
+}
+
+TEST_F(ZilCommandTest, RangeCommandsRefuseAndLeaveTheFiles) {
+  const std::string lib = Path("r.zil");
+  WriteSprites(lib, 32767);
+  const std::string before = Slurp(lib);
+  const std::string index = Slurp(Path("r.ZIX"));
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refusals = {
+      {{"offsets", lib, "--shift", "1", "0"}, lib + ": image 0: PX would be 32768"},
+      {{"offsets", lib, "--range", "1-2", "--set", "0", "-32769"}, lib + ": image 1: PY would be -32769"},
+      {{"offsets", lib, "--range", "2-1", "--shift", "1", "1"}, lib + ": bad range '2-1': the first index is after"},
+      {{"offsets", lib, "--range", "1-3", "--shift", "1", "1"}, lib + ": range 1-3 goes beyond the last image (2)"},
+      {{"offsets", lib, "--range", "x-2", "--shift", "1", "1"}, lib + ": bad range 'x-2'"},
+      {{"offsets", lib, "--range", "-1-2", "--shift", "1", "1"}, lib + ": bad range '-1-2'"},
+      {{"offsets", lib, "--anchor", "top"}, "unknown anchor 'top'"},
+      {{"offsets", lib, "--shift", "1"}, "usage"},
+      {{"offsets", lib}, "usage"},
+      {{"trim", lib}, lib + ": image 0: trimming would move PX to 32768"},
+      {{"trim", lib, "--range", "3-4"}, lib + ": range 3-4 goes beyond"},
+      {{"trim", lib, "--bogus"}, "usage"},
+      {{"trim", Path("none.zil")}, "none.zil"},
+  };
+  for (const auto& [args, mention] : refusals) {
+    SCOPED_TRACE(mention);
+    ExpectFailure(Run(args), mention);
+  }
+  EXPECT_EQ(Slurp(lib), before);
+  EXPECT_EQ(Slurp(Path("r.ZIX")), index);
+}
+
+TEST_F(ZilCommandTest, TrimPrintsWhatItSavedAndKeepsThePixelsInPlace) {
+  const std::string lib = Path("t.zil");
+  WriteSprites(lib);
+  Outcome outcome = Run({"trim", lib, "--range", "1-2"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "trimmed 1 images, 12 bytes saved\n");  // 8 x 2 becomes 4 x 1
+  EXPECT_EQ(Run({"info", lib}).out, "images: 3\n0 5 3 7 -2\n1 4 1 3 11\n2 2 2 1 1\n");
+
+  outcome = Run({"trim", lib});
+  EXPECT_EQ(outcome.out, "trimmed 1 images, 7 bytes saved\n");  // 5 x 3 becomes 4 x 2
+  const ImageLibrary doc = Load(lib);
+  EXPECT_EQ(doc.At(0).PX, 8);
+  EXPECT_EQ(doc.At(0).PY, -1);
+  EXPECT_EQ(std::vector<std::uint8_t>(doc.At(0).Pixels.begin(), doc.At(0).Pixels.end()),
+            (std::vector<std::uint8_t>{0, 3, 0, 0, 3, 3, 0, 0}));
+  EXPECT_EQ(Run({"trim", lib}).out, "trimmed 0 images, 0 bytes saved\n");
 }
 
 }  // namespace
