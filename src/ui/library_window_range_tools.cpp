@@ -2,6 +2,7 @@
 // selected range (shift, set, anchor, copy and paste) and trimming its transparent
 // borders.
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 
 #include "core/error.h"
@@ -40,10 +41,12 @@ void LibraryWindow::buildGridMenu() {
   item("actPasteYOffsets", QStringLiteral("Paste Y offsets"), [this] { pasteOffsets(OffsetAxes::Y); });
   gridMenu_->addSeparator();
   item("actTrim", QStringLiteral("Trim transparent borders"), [this] { trimImages(); });
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  // The grid maps the position to its viewport, where its cells are.
-  connect(grid_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& point) { RunGuarded([&] { showGridMenu(point); }); });
+  // The grid takes every press for itself, so the menu comes with the right button's
+  // release, where the pointer is then; opened on the press, the release would land on it.
+  connect(grid_, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (button != Qt::RightButton) return;
+    RunGuarded([&] { showGridMenu(grid_->viewport()->mapFromGlobal(QCursor::pos())); });
+  });
 }
 
 void LibraryWindow::selectForMenu(const QPoint& point) {
@@ -88,8 +91,8 @@ void LibraryWindow::editRangeOffsets(const QString& action, Compute compute) {
 
 void LibraryWindow::shiftOffsets() {
   if (!acceptsEdits() || selectedRange().first > selectedRange().second) return;
-  const auto shift = Dialogs().AskNumberPair(
-      {QStringLiteral("Shift offsets"), QStringLiteral("dx:"), QStringLiteral("dy:"), 0, 0});
+  const auto shift =
+      Dialogs().AskNumberPair({QStringLiteral("Shift offsets"), QStringLiteral("dx:"), QStringLiteral("dy:"), 0, 0});
   if (!shift) return;
   editRangeOffsets(QStringLiteral("Shift"), [&](ImageRange range) {
     return ShiftedOffsets(document_->library(), range, shift->first, shift->second);
@@ -124,9 +127,8 @@ void LibraryWindow::pasteOffsets(OffsetAxes axes) {
   const QString action = axes == OffsetAxes::X   ? QStringLiteral("Paste X")
                          : axes == OffsetAxes::Y ? QStringLiteral("Paste Y")
                                                  : QStringLiteral("Paste");
-  editRangeOffsets(action, [&](ImageRange range) {
-    return PastedOffsets(document_->library(), range, clipboard_.offsets(), axes);
-  });
+  editRangeOffsets(
+      action, [&](ImageRange range) { return PastedOffsets(document_->library(), range, clipboard_.offsets(), axes); });
 }
 
 // Images without a border to take away stay as they are; a range where none has one

@@ -13,8 +13,7 @@ RangeOffsetsCommand::RangeOffsetsCommand(LibraryDocument& document, int first, O
   setText(QStringLiteral("%1 offsets of %2").arg(action, ImageCountText(count)));
 }
 
-RangeOffsetsCommand::RangeOffsetsCommand(LibraryDocument& document, int first, OffsetPairs before,
-                                         OffsetPairs after)
+RangeOffsetsCommand::RangeOffsetsCommand(LibraryDocument& document, int first, OffsetPairs before, OffsetPairs after)
     : DocumentCommand(document), first_(first), before_(std::move(before)), after_(std::move(after)) {}
 
 std::unique_ptr<DocumentCommand> RangeOffsetsCommand::takeOver() {
