@@ -95,27 +95,49 @@ ImageRange RangeIn(const ImageLibrary& doc, const RangeArguments& args) {
   return range;
 }
 
-OffsetPairs NewOffsets(const ImageLibrary& doc, ImageRange range, const Arguments& options, const char* usage) {
+// What `zil offsets` is to do, read from its options before the library is loaded, so
+// that a wrong use is told as such.
+struct OffsetsAction {
+  enum class Kind { Shift, Set, Anchor } kind = Kind::Shift;
+  int x = 0, y = 0;
+  Anchor anchor = Anchor::BottomCentre;
+};
+
+OffsetsAction ParseOffsetsAction(const Arguments& options, const char* usage) {
   const auto expect = [&](std::size_t count) {
     if (options.size() != count) throw CommandError(std::string("usage: ") + usage);
   };
   if (options.empty()) throw CommandError(std::string("usage: ") + usage);
-  const std::string& action = options[0];
-  if (action == "--shift") {
+  OffsetsAction action;
+  if (options[0] == "--shift" || options[0] == "--set") {
     expect(3);
-    return ShiftedOffsets(doc, range, ParseInteger(options[1], "DX"), ParseInteger(options[2], "DY"));
-  }
-  if (action == "--set") {
-    expect(3);
-    return SetOffsets(doc, range, ParseInteger(options[1], "X"), ParseInteger(options[2], "Y"));
-  }
-  if (action == "--anchor") {
+    const bool shift = options[0] == "--shift";
+    action.kind = shift ? OffsetsAction::Kind::Shift : OffsetsAction::Kind::Set;
+    action.x = ParseInteger(options[1], shift ? "DX" : "X");
+    action.y = ParseInteger(options[2], shift ? "DY" : "Y");
+  } else if (options[0] == "--anchor") {
     expect(2);
-    if (options[1] == "bottom") return AnchoredOffsets(doc, range, Anchor::BottomCentre);
-    if (options[1] == "centre") return AnchoredOffsets(doc, range, Anchor::Centre);
-    throw CommandError("unknown anchor '" + options[1] + "': expected bottom or centre");
+    action.kind = OffsetsAction::Kind::Anchor;
+    if (options[1] == "bottom") {
+      action.anchor = Anchor::BottomCentre;
+    } else if (options[1] == "centre") {
+      action.anchor = Anchor::Centre;
+    } else {
+      throw CommandError("unknown anchor '" + options[1] + "': expected bottom or centre");
+    }
+  } else {
+    throw CommandError(std::string("usage: ") + usage);
   }
-  throw CommandError(std::string("usage: ") + usage);
+  return action;
+}
+
+OffsetPairs NewOffsets(const ImageLibrary& doc, ImageRange range, const OffsetsAction& action) {
+  switch (action.kind) {
+    case OffsetsAction::Kind::Shift: return ShiftedOffsets(doc, range, action.x, action.y);
+    case OffsetsAction::Kind::Set: return SetOffsets(doc, range, action.x, action.y);
+    case OffsetsAction::Kind::Anchor: return AnchoredOffsets(doc, range, action.anchor);
+  }
+  return {};
 }
 
 }  // namespace
@@ -203,11 +225,12 @@ void CommandExport(const Arguments& args) {
 void CommandOffsets(const Arguments& args) {
   const char* usage = "zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre";
   const RangeArguments split = SplitRangeArguments(args, usage);
+  const OffsetsAction action = ParseOffsetsAction(split.options, usage);
   ImageLibrary doc = Load(split.library);
   const ImageRange range = RangeIn(doc, split);
   OffsetPairs offsets;
   try {
-    offsets = NewOffsets(doc, range, split.options, usage);
+    offsets = NewOffsets(doc, range, action);
   } catch (const Error& error) {
     throw CommandError(split.library + ": " + error.what());
   }

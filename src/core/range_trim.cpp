@@ -35,6 +35,19 @@ bool AnyNonZero(const std::uint8_t* bytes, std::size_t count) {
   return false;
 }
 
+// used[x] |= bytes[x] for the first `columns` bytes, the first `words` * 8 of them a word
+// at a time.
+void OrRow(std::uint8_t* used, const std::uint8_t* bytes, std::size_t words, std::size_t columns) {
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t into, from;
+    std::memcpy(&into, used + w * 8, 8);
+    std::memcpy(&from, bytes + w * 8, 8);
+    into |= from;
+    std::memcpy(used + w * 8, &into, 8);
+  }
+  for (std::size_t x = words * 8; x < columns; ++x) used[x] |= bytes[x];
+}
+
 // The smallest box holding every non-zero pixel: columns Left..Right and stored rows
 // Bottom..Top (rows are stored bottom-up), all inclusive.
 struct Box {
@@ -56,14 +69,12 @@ bool FindBox(const std::uint8_t* pixels, int width, int height, Box& box) {
   box.Top = height - 1;
   while (!AnyNonZero(row(box.Top), columns)) --box.Top;
 
-  // Every kept row ORed into one: its first and last non-zero bytes are the box's sides.
-  // A plain byte loop the compiler turns into vector instructions.
+  // Every kept row ORed into one, eight bytes a step: its first and last non-zero bytes
+  // are the box's sides.
   std::array<std::uint8_t, kMaxWidth + 1> used;
   std::memset(used.data(), 0, columns);
-  for (int y = box.Bottom; y <= box.Top; ++y) {
-    const std::uint8_t* bytes = row(y);
-    for (std::size_t x = 0; x < columns; ++x) used[x] |= bytes[x];
-  }
+  const std::size_t wholeWords = columns / 8;
+  for (int y = box.Bottom; y <= box.Top; ++y) OrRow(used.data(), row(y), wholeWords, columns);
   box.Left = 0;
   while (used[static_cast<std::size_t>(box.Left)] == 0) ++box.Left;
   box.Right = width - 1;

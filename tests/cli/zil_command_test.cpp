@@ -242,6 +242,7 @@ TEST_F(ZilCommandTest, RangeCommandsRefuseAndLeaveTheFiles) {
       {{"offsets", lib, "--anchor", "top"}, "unknown anchor 'top'"},
       {{"offsets", lib, "--shift", "1"}, "usage"},
       {{"offsets", lib}, "usage"},
+      {{"offsets", Path("none.zil"), "--shift", "x", "1"}, "DX is not an integer: x"},
       {{"trim", lib}, lib + ": image 0: trimming would move PX to 32768"},
       {{"trim", lib, "--range", "3-4"}, lib + ": range 3-4 goes beyond"},
       {{"trim", lib, "--bogus"}, "usage"},
