@@ -28,7 +28,7 @@ void TimeUndo(benchmark::State& state, zil::ui::LibraryDocument& document) {
   }
 }
 
-void BM_OffsetsRangeUndo(benchmark::State& state) {
+void BM_OffsetsRangeUndoInEditor(benchmark::State& state) {
   constexpr int kImages = 100000;
   zil::ui::LibraryDocument document;
   std::vector<zil::ImageEntry> entries;
@@ -40,7 +40,7 @@ void BM_OffsetsRangeUndo(benchmark::State& state) {
       document, 0, zil::ShiftedOffsets(document.library(), all, 3, -5), "Shift"));
   TimeUndo(state, document);
 }
-BENCHMARK(BM_OffsetsRangeUndo)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetsRangeUndoInEditor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A 64 x 64 sprite whose drawn box has random borders on every side.
 zil::ImageEntry BorderedSprite(std::mt19937& random) {
@@ -53,7 +53,7 @@ zil::ImageEntry BorderedSprite(std::mt19937& random) {
   return zil::test_support::EntryFromRows(rows, -32, -64);
 }
 
-void BM_TrimRangeUndo(benchmark::State& state) {
+void BM_TrimRangeUndoInEditor(benchmark::State& state) {
   constexpr int kImages = 10000;
   zil::ui::LibraryDocument document;
   std::mt19937 random(11);
@@ -66,6 +66,6 @@ void BM_TrimRangeUndo(benchmark::State& state) {
   document.edit(std::make_unique<zil::ui::TrimImagesCommand>(document, std::move(trim.Changed)));
   TimeUndo(state, document);
 }
-BENCHMARK(BM_TrimRangeUndo)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrimRangeUndoInEditor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
