@@ -42,7 +42,8 @@ class RangeTools : public WindowTest {
     window->document().appendEntries(std::move(entries));
     window->document().setSaved(true);
   }
-  // Selects images first..last in reading order, the current cell on `last`.
+  // Selects images first..last in reading order, the current cell on `last`. The grid
+  // selects rectangles: a run that wraps a row must start in its first column.
   void Select(LibraryWindow* w, int first, int last) {
     auto* grid = Find<ImageGrid>(w, "ImgGrid");
     const int columns = grid->ColCount();
@@ -162,6 +163,22 @@ TEST_F(RangeTools, AResultOutsideSixteenBitsRefusesTheWholeCommandWithTheCoresMe
   Trigger(window, "actShiftOffsets");  // cancelled dialog: nothing
   EXPECT_FALSE(window->document().canUndo());
   EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+TEST_F(RangeTools, ASelectionOfEmptyCellsDoesNothing) {
+  main->clipboard().setOffsets({{1, 1}});
+  auto* grid = Find<ImageGrid>(window, "ImgGrid");
+  ASSERT_GE(grid->ColCount(), 8);
+  grid->SelectCells(6, 0, 7, 0);  // the empty cells after the last image
+  for (const char* action : {"actShiftOffsets", "actSetOffsets", "actAnchorBottomCentre", "actAnchorCentre",
+                             "actPasteOffsets", "actPasteXOffsets", "actPasteYOffsets", "actTrim", "actCopyOffsets"}) {
+    SCOPED_TRACE(action);
+    Trigger(window, action);
+    EXPECT_FALSE(window->document().canUndo());
+  }
+  EXPECT_TRUE(dialogs.PairRequests.empty());
+  EXPECT_TRUE(dialogs.Messages.isEmpty());
+  EXPECT_EQ(main->clipboard().offsets().size(), 1u);  // nothing copied over it
 }
 
 TEST_F(RangeTools, TrimIsOneStepThatReportsWhatItSavedAndUndoesExactly) {
