@@ -181,6 +181,22 @@ TEST_F(RangeTools, ASelectionOfEmptyCellsDoesNothing) {
   EXPECT_EQ(main->clipboard().offsets().size(), 1u);  // nothing copied over it
 }
 
+TEST_F(RangeTools, WhileTheDocumentIsBusyTheCommandsAreOffAndDoNothing) {
+  TempDir dir;
+  Select(window, 0, 2);
+  ASSERT_TRUE(window->document().startSave(dir.File(QStringLiteral("busy.zil"))));
+  const Pairs before = OffsetsIn(window->document());
+  window->showGridMenu(Find<ImageGrid>(window, "ImgGrid")->CellRect(1, 0).center());
+  EXPECT_FALSE(Find<QAction>(window, "actAnchorCentre")->isEnabled());
+  window->gridMenu()->close();
+  window->anchorOffsets(Anchor::Centre);
+  window->trimImages();
+  EXPECT_EQ(OffsetsIn(window->document()), before);
+  window->document().waitUntilIdle();
+  EXPECT_FALSE(window->document().canUndo());
+  EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
 TEST_F(RangeTools, TrimIsOneStepThatReportsWhatItSavedAndUndoesExactly) {
   LibraryDocument& document = window->document();
   // Image 6: one drawn pixel inside a 12 x 5 transparent border; image 7 has nothing drawn.
