@@ -37,7 +37,8 @@ zil::ImageLibrary BorderedSprites() {
     const int left = border(random), right = kSide - 1 - border(random);
     const int bottom = border(random), top = kSide - 1 - border(random);
     for (int y = bottom; y <= top; ++y) {
-      for (int x = left; x <= right; ++x) pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = 7;
+      for (int x = left; x <= right; ++x)
+        pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = 7;
     }
     entry.Pixels = std::move(pixels).Freeze();
     doc.Append(std::move(entry));

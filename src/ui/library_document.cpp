@@ -195,6 +195,28 @@ void LibraryDocument::setOffsets(int index, int px, int py) {
   announceChange(wasSaved);
 }
 
+void LibraryDocument::setOffsetsRange(int first, std::span<const OffsetPair> offsets) {
+  if (isBusy() || first < 0 || first >= count()) return;
+  offsets = offsets.first(std::min<std::size_t>(offsets.size(), static_cast<std::size_t>(count() - first)));
+  if (offsets.empty()) return;
+  ApplyOffsets(library_, first, offsets);
+  const bool wasSaved = recordChange();
+  emit offsetsRangeChanged(first, static_cast<int>(offsets.size()));
+  announceChange(wasSaved);
+}
+
+void LibraryDocument::exchangeEntries(std::span<PlacedEntry> placed) {
+  if (isBusy() || placed.empty()) return;
+  const auto [low, high] = std::minmax_element(placed.begin(), placed.end(),
+                                               [](const auto& a, const auto& b) { return a.Position < b.Position; });
+  if (low->Position < 0 || high->Position >= count()) return;
+  const int first = low->Position, last = high->Position;
+  ExchangeEntries(library_, placed);
+  const bool wasSaved = recordChange();
+  emit entriesExchanged(first, last);
+  announceChange(wasSaved);
+}
+
 PaletteBytes LibraryDocument::replacePalette(const PaletteBytes& palette) {
   PaletteBytes old = library_.Palette;
   if (isBusy() && job_ != Job::Import) return old;

@@ -17,10 +17,13 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/image_entry.h"
 #include "core/image_library.h"
+#include "core/range_offsets.h"
+#include "core/range_trim.h"
 #include "ui/edit_history.h"
 #include "ui/file_identity.h"
 
@@ -76,6 +79,13 @@ class LibraryDocument : public QObject {
   std::vector<ImageEntry> removeEntries(int first, int count);
   // Stores the low 16 bits of each value; nothing changes when both equal the entry's.
   void setOffsets(int index, int px, int py);
+  // Writes `offsets` onto the images first, first + 1, ... as one change with one
+  // signal, however long the run; offsets past the last image are left out.
+  void setOffsetsRange(int first, std::span<const OffsetPair> offsets);
+  // Swaps each entry of `placed` with the document's entry at its position (their
+  // sizes may differ): afterwards `placed` holds the entries that were there, so
+  // exchanging again restores them. Nothing changes when a position lies outside.
+  void exchangeEntries(std::span<PlacedEntry> placed);
   // Gives back the palette it replaced.
   PaletteBytes replacePalette(const PaletteBytes& palette);
   // Marks the document changed without a change; the mark lasts until the next save.
@@ -127,6 +137,10 @@ class LibraryDocument : public QObject {
   void entriesInserted(int first, int count);
   void entriesRemoved(int first, int count);
   void offsetsChanged(int index);
+  // The offsets of `count` images from `first` on changed at once.
+  void offsetsRangeChanged(int first, int count);
+  // Images first..last (some of them) were replaced by others at the same places.
+  void entriesExchanged(int first, int last);
   void paletteChanged();
   // The whole library was replaced (load, clear).
   void libraryReset();

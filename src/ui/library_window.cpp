@@ -104,6 +104,7 @@ LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
   layout->addWidget(statusPanel_);
   buildActions();
   connectGrid();
+  buildGridMenu();
   connectDocument();
   range_ = FrameRange(0, 0, 0);
   transparentField_->SetValue(kDefaultTransparentIndex);
@@ -303,6 +304,8 @@ void LibraryWindow::connectDocument() {
   connect(document_, &LibraryDocument::libraryReset, this, [this] { relayoutGrid(); });
   connect(document_, &LibraryDocument::paletteChanged, this, [this] { repaintGrid(); });
   connect(document_, &LibraryDocument::offsetsChanged, this, [this] { repaintGrid(); });
+  connect(document_, &LibraryDocument::offsetsRangeChanged, this, [this] { repaintGrid(); });
+  connect(document_, &LibraryDocument::entriesExchanged, this, [this] { repaintGrid(); });
   connect(document_, &LibraryDocument::changed, this, &LibraryWindow::currentCellChanged);
   connect(document_, &LibraryDocument::progressStarted, this, &LibraryWindow::showProgress);
   connect(document_, &LibraryDocument::progressAdvanced, this, &LibraryWindow::advanceProgress);

@@ -16,6 +16,7 @@
 
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "core/range_offsets.h"
 #include "ui/cell_number_painter.h"
 #include "ui/frame_range.h"
 #include "ui/image_grid.h"
@@ -24,6 +25,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMainWindow;
+class QMenu;
 class QToolBar;
 class QToolButton;
 
@@ -74,6 +76,20 @@ class LibraryWindow : public QWidget, public CellPainter {
   // Appends the pictures of `files` in order on the worker, with the gauge. A failing
   // file ends the run with an error naming it; the images added before it stay.
   void importFiles(const QStringList& files);
+
+  // Range tools of the grid's context menu; each works on the selected range and is one
+  // step of the history. A result an offset cannot hold refuses the whole command
+  // with a message naming the first image and value.
+  void shiftOffsets();
+  void setRangeOffsets();
+  void anchorOffsets(Anchor anchor);
+  void copyOffsets();
+  void pasteOffsets(OffsetAxes axes);
+  void trimImages();
+  // The context menu at a point of the grid's viewport: a cell outside the selection
+  // becomes the selection first; inside it the selection stays.
+  void showGridMenu(const QPoint& point);
+  QMenu* gridMenu() const { return gridMenu_; }
 
   // Frame range and stepping.
   const FrameRange& frameRange() const { return range_; }
@@ -128,6 +144,12 @@ class LibraryWindow : public QWidget, public CellPainter {
   void buildStatusPanel();
   void buildActions();
   void connectGrid();
+  void buildGridMenu();
+  void selectForMenu(const QPoint& point);
+  // Computes the selected range's new offsets and makes them one step; a refusal
+  // (Error) is shown and changes nothing.
+  template <typename Compute>
+  void editRangeOffsets(const QString& action, Compute compute);
   void connectDocument();
   void prepareShown();
   void relayoutGrid();
@@ -175,6 +197,7 @@ class LibraryWindow : public QWidget, public CellPainter {
   ProgressGauge* gauge_ = nullptr;
   QToolButton* undoButton_ = nullptr;
   QToolButton* redoButton_ = nullptr;
+  QMenu* gridMenu_ = nullptr;
 
   // The bitmap every cell is drawn through. Reusing it keeps a paint of a thousand
   // cells free of allocations: same-sized entries change only its pixels.

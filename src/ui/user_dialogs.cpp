@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "ui/pattern_file_dialog.h"
 
@@ -107,6 +108,31 @@ class QtDialogs : public UserDialogs {
     box.setEscapeButton(restore);
     box.exec();
     return box.clickedButton() != remove;
+  }
+
+  std::optional<std::pair<int, int>> AskNumberPair(const NumberPairRequest& request) override {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("dlgNumberPair"));
+    dialog.setWindowTitle(request.Title);
+    auto* form = new QFormLayout(&dialog);
+    // Wider than an offset: a shift may be refused, with a message naming the image.
+    auto field = [&](const char* name, const QString& label, int value) {
+      auto* box = new QSpinBox(&dialog);
+      box->setObjectName(QString::fromLatin1(name));
+      box->setRange(-99999, 99999);
+      box->setValue(value);
+      form->addRow(label, box);
+      return box;
+    };
+    QSpinBox* first = field("edFirst", request.FirstLabel, request.First);
+    QSpinBox* second = field("edSecond", request.SecondLabel, request.Second);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    first->selectAll();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return std::pair{first->value(), second->value()};
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 #include "core/image_export.h"
 
@@ -29,6 +30,15 @@ struct ExportChoice {
   ExportFormat Format = ExportFormat::Bmp;
 };
 
+// What a dialog of two whole numbers asks for (the offsets of a range: dx and dy, x and y).
+struct NumberPairRequest {
+  QString Title;
+  QString FirstLabel;
+  QString SecondLabel;
+  int First = 0;
+  int Second = 0;
+};
+
 // The button of a question that Return presses.
 enum class DefaultButton { Yes, No };
 
@@ -50,6 +60,8 @@ class UserDialogs {
   virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
   // A folder (which need not exist yet) and a file format; nothing when cancelled.
   virtual std::optional<ExportChoice> ChooseExportFolder() = 0;
+  // Two whole numbers typed by the user, or nothing when cancelled.
+  virtual std::optional<std::pair<int, int>> AskNumberPair(const NumberPairRequest& request) = 0;
   // The start-up question about work recovered after a crash, with Restore as its
   // default button (Return restores). True unless the user chose to delete the work:
   // closing the box restores too, so nothing is deleted without that choice.

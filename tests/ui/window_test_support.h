@@ -69,6 +69,13 @@ class FakeDialogs : public UserDialogs {
     ExportAnswers.pop_front();
     return choice;
   }
+  // The number pair dialog answers from its own queue (cancelled when empty).
+  std::deque<std::optional<std::pair<int, int>>> PairAnswers;
+  std::vector<NumberPairRequest> PairRequests;
+  std::optional<std::pair<int, int>> AskNumberPair(const NumberPairRequest& request) override {
+    PairRequests.push_back(request);
+    return Pop(PairAnswers, std::optional<std::pair<int, int>>());
+  }
   // The restore question answers from its own queue (restore when empty).
   std::deque<bool> RestoreAnswers;
   QStringList RestoreQuestions;

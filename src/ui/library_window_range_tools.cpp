@@ -1,0 +1,153 @@
+// The image list window's range tools: the grid's context menu, the offsets of the
+// selected range (shift, set, anchor, copy and paste) and trimming its transparent
+// borders.
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include "core/error.h"
+#include "core/image_range.h"
+#include "core/range_trim.h"
+#include "ui/commands/range_offsets_command.h"
+#include "ui/commands/trim_images_command.h"
+#include "ui/error_guard.h"
+#include "ui/image_clipboard.h"
+#include "ui/image_grid.h"
+#include "ui/library_document.h"
+#include "ui/library_window.h"
+#include "ui/user_dialogs.h"
+
+namespace zil::ui {
+
+void LibraryWindow::buildGridMenu() {
+  gridMenu_ = new QMenu(this);
+  gridMenu_->setObjectName(QStringLiteral("mnuGrid"));
+  auto item = [this](const char* name, const QString& text, auto handler) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, Guarded(handler));
+    addAction(a);  // tests and programs find it by name on the window
+    gridMenu_->addAction(a);
+  };
+  item("actShiftOffsets", QStringLiteral("Shift offsets…"), [this] { shiftOffsets(); });
+  item("actSetOffsets", QStringLiteral("Set offsets…"), [this] { setRangeOffsets(); });
+  item("actAnchorBottomCentre", QStringLiteral("Anchor: bottom centre"),
+       [this] { anchorOffsets(Anchor::BottomCentre); });
+  item("actAnchorCentre", QStringLiteral("Anchor: centre"), [this] { anchorOffsets(Anchor::Centre); });
+  gridMenu_->addSeparator();
+  item("actCopyOffsets", QStringLiteral("Copy offsets"), [this] { copyOffsets(); });
+  item("actPasteOffsets", QStringLiteral("Paste offsets"), [this] { pasteOffsets(OffsetAxes::Both); });
+  item("actPasteXOffsets", QStringLiteral("Paste X offsets"), [this] { pasteOffsets(OffsetAxes::X); });
+  item("actPasteYOffsets", QStringLiteral("Paste Y offsets"), [this] { pasteOffsets(OffsetAxes::Y); });
+  gridMenu_->addSeparator();
+  item("actTrim", QStringLiteral("Trim transparent borders"), [this] { trimImages(); });
+  // The grid takes every press for itself, so the menu comes with the right button's
+  // release, where the pointer is then; opened on the press, the release would land on it.
+  connect(grid_, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (button != Qt::RightButton) return;
+    RunGuarded([&] { showGridMenu(grid_->viewport()->mapFromGlobal(QCursor::pos())); });
+  });
+}
+
+void LibraryWindow::selectForMenu(const QPoint& point) {
+  const QPoint cell = grid_->CellAt(point);
+  if (cell.x() < 0) return;
+  if (isSelected(cell.y() * grid_->ColCount() + cell.x())) return;
+  grid_->SelectCells(cell.x(), cell.y(), cell.x(), cell.y());
+  repaintGrid();  // the frames of the cells that were selected go
+}
+
+// The commands wait while the document's worker runs, as every edit does; the menu
+// shows them off then.
+void LibraryWindow::showGridMenu(const QPoint& point) {
+  selectForMenu(point);
+  const bool editable = acceptsEdits();
+  const auto [first, last] = selectedRange();
+  for (QAction* a : gridMenu_->actions()) {
+    if (!a->isSeparator()) a->setEnabled(editable && first <= last);
+  }
+  if (clipboard_.offsets().empty()) {
+    for (const char* name : {"actPasteOffsets", "actPasteXOffsets", "actPasteYOffsets"})
+      findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
+  }
+  gridMenu_->popup(grid_->viewport()->mapToGlobal(point));
+}
+
+template <typename Compute>
+void LibraryWindow::editRangeOffsets(const QString& action, Compute compute) {
+  if (!acceptsEdits()) return;
+  const auto [first, last] = selectedRange();
+  if (first > last) return;
+  OffsetPairs offsets;
+  try {
+    offsets = compute(ImageRange{first, last});
+  } catch (const Error& refused) {
+    Dialogs().ShowError(QString::fromUtf8(refused.what()));
+    return;
+  }
+  if (offsets.empty()) return;
+  document_->edit(std::make_unique<RangeOffsetsCommand>(*document_, first, std::move(offsets), action));
+}
+
+void LibraryWindow::shiftOffsets() {
+  if (!acceptsEdits() || selectedRange().first > selectedRange().second) return;
+  const auto shift =
+      Dialogs().AskNumberPair({QStringLiteral("Shift offsets"), QStringLiteral("dx:"), QStringLiteral("dy:"), 0, 0});
+  if (!shift) return;
+  editRangeOffsets(QStringLiteral("Shift"), [&](ImageRange range) {
+    return ShiftedOffsets(document_->library(), range, shift->first, shift->second);
+  });
+}
+
+// The dialog starts on the offsets of the range's first image.
+void LibraryWindow::setRangeOffsets() {
+  const auto [first, last] = selectedRange();
+  if (!acceptsEdits() || first > last) return;
+  const ImageEntry* start = document_->entryAt(first);
+  const auto offsets = Dialogs().AskNumberPair(
+      {QStringLiteral("Set offsets"), QStringLiteral("x:"), QStringLiteral("y:"), start->PX, start->PY});
+  if (!offsets) return;
+  editRangeOffsets(QStringLiteral("Set"), [&](ImageRange range) {
+    return SetOffsets(document_->library(), range, offsets->first, offsets->second);
+  });
+}
+
+void LibraryWindow::anchorOffsets(Anchor anchor) {
+  editRangeOffsets(QStringLiteral("Anchor"),
+                   [&](ImageRange range) { return AnchoredOffsets(document_->library(), range, anchor); });
+}
+
+void LibraryWindow::copyOffsets() {
+  const auto [first, last] = selectedRange();
+  if (first > last) return;
+  clipboard_.setOffsets(OffsetsOf(document_->library(), ImageRange{first, last}));
+}
+
+void LibraryWindow::pasteOffsets(OffsetAxes axes) {
+  const QString action = axes == OffsetAxes::X   ? QStringLiteral("Paste X")
+                         : axes == OffsetAxes::Y ? QStringLiteral("Paste Y")
+                                                 : QStringLiteral("Paste");
+  editRangeOffsets(
+      action, [&](ImageRange range) { return PastedOffsets(document_->library(), range, clipboard_.offsets(), axes); });
+}
+
+// Images without a border to take away stay as they are; a range where none has one
+// is no step at all, but still says so.
+void LibraryWindow::trimImages() {
+  if (!acceptsEdits()) return;
+  const auto [first, last] = selectedRange();
+  if (first > last) return;
+  TrimResult trim;
+  try {
+    trim = TrimmedEntries(document_->library(), ImageRange{first, last});
+  } catch (const Error& refused) {
+    Dialogs().ShowError(QString::fromUtf8(refused.what()));
+    return;
+  }
+  const int changed = static_cast<int>(trim.Changed.size());
+  if (changed > 0) document_->edit(std::make_unique<TrimImagesCommand>(*document_, std::move(trim.Changed)));
+  Dialogs().ShowMessage(
+      QStringLiteral("Trimmed %1, %2 bytes saved.").arg(ImageCountText(changed)).arg(trim.BytesSaved));
+}
+
+}  // namespace zil::ui
