@@ -32,6 +32,21 @@ std::optional<int> FrameRange::stepBack() {
   return current_;
 }
 
+int FrameRange::bounce(int alongTravel) {
+  if (first_ >= last_ || current_ < first_ || current_ > last_) {
+    current_ = first_;
+    backwards_ = false;
+    return current_;
+  }
+  int direction = backwards_ ? -alongTravel : alongTravel;
+  if ((direction > 0 && current_ == last_) || (direction < 0 && current_ == first_)) {
+    direction = -direction;
+    backwards_ = !backwards_;
+  }
+  current_ += direction;
+  return current_;
+}
+
 int FrameRange::cellFor(int index, int cellCount) { return std::clamp(index, 0, std::max(cellCount - 1, 0)); }
 
 }  // namespace zil::ui

@@ -2,7 +2,8 @@
 // FrameRange: the run of image indexes Prev, Next and the animation cycle through in
 // one image list window: first, current and last. Stepping past an end wraps to the
 // other end; the wrap target is the cell the grid then selects, cut to the cells the
-// grid has. Plain data: no toolkit, so its rules are tested as a table.
+// grid has. Played ping-pong, the run turns back at either end instead. Plain data: no
+// toolkit, so its rules are tested as a table.
 #include <optional>
 
 namespace zil::ui {
@@ -27,14 +28,28 @@ class FrameRange {
   std::optional<int> stepForward();
   std::optional<int> stepBack();
 
+  // Ping-pong: one frame on in the direction of travel, turning back at either end, so
+  // the run goes first, ..., last, ..., first, ... and shows no end twice in a row. A
+  // current frame outside the range starts over at the first, going forwards. Gives the
+  // index the grid is to select.
+  int bounceForward() { return bounce(1); }
+  // One frame against the direction of travel, turning at the ends the same way: it
+  // retraces the frames bounceForward went through.
+  int bounceBack() { return bounce(-1); }
+  // The bounce goes on from `index` (a cell the user chose), in the same direction.
+  void moveTo(int index) { current_ = index; }
+
   // The cell that stands in for an index on a grid of `cellCount` cells: a range end
   // may name a cell the grid does not have, and then the last cell is selected.
   static int cellFor(int index, int cellCount);
 
  private:
+  int bounce(int alongTravel);
+
   int first_ = 0;
   int current_ = 0;
   int last_ = 0;
+  bool backwards_ = false;  // ping-pong's direction of travel
 };
 
 }  // namespace zil::ui

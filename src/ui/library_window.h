@@ -100,6 +100,9 @@ class LibraryWindow : public QWidget, public CellPainter {
   // One frame on (back) in the frame range, selecting the other end when it wraps.
   void stepFrameForward();
   void stepFrameBack();
+  // Ping-pong: one frame on (back) inside the range, turning at its ends; the grid
+  // selects it. A cell the user chose since is where the bounce goes on from.
+  void bounceFrame(bool forward);
 
   // Grid.
   void updateGridSize();

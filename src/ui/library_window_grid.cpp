@@ -162,6 +162,11 @@ void LibraryWindow::stepFrameBack() {
   if (const std::optional<int> wrapped = range_.stepBack()) selectIndex(*wrapped);
 }
 
+void LibraryWindow::bounceFrame(bool forward) {
+  if (currentIndex() != FrameRange::cellFor(range_.current(), cellCount())) range_.moveTo(currentIndex());
+  selectIndex(forward ? range_.bounceForward() : range_.bounceBack());
+}
+
 void LibraryWindow::copyImages() {
   const auto [first, last] = selectedRange();
   if (first > last) return;

@@ -22,6 +22,7 @@
 #include "ui/int_text.h"
 #include "ui/library_document.h"
 #include "ui/library_window.h"
+#include "ui/onion_skin.h"
 #include "ui/recovery_manager.h"
 #include "ui/recovery_restore.h"
 #include "ui/spin_field.h"
@@ -174,6 +175,15 @@ void MainWindow::buildFramePanel() {
   PlaceLabel(framePanel_, "Label5", QStringLiteral("Velocity"), 13, 119);
   velocityField_ = MakeSpin(framePanel_, "SpinV", QRect(13, 135, 60, 21), 0, 10, 5);
   animateButton_ = Place(new QPushButton(QStringLiteral("&Start"), framePanel_), "BtnAniStart", QRect(13, 161, 60, 25));
+  // Added in the room the designed controls leave: the onion skin between the frame
+  // count and the velocity, ping-pong at the right of Start.
+  onionBox_ = Place(new QCheckBox(QStringLiteral("Onion"), framePanel_), "ChbOnion", QRect(11, 100, 50, 17));
+  onionBox_->setToolTip(QStringLiteral("Show the frames around the edited one"));
+  onionDepthField_ = MakeSpin(framePanel_, "SpinOnion", QRect(61, 99, 27, 19), 1, kMaxOnionDepth, 1);
+  onionDepthField_->SetMaxChars(1);
+  onionDepthField_->setToolTip(QStringLiteral("Frames shown before and after"));
+  pingPongBox_ = Place(new QCheckBox(framePanel_), "ChbPingPong", QRect(74, 165, 17, 17));
+  pingPongBox_->setToolTip(QStringLiteral("Ping-pong: play forwards, then backwards"));
   connect(prevButton, &QPushButton::clicked, this, Guarded([this] { stepBack(); }));
   connect(nextButton, &QPushButton::clicked, this, Guarded([this] { stepForward(); }));
   connect(animateButton_, &QPushButton::clicked, this, Guarded([this] { toggleAnimation(); }));
@@ -181,6 +191,8 @@ void MainWindow::buildFramePanel() {
   connect(rangeBox_, &QCheckBox::toggled, this, [this] { tellFrameSettings(); });
   // A velocity raised from 0 lets a held animation go on.
   connect(velocityField_, &SpinField::Changed, this, [this] { requestPreviewFrame(); });
+  connect(onionBox_, &QCheckBox::toggled, this, [this] { requestPreviewFrame(); });
+  connect(onionDepthField_, &SpinField::Changed, this, [this] { requestPreviewFrame(); });
 }
 
 // Shortcuts of this window only, like the list windows' own.
@@ -411,11 +423,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showEditedSlot() {
   if (LibraryWindow* window = openWindowAt(editSlotField_->Value())) showCurrentOffsets(window);
+  if (onionBox_->isChecked()) requestPreviewFrame();  // the onion skin follows the edited window
 }
 
 void MainWindow::stopAnimation() {
   animating_ = false;
   animateButton_->setText(QStringLiteral("&Start"));
+  if (onionBox_->isChecked()) requestPreviewFrame();  // the onion skin shows again
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -119,6 +119,7 @@ class MainWindow : public QWidget {
   // Writes the value of the PX or PY field into the offset of the edited image.
   void storeOffset(SpinField* field);
   void nudgeOffsets(int dx, int dy, bool yFirst);
+  void bounceFrames(bool forward);
   void tellFrameSettings();
   // Preview.
   void initializePreview();
@@ -167,6 +168,9 @@ class MainWindow : public QWidget {
   QCheckBox* rangeBox_ = nullptr;
   SpinField* velocityField_ = nullptr;
   QPushButton* animateButton_ = nullptr;
+  QCheckBox* pingPongBox_ = nullptr;
+  QCheckBox* onionBox_ = nullptr;
+  SpinField* onionDepthField_ = nullptr;
   PreviewWidget* preview_ = nullptr;
   FrameTimer* frameTimer_ = nullptr;
 };

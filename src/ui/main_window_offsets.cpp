@@ -1,5 +1,6 @@
 // The main window's offset editing (spin fields and nudge keys) and the frame steps
 // of Prev and Next.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <algorithm>
 #include <limits>
@@ -86,9 +87,11 @@ void MainWindow::redoEditedSlot() {
 }
 
 // Every open grid's selection moves one cell, then every window's frame steps,
-// from the last slot down.
+// from the last slot down. Played ping-pong, each window goes straight to its next
+// frame of the bounce.
 void MainWindow::stepBack() {
   if (frameCountEdit_->text().isEmpty()) return;
+  if (pingPongBox_->isChecked()) return bounceFrames(false);
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
     if (LibraryWindow* window = openWindowAt(slot)) window->stepSelectionBack();
   }
@@ -99,11 +102,18 @@ void MainWindow::stepBack() {
 
 void MainWindow::stepForward() {
   if (frameCountEdit_->text().isEmpty()) return;
+  if (pingPongBox_->isChecked()) return bounceFrames(true);
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
     if (LibraryWindow* window = openWindowAt(slot)) window->stepSelectionForward();
   }
   for (int slot = kSlotCount - 1; slot >= 0; --slot) {
     if (LibraryWindow* window = openWindowAt(slot)) window->stepFrameForward();
+  }
+}
+
+void MainWindow::bounceFrames(bool forward) {
+  for (int slot = kSlotCount - 1; slot >= 0; --slot) {
+    if (LibraryWindow* window = openWindowAt(slot)) window->bounceFrame(forward);
   }
 }
 

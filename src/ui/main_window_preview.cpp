@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/display/frame_timer.h"
 #include "ui/display/preview_widget.h"
@@ -15,11 +17,25 @@
 #include "ui/library_document.h"
 #include "ui/library_window.h"
 #include "ui/main_window.h"
+#include "ui/onion_skin.h"
 #include "ui/preview_frame.h"
 #include "ui/spin_field.h"
 #include "ui/user_dialogs.h"
 
 namespace zil::ui {
+
+namespace {
+
+// A layer drawing `entry` at its offsets through `palette`; both outlive the frame.
+PreviewLayer EntryLayer(const PaletteBytes& palette, const ImageEntry* entry) {
+  return [&palette, entry](Dib& dib, int& px, int& py) {
+    px = entry->PX;
+    py = entry->PY;
+    return BuildPreviewBitmap(palette, entry, dib);
+  };
+}
+
+}  // namespace
 
 void MainWindow::initializePreview() {
   try {
@@ -50,21 +66,32 @@ void MainWindow::drawPreviewFrame() {
   if (framePending_) {
     framePending_ = false;
     const PreviewSettings settings{zoom_, backColor_, hideGridBox_->isChecked()};
-    // The current image of every open window, in slot order; the frame draws them from
-    // the last slot down, so slot 0 ends on top.
-    std::array<PreviewLayer, kSlotCount> layers;
+    // The current image of every open window, in slot order, then the onion skin; the
+    // frame draws them from the last down, so the onion skin lies under every window
+    // and slot 0 ends on top.
+    std::array<PreviewLayer, kSlotCount + 2 * kMaxOnionDepth> layers;
     for (int slot = 0; slot < kSlotCount; ++slot) {
       const LibraryWindow* window = openWindowAt(slot);
       const ImageEntry* entry = window ? window->currentEntry() : nullptr;
       if (entry == nullptr) continue;
-      layers[slot] = [palette = &window->document().palette(), entry](Dib& dib, int& px, int& py) {
-        px = entry->PX;
-        py = entry->PY;
-        return BuildPreviewBitmap(*palette, entry, dib);
-      };
+      layers[slot] = EntryLayer(window->document().palette(), entry);
+    }
+    std::array<PaletteBytes, 2 * kMaxOnionDepth> onionPalettes;
+    std::size_t layerCount = kSlotCount;
+    if (const LibraryWindow* window = openWindowAt(editSlotField_->Value());
+        window != nullptr && onionBox_->isChecked() && !animating_) {
+      const std::vector<OnionFrame> frames =
+          OnionFrames(window->currentIndex(), window->document().count(), onionDepthField_->Value());
+      // Listed bottom first; the frame draws the list from its end.
+      for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame, ++layerCount) {
+        PaletteBytes& palette = onionPalettes[layerCount - kSlotCount];
+        palette = OnionPalette(window->document().palette(), frame->distance, backColor_);
+        layers[layerCount] = EntryLayer(palette, window->document().entryAt(frame->index));
+      }
     }
     try {
-      DrawPreviewFrame(preview_->surface(), *scratch_, *previewDib_, settings, layers);
+      DrawPreviewFrame(preview_->surface(), *scratch_, *previewDib_, settings,
+                       std::span<const PreviewLayer>(layers.data(), layerCount));
     } catch (...) {
       framePending_ = true;  // the back buffer holds part of a frame
       throw;
@@ -127,6 +154,7 @@ void MainWindow::toggleAnimation() {
   if (!anyOpen) throw std::runtime_error("현재 열린 창이 없습니다.");
   if (!animating_ && frameCountEdit_->text().isEmpty()) throw std::runtime_error("Frame Count를 입력하시요");
   animating_ = !animating_;
+  if (onionBox_->isChecked()) requestPreviewFrame();  // the onion skin shows only while still
   if (animating_) {
     animateButton_->setText(QStringLiteral("&Stop"));
     // Only checked here: the list windows read the count when a grid cell is pressed.

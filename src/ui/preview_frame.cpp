@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/dib.h"
 #include "core/image_library.h"
@@ -13,6 +14,9 @@ namespace {
 
 // Pixels of one band of the scratch surface (64 KiB).
 constexpr std::int64_t kScratchBandPixels = 16384;
+// Rows of the back buffer drawn through every layer together: at the widest preview
+// (576 pixels) a band is 36 KiB, which stays in the first-level cache.
+constexpr int kBandRows = 16;
 
 }  // namespace
 
@@ -61,17 +65,12 @@ void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom)
   canvas.lineTo(96 * zoom, height);
 }
 
-bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, const PreviewSettings& settings,
-                      std::span<const PreviewLayer> layersInSlotOrder) {
-  const int zoom = settings.zoom;
-  if (zoom < 1 || zoom > 3 || backBuffer.isEmpty()) return false;
+namespace {
 
-  backBuffer.fill(PixelSurface::colorMatch(settings.backColor));
-  if (!settings.hideGrid) {
-    PixelSurfaceCanvas& canvas = backBuffer.canvas();
-    DrawGuideLines(canvas, backBuffer.width(), backBuffer.height(), zoom);
-  }
-
+// Each layer stretched onto the scratch surface and drawn from there, from the last
+// slot down.
+void DrawLayersOneByOne(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, int zoom,
+                        std::span<const PreviewLayer> layersInSlotOrder) {
   for (std::size_t slot = layersInSlotOrder.size(); slot-- > 0;) {
     const PreviewLayer& layer = layersInSlotOrder[slot];
     int px = 0, py = 0;
@@ -103,6 +102,48 @@ bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib,
                          dib);
       backBuffer.draw(static_cast<int>(x0), static_cast<int>(bandTop), scratch.clientRect(), scratch, true);
     }
+  }
+}
+
+}  // namespace
+
+bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, const PreviewSettings& settings,
+                      std::span<const PreviewLayer> layersInSlotOrder) {
+  const int zoom = settings.zoom;
+  if (zoom < 1 || zoom > 3 || backBuffer.isEmpty()) return false;
+
+  backBuffer.fill(PixelSurface::colorMatch(settings.backColor));
+  if (!settings.hideGrid) {
+    PixelSurfaceCanvas& canvas = backBuffer.canvas();
+    DrawGuideLines(canvas, backBuffer.width(), backBuffer.height(), zoom);
+  }
+
+  // Every layer's bitmap is taken first and the frame then drawn a band of rows at a
+  // time, each band going through every layer while it is still in the cache. Layers
+  // that are not 8-bit bitmaps (none the editor makes) go one by one instead.
+  std::vector<ZoomedImage> images;
+  images.reserve(layersInSlotOrder.size());
+  for (std::size_t slot = layersInSlotOrder.size(); slot-- > 0;) {
+    const PreviewLayer& layer = layersInSlotOrder[slot];
+    int px = 0, py = 0;
+    if (!layer || !layer(dib, px, py)) continue;
+    if (dib.Empty() || dib.Width() <= 0 || dib.Height() <= 0) continue;  // a 0-wide or 0-high image
+    ZoomedImage image;
+    if (!image.take(dib, (std::int64_t{px} + kPreviewOriginX) * zoom, (std::int64_t{py} + kPreviewOriginY) * zoom,
+                    zoom)) {
+      DrawLayersOneByOne(backBuffer, scratch, dib, zoom, layersInSlotOrder);
+      return true;
+    }
+    images.push_back(std::move(image));
+  }
+  if (images.empty()) return true;
+  // One magnified row per image.
+  scratch.setSize(backBuffer.width(), static_cast<int>(images.size()));
+  for (std::size_t i = 0; i < images.size(); ++i) images[i].Zoomed = scratch.row(static_cast<int>(i));
+  PixelSurfaceCanvas& canvas = backBuffer.canvas();
+  for (int bandTop = 0; bandTop < backBuffer.height(); bandTop += kBandRows) {
+    const int bandBottom = std::min(bandTop + kBandRows, backBuffer.height());
+    for (ZoomedImage& image : images) canvas.drawZoomedKeyed(image, bandTop, bandBottom);
   }
   return true;
 }

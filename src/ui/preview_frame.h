@@ -54,8 +54,10 @@ void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom)
 // guide lines unless hidden, then the layers from the last slot down to slot 0
 // (slot 0 on top), each image pixel a zoom x zoom block with its top-left at
 // ((PX + 72) * zoom, (PY + 96) * zoom), black pixels transparent, clipped to the
-// back buffer. Only the part of an image that lands on the back buffer goes
-// through `scratch`, so the scratch surface is never larger than the back buffer.
+// back buffer. `scratch` holds one magnified row of each 8-bit image (a band of
+// the visible part of any other kind of bitmap), so it is never wider than the back
+// buffer. The layers may be more than the slots: whatever is to lie under every
+// slot's image follows slot 7 in the list.
 // `dib` is the one bitmap reused for every layer. Gives false, drawing nothing,
 // when the zoom is outside 1..3 or the back buffer is empty.
 bool DrawPreviewFrame(PixelSurface& backBuffer, PixelSurface& scratch, Dib& dib, const PreviewSettings& settings,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace zil::ui {
 namespace {
@@ -49,6 +50,37 @@ TEST(FrameRangeTest, StepsWalkTheRangeAndWrapToTheOtherEnd) {
     EXPECT_EQ(range, c.after) << c.start.first() << " " << c.start.current() << " " << c.start.last();
     EXPECT_EQ(wrapped, c.wrapTarget);
   }
+}
+
+TEST(FrameRangeTest, PingPongTurnsAtEitherEndAndPrevRetracesNext) {
+  // Each step is '>' (Next) or '<' (Prev); the frames are those shown after each step.
+  const struct {
+    FrameRange start;
+    const char* steps;
+    std::vector<int> frames;
+  } cases[] = {
+      {{3, 3, 5}, ">>>>>>>", {4, 5, 4, 3, 4, 5, 4}},
+      {{3, 4, 5}, "><<<<<", {5, 4, 3, 4, 5, 4}},  // Prev walks the same path the other way
+      {{3, 3, 5}, ">>><<<", {4, 5, 4, 5, 4, 3}},  // back over the turn at the last frame
+      {{2, 2, 3}, ">>>", {3, 2, 3}},
+      {{6, 6, 6}, ">><", {6, 6, 6}},  // one frame: nowhere to go
+      {{3, 9, 5}, ">>", {3, 4}},      // outside the range: starts over at the first
+      {{3, 1, 5}, "<<", {3, 4}},      // whichever way it was stepped
+      {{8, 8, 2}, ">>", {8, 8}},      // first after last: stays on the first
+  };
+  for (const auto& c : cases) {
+    FrameRange range = c.start;
+    std::vector<int> frames;
+    for (const char* step = c.steps; *step != '\0'; ++step) {
+      frames.push_back(*step == '>' ? range.bounceForward() : range.bounceBack());
+      EXPECT_EQ(range.current(), frames.back());
+    }
+    EXPECT_EQ(frames, c.frames) << c.start.first() << " " << c.start.current() << " " << c.start.last() << " "
+                                << c.steps;
+  }
+  FrameRange range(3, 5, 5);  // a cell chosen by the user: the bounce goes on from there
+  range.moveTo(4);
+  EXPECT_EQ(range.bounceForward(), 5);
 }
 
 TEST(FrameRangeTest, TheWrapTargetIsCutToTheGridsCells) {

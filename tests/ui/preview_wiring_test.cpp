@@ -271,3 +271,112 @@ TEST_F(PreviewWiring, ColourDialogStartsOnTheLastChosenColour) {
 
 }  // namespace
 }  // namespace zil::ui::test
+
+namespace zil::ui::test {
+namespace {
+
+// Five red 4 x 2 frames in a row at zoom 1, 8 pixels apart; the frame after the
+// current one lies half under it.
+TEST_F(PreviewWiring, OnionSkinShowsTheNeighbouringFramesTintedUnderTheLayers) {
+  LibraryWindow* window = OpenNew();
+  window->document().replacePalette(RedAtOne());
+  std::vector<ImageEntry> frames;
+  for (int i = 0; i < 5; ++i) frames.push_back(SolidEntry(4, 2, 1, -72 + 8 * i, -96));
+  frames[3].PX = -72 + 18;
+  window->document().appendEntries(std::move(frames));
+  Find<SpinField>(main.get(), "SpinFIndex")->SetValue(0);
+  window->selectIndex(2);
+  main->show();
+  PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
+  auto draw = [&] {
+    main->drawPreviewFrame();
+    return std::vector<std::uint32_t>(back.row(0), back.row(0) + back.width() * back.height());
+  };
+  const std::vector<std::uint32_t> withoutOnion = draw();
+  auto* onion = Find<QCheckBox>(main.get(), "ChbOnion");
+  auto* depth = Find<SpinField>(main.get(), "SpinOnion");
+  EXPECT_FALSE(onion->isChecked());
+  EXPECT_EQ(depth->Value(), 1);
+
+  constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+  struct Expected {
+    int x;
+    std::uint32_t pixel;
+  };
+  auto expectRow = [&](std::initializer_list<Expected> expected, const char* what) {
+    for (const Expected& e : expected) {
+      EXPECT_EQ(back.pixel(e.x, 0), e.pixel) << what << " x " << e.x;
+      EXPECT_EQ(back.pixel(e.x, 1), e.pixel) << what << " x " << e.x;
+    }
+  };
+  onion->setChecked(true);
+  draw();
+  // Frame 1 halfway to red, frame 3 halfway to blue, each a quarter into the
+  // background; the current frame on top of frame 3; frames 0 and 4 too far.
+  expectRow({{0, kBlue},
+             {8, 0xBF0040},
+             {11, 0xBF0040},
+             {16, kRed},
+             {19, kRed},
+             {20, 0x6000A0},
+             {21, 0x6000A0},
+             {22, kBlue},
+             {32, kBlue}},
+            "depth 1");
+  depth->SetValue(2);
+  draw();
+  expectRow({{0, 0x800080}, {3, 0x800080}, {8, 0xBF0040}, {20, 0x6000A0}, {32, 0x4000C0}, {35, 0x4000C0}}, "depth 2");
+
+  // While the animation plays the frame shows the layers only.
+  PressStart();
+  ASSERT_TRUE(main->isAnimating());
+  draw();
+  expectRow({{0, kBlue}, {8, kBlue}, {16, kRed}, {20, kBlue}, {32, kBlue}}, "animating");
+  PressStart();
+  window->selectIndex(2);
+  draw();
+  EXPECT_EQ(back.pixel(8, 0), 0xBF0040u);
+
+  // Off, the frame is the one drawn before, pixel for pixel.
+  onion->setChecked(false);
+  EXPECT_EQ(draw(), withoutOnion);
+  EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+// Ping-pong: each window runs its range forwards then backwards; Prev retraces Next.
+TEST_F(PreviewWiring, PingPongRunsEachRangeForwardsThenBackwards) {
+  LibraryWindow* a = OpenNew();
+  LibraryWindow* b = OpenNew();
+  FillLibrary(*a, 20);
+  FillLibrary(*b, 20);
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("3");
+  a->selectIndex(2);
+  PressGrid(a);  // range 2..4
+  Find<QLineEdit>(main.get(), "EdtFrmCount")->setText("2");
+  b->selectIndex(5);
+  PressGrid(b);  // range 5..6
+  Find<QCheckBox>(main.get(), "ChbPingPong")->setChecked(true);
+  Find<PreviewWidget>(main.get(), "DXDraw")->initialize();
+
+  PressStart();
+  const std::vector<std::vector<int>> expected = {{3, 6}, {4, 5}, {3, 6}, {2, 5}, {3, 6}};
+  for (const auto& step : expected) {
+    main->drawPreviewFrame();
+    EXPECT_EQ(Shown({a, b}), step);
+  }
+  PressStart();
+  Find<QPushButton>(main.get(), "BtnPrev")->click();
+  EXPECT_EQ(Shown({a, b}), (std::vector<int>{2, 5}));
+  Find<QPushButton>(main.get(), "BtnNext")->click();
+  EXPECT_EQ(Shown({a, b}), (std::vector<int>{3, 6}));
+
+  // Clear, the ranges wrap again.
+  Find<QCheckBox>(main.get(), "ChbPingPong")->setChecked(false);
+  Find<QPushButton>(main.get(), "BtnNext")->click();
+  Find<QPushButton>(main.get(), "BtnNext")->click();
+  EXPECT_EQ(Shown({a, b}), (std::vector<int>{2, 6}));
+  EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace zil::ui::test

@@ -34,11 +34,24 @@ constexpr std::size_t kMaxSurfacePixels = std::size_t{1} << 28;
 #define ZIL_WIDEST_VECTORS
 #endif
 
-// Copies the pixels of a row that are not the colour key: a select the compiler
-// turns into vector compares and blends, in the widest form the processor has.
+// Copies the pixels of a row that are not the colour key, in the widest form the
+// processor has. The select is spelt out in vectors: left to the compiler it becomes a
+// branch per pixel, which images with scattered black pixels mispredict.
 ZIL_WIDEST_VECTORS void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
                                  std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) to[k] = from[k] != PixelSurface::kColorKey ? from[k] : to[k];
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  static_assert(PixelSurface::kColorKey == 0);
+  const __m128i key = _mm_setzero_si128();
+  for (; k + 4 <= count; k += 4) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+    const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
+    const __m128i isKey = _mm_cmpeq_epi32(source, key);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                     _mm_or_si128(_mm_and_si128(isKey, target), _mm_andnot_si128(isKey, source)));
+  }
+#endif
+  for (; k < count; ++k) to[k] = from[k] != PixelSurface::kColorKey ? from[k] : to[k];
 }
 
 }  // namespace
@@ -184,6 +197,47 @@ void PixelSurfaceCanvas::stretchDraw(const Rect& rect, Dib& dib) {
     }
     drawnRow = pictureRow;
     drawn = out;
+  }
+}
+
+bool ZoomedImage::take(Dib& dib, std::int64_t left, std::int64_t top, int zoom) {
+  if (dib.Empty() || dib.BitCount() != 8 || dib.IsCompressed() || zoom < 1 || zoom > 3) return false;
+  Table = dib.PaletteHandle();
+  if (Table == nullptr) return false;
+  Image = dib.Image();
+  Left = left;
+  Top = top;
+  Zoom = zoom;
+  ZoomedRow = -1;
+  return true;
+}
+
+void PixelSurfaceCanvas::drawZoomedKeyed(ZoomedImage& zoomed, int fromRow, int toRow) {
+  const DibSharedImage& image = *zoomed.Image;
+  const int zoom = zoomed.Zoom;
+  const std::int64_t x0 = std::max<std::int64_t>(zoomed.Left, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(zoomed.Left + std::int64_t{image.Width} * zoom, surface_.width());
+  const std::int64_t y0 = std::max<std::int64_t>({zoomed.Top, 0, fromRow});
+  const std::int64_t y1 =
+      std::min<std::int64_t>({zoomed.Top + std::int64_t{image.Height} * zoom, surface_.height(), toRow});
+  if (x0 >= x1 || y0 >= y1) return;
+  const int column = static_cast<int>((x0 - zoomed.Left) / zoom), skip = static_cast<int>((x0 - zoomed.Left) % zoom);
+  const int count = static_cast<int>(x1 - x0);
+  const std::uint8_t* pixels = image.PixelData.data();
+  const std::size_t rowBytes = static_cast<std::size_t>(image.RowBytes);
+  for (std::int64_t y = y0; y < y1; ++y) {
+    const std::int64_t pictureRow = (y - zoomed.Top) / zoom;
+    if (pictureRow != zoomed.ZoomedRow) {
+      // Picture row 0 is the top, the last row of the buffer.
+      const std::uint8_t* source = pixels + static_cast<std::size_t>(image.Height - 1 - pictureRow) * rowBytes;
+      switch (zoom) {
+        case 1: ZoomRow<1>(source, *zoomed.Table, zoomed.Zoomed, column, skip, count); break;
+        case 2: ZoomRow<2>(source, *zoomed.Table, zoomed.Zoomed, column, skip, count); break;
+        default: ZoomRow<3>(source, *zoomed.Table, zoomed.Zoomed, column, skip, count); break;
+      }
+      zoomed.ZoomedRow = pictureRow;
+    }
+    KeyedRow(zoomed.Zoomed, surface_.row(static_cast<int>(y)) + x0, static_cast<std::size_t>(count));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/default_init_allocator.h"
+#include "core/dib_image.h"
 #include "core/draw_target.h"
 
 class QColor;
@@ -24,6 +25,23 @@ class Dib;
 namespace zil::ui {
 
 class PixelSurface;
+
+// An 8-bit bitmap magnified Zoom (1..3) times with its top-left at (Left, Top), drawn
+// a band of rows at a time: Zoomed keeps its last magnified row, so each picture row
+// is magnified once however many bands and surface rows it covers.
+struct ZoomedImage {
+  std::shared_ptr<const DibSharedImage> Image;  // kept while it is drawn
+  std::shared_ptr<const DeviceColorTable> Table;
+  std::int64_t Left = 0;
+  std::int64_t Top = 0;
+  int Zoom = 1;
+  std::uint32_t* Zoomed = nullptr;  // room for a row as wide as the surface drawn on
+  std::int64_t ZoomedRow = -1;      // the picture row Zoomed holds
+
+  // The bitmap's pixels and colours as they are now; false unless it is an
+  // uncompressed 8-bit bitmap with a colour table and the zoom is 1..3.
+  bool take(Dib& dib, std::int64_t left, std::int64_t top, int zoom);
+};
 
 // Drawing on one surface: a one-pixel solid pen, lines and stretched bitmaps.
 // Coordinates are the surface's; everything is clipped to the surface.
@@ -41,6 +59,10 @@ class PixelSurfaceCanvas {
   void lineTo(int x, int y);
   // The whole bitmap scaled into `rect`, each bitmap pixel repeated or dropped.
   void stretchDraw(const Rect& rect, Dib& dib);
+  // Rows fromRow .. toRow - 1 of a magnified image, straight onto the surface with the
+  // colour key: the same pixels as stretching the bitmap onto a surface of its own
+  // and drawing that transparent, without the surface.
+  void drawZoomedKeyed(ZoomedImage& image, int fromRow, int toRow);
 
  private:
   PixelSurface& surface_;
