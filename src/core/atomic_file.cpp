@@ -106,10 +106,10 @@ bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error ==
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& path, FileSystem& fs) : fs_(fs), path_(path), target_(path) {
+AtomicFile::AtomicFile(const std::string& path, FileSystem& fs, Tidying tidying) : fs_(fs), path_(path), target_(path) {
   ResolveLinks();
   // Before the target is looked at: tidying may put a previous file back in its place.
-  TidyFolder();
+  if (tidying == Tidying::Folder) TidyFolder();
   Inspect();
 }
 
@@ -259,10 +259,13 @@ void AtomicFile::Finish() {
 // keeps at least the group where it is one of its own; EPERM leaves the rest as it is.
 void AtomicFile::KeepOwnerAndMode() {
   if (!existed_) return;
-  int error = fs_.Fchown(fd_, previous_.st_uid, previous_.st_gid);
-  if (error == EPERM) error = fs_.Fchown(fd_, static_cast<uid_t>(-1), previous_.st_gid);
-  if (error != 0 && error != EPERM) Fail(error);
-  // Keeping the permission bits is a courtesy; the save does not depend on it.
+  // A file that was the process's own already has the owner and group a new file gets.
+  // Like the permission bits, the owner is a courtesy: a file system that refuses chown
+  // (some network and user-space ones answer EACCES or EOPNOTSUPP) does not stop the save.
+  if (previous_.st_uid != ::geteuid() || previous_.st_gid != ::getegid()) {
+    if (fs_.Fchown(fd_, previous_.st_uid, previous_.st_gid) == EPERM)
+      (void)fs_.Fchown(fd_, static_cast<uid_t>(-1), previous_.st_gid);
+  }
   (void)fs_.Fchmod(fd_, previous_.st_mode & 07777);
 }
 

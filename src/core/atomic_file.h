@@ -33,7 +33,12 @@ class AtomicFile {
   // Follows symbolic links at `path` to the file they lead to, tidies that file's folder
   // of what killed saves left, and looks at what is there. Throws FileWriteError when
   // that is a folder or cannot be examined.
-  explicit AtomicFile(const std::string& path, FileSystem& fs = DefaultFileSystem());
+  // Whether the constructor first tidies the target's folder of what gone processes left
+  // there. A writer of many files into one folder (an export, a library and its index)
+  // tidies with the first file only: every tidying lists the whole folder.
+  enum class Tidying { Folder, AlreadyDone };
+
+  explicit AtomicFile(const std::string& path, FileSystem& fs = DefaultFileSystem(), Tidying tidying = Tidying::Folder);
   // Closes and removes a temporary file that was not put in place.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;

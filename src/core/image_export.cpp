@@ -61,7 +61,10 @@ ExportFolder::~ExportFolder() {
 void ExportFolder::WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette, ExportFormat format) {
   const std::vector<std::uint8_t> bytes = ExportBytes(index, entry, palette, format);
   try {
-    auto file = std::make_unique<AtomicFile>(JoinPath(folder_, ExportFileName(index, format)));
+    // Only the first file tidies the folder: each tidying lists it whole.
+    const auto tidying = files_.empty() ? AtomicFile::Tidying::Folder : AtomicFile::Tidying::AlreadyDone;
+    auto file =
+        std::make_unique<AtomicFile>(JoinPath(folder_, ExportFileName(index, format)), DefaultFileSystem(), tidying);
     file->Create();
     file->Write(bytes.data(), bytes.size());
     file->Finish();

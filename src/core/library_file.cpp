@@ -349,7 +349,11 @@ void WriteLibraryBody(AtomicFile& file, const ImageLibrary& doc) {
 void WriteLibraryFiles(const std::string& path, const ImageLibrary& doc, const std::vector<std::uint8_t>& index,
                        FileSystem& fs) {
   AtomicFile library(path, fs);
-  AtomicFile indexFile(IndexFilePath(path), fs);
+  // The index usually lies in the library's folder, which has just been tidied.
+  const std::string indexPath = IndexFilePath(path);
+  AtomicFile indexFile(indexPath, fs,
+                       FolderOf(indexPath) == FolderOf(library.Target()) ? AtomicFile::Tidying::AlreadyDone
+                                                                         : AtomicFile::Tidying::Folder);
   if (library.SameFileAs(indexFile))
     throw FileWriteError("the library file cannot have the index file's name " + indexFile.Path());
   // A library file the user may not write to is not replaced behind their back.

@@ -13,8 +13,6 @@ constexpr std::size_t kMostCachedLooks = 8;
 
 }  // namespace
 
-int CellNumberPainter::textHeight(const QFont& font) { return QFontMetrics(font).height(); }
-
 const CellNumberPainter::Glyphs& CellNumberPainter::glyphsFor(const QFont& font, QRgb back, QRgb text) {
   for (const Glyphs& glyphs : cache_) {
     if (glyphs.Back == back && glyphs.Text == text && glyphs.Font == font) return glyphs;

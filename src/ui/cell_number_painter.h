@@ -18,8 +18,6 @@ class CellNumberPainter {
   // (left, bottom - text height), opaque on `back`, clipped to the target's clip.
   void draw(DrawTarget& target, const QFont& font, int number, int left, int bottom, const QColor& back,
             const QColor& text);
-  // The height of a line of text in `font`: the height the number takes.
-  static int textHeight(const QFont& font);
 
  private:
   struct Glyphs {

@@ -24,7 +24,10 @@ DocumentCommand* EditHistory::commandAt(int index) const {
 }
 
 void EditHistory::push(std::unique_ptr<DocumentCommand> command) {
-  stack_.push(command.release());
+  // The stack owns the step only once its redo() has run: an edit that throws there
+  // (out of memory) leaves the step here, to be freed.
+  stack_.push(command.get());
+  command.release();
   enforceLimit();
 }
 

@@ -107,11 +107,8 @@ void LibraryDocument::bump() {
   emit changed(revision_);
 }
 
-void LibraryDocument::touch() {
-  if (!replaying_) markedChanged_ = true;
-  updateSaved();
-  bump();
-}
+// A change without a signal of its own (marking the library changed).
+void LibraryDocument::touch() { announceChange(recordChange()); }
 
 // The document's own state is complete before anyone hears of an edit: a view that
 // fails while it redraws (out of memory) cannot leave a changed library marked saved.
@@ -222,8 +219,9 @@ PaletteBytes LibraryDocument::replacePalette(const PaletteBytes& palette) {
   if (isBusy() && job_ != Job::Import) return old;
   if (old == palette) return old;
   library_.Palette = palette;
+  const bool wasSaved = recordChange();
   emit paletteChanged();
-  touch();
+  announceChange(wasSaved);
   return old;
 }
 
@@ -254,8 +252,9 @@ void LibraryDocument::restore(ImageLibrary library, const QString& path) {
   history_->clear();  // the steps before the crash are not known
   fileIdentity_.reset();
   setFilePath(path);
+  const bool wasSaved = recordChange();
   emit libraryReset();
-  touch();
+  announceChange(wasSaved);
 }
 
 void LibraryDocument::begin(Job job) {

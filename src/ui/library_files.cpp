@@ -12,6 +12,13 @@ namespace zil::ui {
 
 std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The readers' messages mostly name the file already; the others get its name.
+std::runtime_error NamedFailure(const QString& path, const std::exception& error) {
+  const QString message = QString::fromUtf8(error.what());
+  if (message.contains(path)) return std::runtime_error(error.what());
+  return std::runtime_error(QStringLiteral("%1: %2").arg(path, message).toStdString());
+}
+
 // The windows show the path themselves, so they take the library error's reason alone.
 bool ReadLibraryFile(const QString& path, ImageLibrary& into, ProgressHooks* progress, QString& reason) {
   try {
@@ -42,10 +49,7 @@ bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentInd
   } catch (const std::bad_alloc&) {
     throw;  // reported as it is, with no message built for it
   } catch (const std::exception& error) {
-    // The reader's messages mostly name the file already; the others get its name.
-    const QString message = QString::fromUtf8(error.what());
-    if (message.contains(path)) throw;
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(path, message).toStdString());
+    throw NamedFailure(path, error);
   }
 }
 

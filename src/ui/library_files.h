@@ -3,6 +3,8 @@
 // library file read and written, a picture file imported, a palette text file read.
 // Paths are the editor's; reasons come back as text for the message boxes.
 #include <QString>
+#include <stdexcept>
+#include <string>
 
 #include "core/image_library.h"
 #include "core/progress_hooks.h"
@@ -23,5 +25,8 @@ bool ReadPaletteFile(const QString& path, PaletteBytes& palette);
 
 // The path as the file system spells it.
 std::string FileSystemPath(const QString& path);
+
+// `error` as a message that names the file or folder at `path`.
+std::runtime_error NamedFailure(const QString& path, const std::exception& error);
 
 }  // namespace zil::ui

@@ -73,13 +73,6 @@ SpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char*
   return spin;
 }
 
-// An error of an export folder, naming it.
-std::runtime_error NamedFailure(const QString& path, const std::exception& error) {
-  const QString message = QString::fromUtf8(error.what());
-  if (message.contains(path)) return std::runtime_error(error.what());
-  return std::runtime_error(QStringLiteral("%1: %2").arg(path, message).toStdString());
-}
-
 bool SameFile(const QString& a, const QString& b) {
   if (a.isEmpty() || b.isEmpty()) return false;
   return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -285,8 +278,10 @@ void LibraryWindow::connectGrid() {
   grid_->installEventFilter(this);
   connect(grid_, &ImageGrid::Click, this, &LibraryWindow::currentCellChosen);
   connect(grid_, &ImageGrid::CurrentChanged, this, &LibraryWindow::currentCellChanged);
-  connect(grid_, &ImageGrid::MouseDown, this,
-          [this](Qt::MouseButton, Qt::KeyboardModifiers) { RunGuarded([&] { handleGridPress(); }); });
+  // A right press belongs to the context menu: it starts no frame range.
+  connect(grid_, &ImageGrid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (button != Qt::RightButton) RunGuarded([&] { handleGridPress(); });
+  });
   connect(grid_, &ImageGrid::MouseUp, this,
           [this](Qt::MouseButton, Qt::KeyboardModifiers keys) { RunGuarded([&] { handleGridRelease(keys); }); });
   connect(cellWidthField_, &SpinField::Changed, this, Guarded([this] { applyCellSize(); }));
@@ -303,8 +298,6 @@ void LibraryWindow::connectDocument() {
   connect(document_, &LibraryDocument::entriesRemoved, this, [this] { relayoutGrid(); });
   connect(document_, &LibraryDocument::libraryReset, this, [this] { relayoutGrid(); });
   connect(document_, &LibraryDocument::paletteChanged, this, [this] { repaintGrid(); });
-  connect(document_, &LibraryDocument::offsetsChanged, this, [this] { repaintGrid(); });
-  connect(document_, &LibraryDocument::offsetsRangeChanged, this, [this] { repaintGrid(); });
   connect(document_, &LibraryDocument::entriesExchanged, this, [this] { repaintGrid(); });
   connect(document_, &LibraryDocument::changed, this, &LibraryWindow::currentCellChanged);
   connect(document_, &LibraryDocument::progressStarted, this, &LibraryWindow::showProgress);

@@ -82,7 +82,7 @@ void LibraryWindow::editRangeOffsets(const QString& action, Compute compute) {
   try {
     offsets = compute(ImageRange{first, last});
   } catch (const Error& refused) {
-    Dialogs().ShowError(QString::fromUtf8(refused.what()));
+    ShowErrorBox(QString::fromUtf8(refused.what()));
     return;
   }
   if (offsets.empty()) return;
@@ -141,7 +141,7 @@ void LibraryWindow::trimImages() {
   try {
     trim = TrimmedEntries(document_->library(), ImageRange{first, last});
   } catch (const Error& refused) {
-    Dialogs().ShowError(QString::fromUtf8(refused.what()));
+    ShowErrorBox(QString::fromUtf8(refused.what()));
     return;
   }
   const int changed = static_cast<int>(trim.Changed.size());

@@ -414,6 +414,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Libraries still waiting to be opened are not opened any more: a cancelled load's end
+  // would otherwise start the next one while the windows are waited for.
+  openQueue_.clear();
+  queuedLoad_ = nullptr;
   for (const auto& window : windows_) window->document().cancelLoad();
   for (const auto& window : windows_) window->document().waitUntilIdle();
   // The list windows go without their own close handling: nothing is saved or asked.

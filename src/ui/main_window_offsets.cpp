@@ -2,6 +2,7 @@
 // of Prev and Next.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <limits>
 
@@ -47,10 +48,9 @@ void MainWindow::storeOffset(SpinField* field) {
   if (value == (isX ? entry->PX : entry->PY)) return;
   const int px = isX ? value : entry->PX;
   const int py = isX ? entry->PY : value;
-  storingOffsets_ = true;
+  const QScopedValueRollback storing(storingOffsets_, true);  // also when the edit throws
   LibraryDocument& document = window->document();
   document.edit(std::make_unique<ChangeOffsetsCommand>(document, window->currentIndex(), px, py));
-  storingOffsets_ = false;
 }
 
 void MainWindow::nudgeOffsets(int dx, int dy, bool yFirst) {

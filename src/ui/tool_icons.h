@@ -17,7 +17,6 @@ enum class ToolIconKind {
   Undo = 8,
   Redo = 9
 };
-constexpr int kToolIconCount = 10;
 constexpr int kToolIconSize = 16;
 
 QPixmap ToolIconPixmap(ToolIconKind icon);

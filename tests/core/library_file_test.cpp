@@ -467,11 +467,11 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
         ASSERT_NO_THROW(LoadLibrary(Path("f.zil"), loaded, nullptr));
         ExpectSameLibrary(newDoc, loaded);
         EXPECT_EQ(ReadAll(Path("f.ZIX")).size(), 48u + 4 * 602);
-        // Only keeping the permission bits, removing a backup, closing the folder,
+        // Only keeping the owner and the permission bits, removing a backup, closing the folder,
         // tidying stale files and looking for /proc may fail without failing the save: the
         // new files are in place and flushed by then, the tidying is not needed for them,
         // or a named temporary file does the work of an unnamed one.
-        const std::set<std::string> tolerated = {"fchmod",      "unlink",        "close folder",
+        const std::set<std::string> tolerated = {"fchown",      "fchmod",        "unlink",       "close folder",
                                                  "list folder", "probe process", "look at /proc"};
         if (failureInjected && tolerated.count(faulty.failedCall) == 0)
           ADD_FAILURE() << "save succeeded although " << faulty.failedCall << " failed";

@@ -249,6 +249,29 @@ TEST(UndoTest, TheHistoryDropsItsOldestStepsOverItsPixelBound) {
   EXPECT_EQ(document.entryAt(0)->PX, 3);
 }
 
+// Steps kept when the oldest go keep the places they had: a paste made near the end of a
+// longer library still undoes its own images after the library has shrunk.
+TEST(UndoTest, StepsKeptOverThePixelBoundKeepTheirPlaces) {
+  LibraryDocument document;
+  std::vector<ImageEntry> entries;
+  for (int i = 0; i < 12; ++i) entries.push_back(SolidEntry(100, 10, static_cast<std::uint8_t>(i), i));  // 1000 bytes
+  document.appendEntries(std::move(entries));
+  document.setSaved(true);
+  document.history().setPixelByteLimit(4500);
+  document.edit(std::make_unique<RemoveImagesCommand>(document, 0, 4, "Delete"));  // 4000 bytes held, 8 left
+  std::vector<ImageEntry> pasted;
+  for (int i = 0; i < 2; ++i) pasted.push_back(SolidEntry(4, 1, 9, 100 + i));
+  document.edit(std::make_unique<InsertImagesCommand>(document, 7, std::move(pasted), "Paste"));  // 10 images
+  document.edit(std::make_unique<RemoveImagesCommand>(document, 0, 4, "Delete"));  // 6 left; the first step goes
+  EXPECT_EQ(document.history().count(), 2);
+  document.undo();
+  document.undo();  // the paste at 7 takes out its own two images
+  ASSERT_EQ(document.count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(document.entryAt(i)->PX, 4 + i) << i;
+  document.redo();
+  EXPECT_EQ(document.entryAt(7)->PX, 100);
+}
+
 // A whole import is one step, also one that a bad file ended.
 TEST(UndoTest, AnImportIsOneStepWithItsPalette) {
   TempDir dir;

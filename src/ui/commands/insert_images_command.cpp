@@ -29,6 +29,7 @@ std::unique_ptr<InsertImagesCommand> InsertImagesCommand::alreadyInserted(Librar
 
 std::unique_ptr<DocumentCommand> InsertImagesCommand::takeOver() {
   auto copy = std::make_unique<InsertImagesCommand>(document(), position_, std::move(entries_), QString());
+  copy->position_ = position_;  // as the step had it: the document's count now may differ
   copy->count_ = count_;
   copy->palette_ = palette_;
   return copy;

@@ -7,12 +7,15 @@
 namespace zil::ui {
 
 RemoveImagesCommand::RemoveImagesCommand(LibraryDocument& document, int first, int count, const QString& action)
-    : DocumentCommand(document), first_(std::max(first, 0)), count_(std::clamp(count, 0, document.count() - first_)) {
+    : DocumentCommand(document),
+      first_(std::max(first, 0)),
+      count_(std::clamp(count, 0, std::max(document.count() - first_, 0))) {
   setText(QStringLiteral("%1 %2").arg(action, ImageCountText(count_)));
 }
 
 std::unique_ptr<DocumentCommand> RemoveImagesCommand::takeOver() {
-  auto copy = std::make_unique<RemoveImagesCommand>(document(), first_, 0, QString());
+  auto copy = std::make_unique<RemoveImagesCommand>(document(), 0, 0, QString());
+  copy->first_ = first_;  // as the step had it: the document's count now may differ
   copy->count_ = count_;
   copy->removed_ = std::move(removed_);
   return copy;
