@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev fonts-nanum
-  libpng-dev
+  libpng-dev nlohmann-json3-dev libgif-dev
   clang libclang-rt-14-dev clang-format
 )
 

@@ -27,10 +27,10 @@ class ImportError : public Error {
 //    (the others stay). Pixels of index `transparentIndex` become 0 and pixels that were
 //    0 become 52 (no substitution when the index is 0).
 //  - True-colour pictures (16-, 24-, 32-bit bitmaps; grey, grey + alpha, RGB and RGBA PNG
-//    files) leave the palette as it is: each pixel becomes the index of its nearest
-//    palette colour (least squared red-green-blue distance, the lowest index among
-//    equals, so a colour the palette holds gets its first index), and a fully
-//    transparent pixel becomes 0. The transparent index substitution does not apply to
+//    files) leave the palette as it is: each opaque pixel becomes the index of its
+//    nearest palette colour among 1 to 255 (least squared red-green-blue distance, the
+//    lowest index among equals; see NearestColourMap), so none turns transparent; only
+//    a fully transparent pixel becomes 0. The transparent index substitution does not apply to
 //    them. A 32-bit bitmap has alpha only when some pixel's fourth byte is not 0.
 // Raises MissingFileError "PATH: no such file" when no file exists at `path` (a chosen
 // file that has gone since, which callers importing a list of files skip), else the

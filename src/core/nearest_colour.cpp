@@ -45,9 +45,9 @@ void NearestColourMap::FindCandidates(Box& box, std::uint32_t rgb) {
     }
   }
   std::int32_t bound = INT32_MAX;
-  for (std::size_t i = 0; i < 256; ++i) bound = std::min(bound, most[i]);
+  for (std::size_t i = kFirstColour; i < 256; ++i) bound = std::min(bound, most[i]);
   const std::size_t first = candidates_.size();
-  for (std::size_t i = 0; i < 256; ++i) {
+  for (std::size_t i = kFirstColour; i < 256; ++i) {
     if (least[i] <= bound) candidates_.push_back(static_cast<std::uint8_t>(i));
   }
   box.First = static_cast<std::uint32_t>(first);

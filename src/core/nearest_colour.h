@@ -1,8 +1,9 @@
 #pragma once
-// Mapping true colours onto a 256-colour palette: each colour becomes the index of the
-// palette colour at the least squared red-green-blue distance, the lowest such index
-// when several are equally near (so a colour the palette holds maps, exactly, to the
-// first entry holding it).
+// Mapping true colours onto a 256-colour palette: each colour becomes the index, among
+// 1 to 255, of the palette colour at the least squared red-green-blue distance, the
+// lowest such index when several are equally near (so a colour entries 1 to 255 hold
+// maps, exactly, to the first entry holding it). Index 0 is never an answer: it draws
+// nothing, so an opaque pixel that took it would vanish.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -68,6 +69,8 @@ class NearestColourMap {
   };
   static constexpr int kFew = 4;
 
+  // The first index a colour may take (0 is transparent).
+  static constexpr std::size_t kFirstColour = 1;
   // Distance and index in one number: the least is the nearest entry, and the lowest
   // index among equally near ones. Distances are below 2^18.
   std::uint32_t Ranked(std::uint32_t index, int red, int green, int blue) const {

@@ -172,11 +172,11 @@ TEST_F(BitmapImportTest, RefusedFilesChangeNothing) {
 }
 
 // The index of the palette colour nearest to a device colour (0x00RRGGBB), the rule
-// written out plainly: least squared distance, first index among equals.
+// written out plainly: least squared distance, first index among equals, never 0.
 int NearestIndex(const PaletteBytes& palette, std::uint32_t colour) {
   int best = 1 << 30;
-  int index = 0;
-  for (int i = 0; i < 256; ++i) {
+  int index = 1;
+  for (int i = 1; i < 256; ++i) {
     const std::size_t at = static_cast<std::size_t>(i) * 4;
     const int dr = palette[at + 2] - static_cast<int>(colour >> 16 & 0xFF);
     const int dg = palette[at + 1] - static_cast<int>(colour >> 8 & 0xFF);

@@ -7,14 +7,14 @@
 namespace zil {
 namespace {
 
-// The rule written out plainly: least squared distance, first index among equals.
+// The rule written out plainly: least squared distance, first index among equals, 0 never.
 std::uint8_t Slowest(const PaletteBytes& palette, std::uint32_t rgb) {
   const int r = static_cast<int>(rgb >> 16 & 0xFF);
   const int g = static_cast<int>(rgb >> 8 & 0xFF);
   const int b = static_cast<int>(rgb & 0xFF);
   int best = 1 << 30;
-  int index = 0;
-  for (int i = 0; i < 256; ++i) {
+  int index = 1;
+  for (int i = 1; i < 256; ++i) {
     const int dr = palette[static_cast<std::size_t>(i) * 4 + 2] - r;
     const int dg = palette[static_cast<std::size_t>(i) * 4 + 1] - g;
     const int db = palette[static_cast<std::size_t>(i) * 4] - b;
@@ -43,10 +43,12 @@ TEST(NearestColourTest, AgreesWithTheRuleOnManyPalettesAndColours) {
       palette[i] = static_cast<std::uint8_t>(level * (255 / std::max(levels - 1, 1)));
     }
     NearestColourMap map(palette);
-    // Every palette colour gets its first index, exactly.
+    // Every palette colour of 1 to 255 gets its first index there, exactly; 0 is never chosen.
     for (int i = 0; i < 256; ++i) {
       const std::uint32_t colour = ColourOf(palette, i);
       ASSERT_EQ(map.Nearest(colour), Slowest(palette, colour)) << i;
+      ASSERT_GE(map.Nearest(colour), 1);
+      if (i == 0) continue;
       ASSERT_LE(map.Nearest(colour), i);
       ASSERT_EQ(ColourOf(palette, map.Nearest(colour)), colour);
     }
@@ -69,7 +71,8 @@ TEST(NearestColourTest, RowsTurnTransparentPixelsIntoZero) {
   const std::uint32_t pixels[] = {0xFFFFFF, 0xFFFFFF, kTransparentPixel, 0x000000, kTransparentPixel, 0x101010};
   std::uint8_t out[6] = {};
   map.MapRow(6, out, [&](int x) { return pixels[x]; });
-  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 6), (std::vector<std::uint8_t>{0, 0, 0, 255, 0, 239}));
+  // White is colour 0 here, but an opaque pixel never takes index 0: it takes 1, the nearest drawn colour.
+  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 6), (std::vector<std::uint8_t>{1, 1, 0, 255, 0, 239}));
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(PngImportTest, IndexedPicturesKeepIndicesAndGiveTheirColours) {
 TEST_F(PngImportTest, TrueColourPicturesMapToTheNearestPaletteColour) {
   // On the grey ramp: a grey the palette holds at 5 and 9 maps to 5; grey 9 (no longer
   // held) is equally near 8 and 10 and maps to 8; alpha 0 gives 0 whatever the colour;
-  // other alpha maps by colour; opaque black is colour 0; 252 stays 252 although it is
+  // other alpha maps by colour; opaque black, colour 0, takes 1 (an opaque pixel is never
+  // transparent); 252 stays 252 although it is
   // the transparent index (no substitution for mapped pixels).
   struct Case {
     const char* name;
@@ -142,7 +143,7 @@ TEST_F(PngImportTest, TrueColourPicturesMapToTheNearestPaletteColour) {
   };
   const std::vector<Rgba> opaque = {{5, 5, 5, 255}, {9, 9, 9, 255},       {200, 200, 200, 255},
                                     {0, 0, 0, 255}, {100, 101, 102, 255}, {252, 252, 252, 255}};
-  const std::vector<std::uint8_t> opaqueIndices = {5, 8, 200, 0, 101, 252};
+  const std::vector<std::uint8_t> opaqueIndices = {5, 8, 200, 1, 101, 252};
   const std::vector<Rgba> alpha = {{5, 5, 5, 255}, {200, 200, 200, 0}, {100, 101, 102, 128}, {9, 9, 9, 1}};
   const std::vector<std::uint8_t> alphaIndices = {5, 0, 101, 8};
   const Case cases[] = {
