@@ -88,13 +88,6 @@ struct DraftEntry {
   }
 };
 
-// A picture read and accepted, not yet part of the document.
-struct ImportedPicture {
-  ImageEntry Entry;
-  int ColourCount = 0;  // how many of Colours replace the palette's first entries
-  PaletteBytes Colours{};
-};
-
 // An entry of `width` x `height` pixels whose row padding is already zero; the
 // caller writes the first `width` bytes of every row.
 DraftEntry NewEntry(int width, int height) {
@@ -308,7 +301,7 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
 
 }  // namespace
 
-void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
+ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& palette, int transparentIndex) {
   FileBytes bytes;
   try {
     bytes = ReadWholeFile(path);
@@ -317,8 +310,12 @@ void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparen
     throw;
   }
   // The kind of file is told by its first bytes, whatever its name says.
-  ImportedPicture picture = HasPngSignature(bytes) ? ReadPngPicture(bytes, path, doc.Palette, transparentIndex)
-                                                   : ReadBitmapPicture(bytes, path, doc.Palette, transparentIndex);
+  return HasPngSignature(bytes) ? ReadPngPicture(bytes, path, palette, transparentIndex)
+                                : ReadBitmapPicture(bytes, path, palette, transparentIndex);
+}
+
+void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
+  ImportedPicture picture = ReadPictureFile(path, doc.Palette, transparentIndex);
 
   // Only now, with the picture read and accepted, does the document change: first the
   // entry (when the list cannot grow nothing has changed), then the file's colour entries

@@ -20,6 +20,17 @@ class ImportError : public Error {
   using Error::Error;
 };
 
+// A picture read and accepted, not yet part of a document.
+struct ImportedPicture {
+  ImageEntry Entry;     // pixels as an import gives them, offsets kImportedPX / kImportedPY
+  int ColourCount = 0;  // how many of Colours replace the palette's first entries
+  PaletteBytes Colours{};
+};
+
+// Reads the bitmap or PNG file at `path` as ImportBitmapFile does, mapping true colour
+// onto `palette`, without changing any document. Throws as ImportBitmapFile does.
+ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& palette, int transparentIndex);
+
 // Appends the picture of the bitmap or PNG file at `path` to `doc` as one entry. The
 // kind of file is told by its content (the PNG signature), not by its name.
 //  - Paletted pictures (1-, 4-, 8-bit bitmaps, indexed PNG files of any depth) keep their
