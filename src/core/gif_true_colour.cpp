@@ -51,9 +51,8 @@ void TrueColourIndexer::Prepare(const std::uint32_t* pixels, std::size_t count) 
 
 void TrueColourIndexer::IndexRow(const std::uint32_t* pixels, int width, std::uint8_t* out) {
   if (!exact_) {
-    NearestColourMapFor(fallback_).MapRow(width, out, [&](int x) {
-      return pixels[x] == kTransparentPixel ? kTransparentPixel : Rgb(pixels[x]);
-    });
+    NearestColourMapFor(fallback_).MapRow(
+        width, out, [&](int x) { return pixels[x] == kTransparentPixel ? kTransparentPixel : Rgb(pixels[x]); });
     return;
   }
   std::uint32_t last = kTransparentPixel;

@@ -162,7 +162,8 @@ void AnimatedGifWriter::AddFrame(const std::uint8_t* indices, std::span<const st
 void AnimatedGifWriter::AddTrueColourFrame(const std::uint32_t* pixels) {
   const auto width = static_cast<std::size_t>(width_);
   trueColours_.Prepare(pixels, width * static_cast<std::size_t>(height_));
-  AddFrame([&](int y, std::uint8_t* row) { trueColours_.IndexRow(pixels + static_cast<std::size_t>(y) * width, width_, row); },
+  AddFrame([&](int y,
+               std::uint8_t* row) { trueColours_.IndexRow(pixels + static_cast<std::size_t>(y) * width, width_, row); },
            trueColours_.LocalColours());
 }
 

@@ -84,7 +84,7 @@ class AnimatedGifWriter {
   int delay_;
   std::vector<std::uint8_t> bytes_;  // the encoded file so far; giflib writes into it until closed
   std::unique_ptr<GifFileType, GifCloser> gif_;
-  std::vector<std::uint8_t> row_;    // giflib masks the row it is given in place
+  std::vector<std::uint8_t> row_;  // giflib masks the row it is given in place
   TrueColourIndexer trueColours_;
   int frames_ = 0;
 };
