@@ -45,6 +45,12 @@ constexpr const char* kHelp =
     "                                       drawn (the offsets grow by what goes on the left\n"
     "                                       and top; widths are rounded up to a multiple of 4);\n"
     "                                       prints 'trimmed N images, B bytes saved'\n"
+    "  zil gif LIB OUT.gif [--range A-B] [--fps N]\n"
+    "                                       write images A to B (inclusive; default every image)\n"
+    "                                       as an animated GIF that loops forever, N frames a\n"
+    "                                       second (1 to 100, default 10): each frame shows one\n"
+    "                                       image at its offsets on the smallest canvas that holds\n"
+    "                                       them all, index 0 transparent, in LIB's colours\n"
     "  zil --help                           show this text\n"
     "\n"
     "A failed command prints one line on stderr, exits with status 1 and leaves every file as it was.\n";
@@ -55,7 +61,7 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo}, {"add", zil::cli::CommandAdd},
       {"palette", zil::cli::CommandPalette}, {"copy", zil::cli::CommandCopy}, {"export", zil::cli::CommandExport},
-      {"offsets", zil::cli::CommandOffsets}, {"trim", zil::cli::CommandTrim},
+      {"offsets", zil::cli::CommandOffsets}, {"trim", zil::cli::CommandTrim}, {"gif", zil::cli::CommandGif},
   };
   return commands;
 }

@@ -71,7 +71,7 @@ TEST_F(ZilCommandTest, HelpListsEveryCommand) {
   const Outcome outcome = Run({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* word : {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export",
-                           "--png", "PNG", "zil offsets", "--anchor", "zil trim"}) {
+                           "--png", "PNG", "zil offsets", "--anchor", "zil trim", "zil gif"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
   ExpectFailure(Run({"frobnicate"}), "frobnicate");

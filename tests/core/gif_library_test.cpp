@@ -67,7 +67,8 @@ TEST_F(GifLibraryTest, FramesShowEachImageAtItsOffsetsOnTheCanvasOfTheRun) {
   std::vector<std::uint8_t> expected(81, 0);
   const auto place = [&](std::vector<std::uint8_t>& canvas, int x, int y, std::vector<std::vector<int>> rows) {
     for (std::size_t r = 0; r < rows.size(); ++r)
-      for (std::size_t c = 0; c < rows[r].size(); ++c) canvas[(y + r) * 9 + x + c] = static_cast<std::uint8_t>(rows[r][c]);
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        canvas[(y + r) * 9 + x + c] = static_cast<std::uint8_t>(rows[r][c]);
   };
   std::vector<std::uint8_t> first = expected, second = expected;
   place(first, 0, 0, {{1, 2, 3}, {4, 5, 6}});
@@ -78,8 +79,8 @@ TEST_F(GifLibraryTest, FramesShowEachImageAtItsOffsetsOnTheCanvasOfTheRun) {
 
   for (int index : {0, 1, 9, 255}) {
     const std::size_t at = static_cast<std::size_t>(index) * 4;
-    const std::uint32_t bgr = (std::uint32_t{doc.Palette[at + 2]} << 16) | (std::uint32_t{doc.Palette[at + 1]} << 8) |
-                              doc.Palette[at];
+    const std::uint32_t bgr =
+        (std::uint32_t{doc.Palette[at + 2]} << 16) | (std::uint32_t{doc.Palette[at + 1]} << 8) | doc.Palette[at];
     EXPECT_EQ(gif.Colour(0, index), bgr) << index;
   }
 }
@@ -99,8 +100,16 @@ TEST_F(GifLibraryTest, RefusalsWriteNoFile) {
       {"too wide", [&] { WriteLibraryGif(wide, ImageRange::All(wide), Path(), 10); }, "65535"},
       {"fps 0", [&] { WriteLibraryGif(one, ImageRange::All(one), Path(), 0); }, "frame rate"},
       {"fps 101", [&] { WriteLibraryGif(one, ImageRange::All(one), Path(), 101); }, "frame rate"},
-      {"beyond", [&] { WriteLibraryGif(one, {0, 1}, Path(), 10); }, "beyond"},
-      {"no images", [&] { WriteLibraryGif(one, {1, 0}, Path(), 10); }, "no images"},
+      {"beyond",
+       [&] {
+         WriteLibraryGif(one, {0, 1}, Path(), 10);
+       },
+       "beyond"},
+      {"no images",
+       [&] {
+         WriteLibraryGif(one, {1, 0}, Path(), 10);
+       },
+       "no images"},
   };
   for (const auto& refusal : cases) {
     SCOPED_TRACE(refusal.what);

@@ -1,0 +1,81 @@
+// zil gif run as a script would run it, the animation read back through giflib.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/library_file.h"
+#include "support/gif_reading.h"
+#include "support/library_builders.h"
+#include "support/temp_folder.h"
+
+namespace zil {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+class GifCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveLibrary(Path("lib.zil"), test_support::MakeLibrary({test_support::SolidEntry(4, 2, 1, 0, 0),
+                                                            test_support::SolidEntry(4, 4, 2, -2, 3),
+                                                            test_support::SolidEntry(8, 1, 3, 5, -1)}));
+  }
+
+  Outcome Run(const std::vector<std::string>& args) {
+    std::string command = "'" ZIL_BIN "' gif";
+    for (const std::string& arg : args) command += " '" + arg + "'";  // no quotes in the tests' arguments
+    command += " >/dev/null 2>'" + Path("err.txt") + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    const test_support::Bytes err = test_support::ReadAll(Path("err.txt"));
+    std::filesystem::remove(Path("err.txt"));
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(err.begin(), err.end())};
+  }
+
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  test_support::TempFolder folder_;
+};
+
+TEST_F(GifCommandTest, WritesTheRangeAtTheFrameRate) {
+  ASSERT_EQ(Run({Path("lib.zil"), Path("all.gif")}).status, 0);
+  ASSERT_EQ(Run({Path("lib.zil"), "--fps", "4", Path("two.gif"), "--range", "1-2"}).status, 0);
+
+  test_support::ReadGif all(Path("all.gif"));
+  ASSERT_TRUE(all.Ok());
+  EXPECT_EQ(all.FrameCount(), 3);
+  EXPECT_EQ(all.Control(0).DelayTime, 10);
+
+  test_support::ReadGif two(Path("two.gif"));
+  ASSERT_TRUE(two.Ok());
+  EXPECT_EQ(two.FrameCount(), 2);
+  EXPECT_EQ(two.Control(1).DelayTime, 25);
+  EXPECT_EQ(two.File().SWidth, 15);  // PX -2 to 5 + 8
+  EXPECT_EQ(two.File().SHeight, 8);  // PY -1 to 3 + 4
+}
+
+TEST_F(GifCommandTest, WrongUseSaysWhyAndWritesNothing) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{Path("lib.zil")}, "usage: zil gif"},
+      {{Path("lib.zil"), Path("out.gif"), "--fps", "0"}, "frame rate"},
+      {{Path("lib.zil"), Path("out.gif"), "--fps", "ten"}, "frame rate"},
+      {{Path("lib.zil"), Path("out.gif"), "--range", "2-1"}, "bad range"},
+      {{Path("lib.zil"), Path("out.gif"), "--range", "1-3"}, "beyond the last image"},
+      {{Path("lib.zil"), Path("out.gif"), "--loop"}, "usage: zil gif"},
+      {{Path("none.zil"), Path("out.gif")}, "none.zil"},
+  };
+  for (const auto& [args, mention] : cases) {
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 1) << mention;
+    EXPECT_NE(outcome.err.find(mention), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.gif"))) << mention;
+  }
+}
+
+}  // namespace
+}  // namespace zil
