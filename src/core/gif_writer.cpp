@@ -140,11 +140,20 @@ void AnimatedGifWriter::PutFrameControl() {
   Check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension));
 }
 
+// giflib keeps its own copy of the last frame's colour table and frees it when the next
+// frame brings a table or the file closes, but drops it without freeing it when the next
+// frame has none: freeing it first keeps that from leaking.
+void AnimatedGifWriter::ForgetLocalColours() {
+  GifFreeMapObject(gif_->Image.ColorMap);
+  gif_->Image.ColorMap = nullptr;
+}
+
 void AnimatedGifWriter::AddFrame(const RowPainter& paint, std::span<const std::uint32_t> localColours) {
   if (gif_ == nullptr) throw std::logic_error("the animation is finished or failed");
   if (localColours.size() > 256) throw std::invalid_argument("a GIF colour table holds at most 256 colours");
   PutFrameControl();
   ColourMap local = localColours.empty() ? nullptr : RgbMap(localColours);
+  ForgetLocalColours();
   Check(EGifPutImageDesc(gif_.get(), 0, 0, width_, height_, false, local.get()));
   for (int y = 0; y < height_; ++y) {
     paint(y, row_.data());

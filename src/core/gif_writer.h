@@ -74,6 +74,7 @@ class AnimatedGifWriter {
   void Check(int result);
   void PutLooping();
   void PutFrameControl();
+  void ForgetLocalColours();
   struct GifCloser {
     void operator()(GifFileType* gif) const noexcept;
   };
