@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -151,13 +152,18 @@ void AnimatedGifWriter::ForgetLocalColours() {
 void AnimatedGifWriter::AddFrame(const RowPainter& paint, std::span<const std::uint32_t> localColours) {
   if (gif_ == nullptr) throw std::logic_error("the animation is finished or failed");
   if (localColours.size() > 256) throw std::invalid_argument("a GIF colour table holds at most 256 colours");
-  PutFrameControl();
-  ColourMap local = localColours.empty() ? nullptr : RgbMap(localColours);
-  ForgetLocalColours();
-  Check(EGifPutImageDesc(gif_.get(), 0, 0, width_, height_, false, local.get()));
-  for (int y = 0; y < height_; ++y) {
-    paint(y, row_.data());
-    Check(EGifPutLine(gif_.get(), row_.data(), width_));
+  try {
+    PutFrameControl();
+    ColourMap local = localColours.empty() ? nullptr : RgbMap(localColours);
+    ForgetLocalColours();
+    Check(EGifPutImageDesc(gif_.get(), 0, 0, width_, height_, false, local.get()));
+    for (int y = 0; y < height_; ++y) {
+      paint(y, row_.data());
+      Check(EGifPutLine(gif_.get(), row_.data(), width_));
+    }
+  } catch (...) {
+    gif_.reset();  // a frame cut short would spoil the file: it takes no more frames
+    throw;
   }
   ++frames_;
 }
@@ -171,9 +177,10 @@ void AnimatedGifWriter::AddFrame(const std::uint8_t* indices, std::span<const st
 void AnimatedGifWriter::AddTrueColourFrame(const std::uint32_t* pixels) {
   const auto width = static_cast<std::size_t>(width_);
   trueColours_.Prepare(pixels, width * static_cast<std::size_t>(height_));
-  AddFrame([&](int y,
-               std::uint8_t* row) { trueColours_.IndexRow(pixels + static_cast<std::size_t>(y) * width, width_, row); },
-           trueColours_.LocalColours());
+  const auto paint = [&](int y, std::uint8_t* row) {
+    trueColours_.IndexRow(pixels + static_cast<std::size_t>(y) * width, width_, row);
+  };
+  AddFrame(paint, trueColours_.LocalColours());
 }
 
 void AnimatedGifWriter::Finish() {

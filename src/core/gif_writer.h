@@ -56,7 +56,8 @@ class AnimatedGifWriter {
   int Height() const { return height_; }
 
   // Adds a frame painted row by row. `localColours` (0x00RRGGBB, at most 256) is the
-  // frame's own colour table, or empty for the global one.
+  // frame's own colour table, or empty for the global one. A frame that fails part way
+  // (GifError, or whatever `paint` throws) ends the animation: no more frames, no file.
   void AddFrame(const RowPainter& paint, std::span<const std::uint32_t> localColours = {});
   // Adds a frame of Width() x Height() indices, top row first.
   void AddFrame(const std::uint8_t* indices, std::span<const std::uint32_t> localColours = {});
