@@ -22,5 +22,6 @@ void CommandCopy(const Arguments& args);
 void CommandExport(const Arguments& args);
 void CommandOffsets(const Arguments& args);
 void CommandTrim(const Arguments& args);
+void CommandSheet(const Arguments& args);
 
 }  // namespace zil::cli

@@ -38,8 +38,8 @@ std::string ReadSheetText(const std::string& path) {
 
 // The sheet picture, beside the JSON file unless it names a folder of its own. Every
 // failure names the JSON file first: that is the file the user chose.
-ImportedPicture ReadSheetPicture(const std::string& jsonPath, const std::string& imageName,
-                                 const PaletteBytes& palette, int transparentIndex) {
+ImportedPicture ReadSheetPicture(const std::string& jsonPath, const std::string& imageName, const PaletteBytes& palette,
+                                 int transparentIndex) {
   const std::string folder = jsonPath.find('/') == std::string::npos ? std::string() : FolderOf(jsonPath);
   const std::string imagePath = JoinPath(folder, imageName);
   try {
@@ -79,7 +79,9 @@ ImageEntry CutFrame(const SpriteSheetFrame& frame, const ImageEntry& picture) {
   const auto y0 = static_cast<std::size_t>(frame.Y);
   const auto stride = static_cast<std::size_t>(RowStride(frame.Width));
   // Upright pixel (x, y) of the picture.
-  const auto at = [&](std::size_t x, std::size_t y) { return picture.Pixels[(pictureHeight - 1 - y) * pictureStride + x]; };
+  const auto at = [&](std::size_t x, std::size_t y) {
+    return picture.Pixels[(pictureHeight - 1 - y) * pictureStride + x];
+  };
   PixelBuilder pixels(stride * height, 0);
   for (std::size_t r = 0; r < height; ++r) {
     std::uint8_t* row = pixels.data() + r * stride;
@@ -88,7 +90,8 @@ ImageEntry CutFrame(const SpriteSheetFrame& frame, const ImageEntry& picture) {
       // row r (upright row height - 1 - r) is the picture's column x0 + r, read downwards.
       for (std::size_t x = 0; x < width; ++x) row[x] = at(x0 + r, y0 + x);
     } else {
-      const std::uint8_t* source = picture.Pixels.data() + (pictureHeight - 1 - (y0 + height - 1 - r)) * pictureStride + x0;
+      const std::uint8_t* source =
+          picture.Pixels.data() + (pictureHeight - 1 - (y0 + height - 1 - r)) * pictureStride + x0;
       std::memcpy(row, source, width);
     }
   }

@@ -45,7 +45,8 @@ SpriteSheetLayout LayOutSpriteSheet(const ImageLibrary& doc, ImageRange range, i
   }
   const int count = static_cast<int>(layout.Placed.size());
   if (count == 0) return layout;
-  layout.Columns = columns > 0 ? std::min(columns, count) : NearSquareColumns(count, layout.CellWidth, layout.CellHeight);
+  layout.Columns =
+      columns > 0 ? std::min(columns, count) : NearSquareColumns(count, layout.CellWidth, layout.CellHeight);
   layout.Rows = (count + layout.Columns - 1) / layout.Columns;
   return layout;
 }

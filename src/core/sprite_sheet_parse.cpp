@@ -50,7 +50,7 @@ const Json* Member(const Json& object, const char* key) {
 // Two whole numbers `first` and `second` of the object `key` of `frame`: nothing when
 // the frame has no `key`, a refusal when it has one of another shape.
 std::optional<std::pair<std::int64_t, std::int64_t>> WholePair(const Json& frame, const char* key, const char* first,
-                                                                const char* second, const FrameRefusal& refuse) {
+                                                               const char* second, const FrameRefusal& refuse) {
   const Json* object = Member(frame, key);
   if (object == nullptr) return std::nullopt;
   const Json* a = Member(*object, first);
@@ -82,8 +82,7 @@ void ReadRegion(const Json& frame, SpriteSheetFrame& out, const FrameRefusal& re
     refuse("its region starts at " + std::to_string(x) + ", " + std::to_string(y) + ", beyond any sheet image");
   if (w == 0 || h == 0) refuse("its region is empty (" + std::to_string(w) + " x " + std::to_string(h) + ")");
   if (w > kLargestWidth || h > kLargestHeight) {
-    refuse("it is " + std::to_string(w) + " x " + std::to_string(h) +
-           " pixels; images can be at most 32764 x 32767");
+    refuse("it is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; images can be at most 32764 x 32767");
   }
   out.X = static_cast<int>(x);
   out.Y = static_cast<int>(y);
@@ -122,8 +121,8 @@ void ReadOffsets(const Json& frame, SpriteSheetFrame& out, const FrameRefusal& r
   const Json* trimmedFlag = Member(frame, "trimmed");
   const bool trimmed = trimmedFlag != nullptr && trimmedFlag->is_boolean() && trimmedFlag->get<bool>();
   if (const auto placed = WholePair(frame, "spriteSourceSize", "x", "y", refuse)) {
-    const bool moved = (placed->first != 0 || placed->second != 0) &&
-                       (sourceWidth > out.Width || sourceHeight > out.Height);
+    const bool moved =
+        (placed->first != 0 || placed->second != 0) && (sourceWidth > out.Width || sourceHeight > out.Height);
     if (trimmed || moved) {
       // Bounded first, so that the sums cannot overflow.
       if (std::llabs(placed->first) > (1 << 20) || std::llabs(placed->second) > (1 << 20))
@@ -196,8 +195,8 @@ std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::string& 
     // Each frame is at most the picture's size, but many frames can ask for it again and again.
     pixelBytes += static_cast<std::uint64_t>(RowStride(frame.Width)) * static_cast<std::uint64_t>(frame.Height);
     if (pixelBytes > kLargestSheetPixelBytes) {
-      FrameRefusal(file, position, frame.Name)(
-          "the frames up to here hold more than 4 GiB of pixels; a sheet can bring at most 4 GiB");
+      FrameRefusal(file, position,
+                   frame.Name)("the frames up to here hold more than 4 GiB of pixels; a sheet can bring at most 4 GiB");
     }
   }
   return read;

@@ -40,8 +40,10 @@ std::vector<std::uint8_t> SheetPixels(const ImageLibrary& doc, const SpriteSheet
     const ImageEntry& entry = doc.At(index);
     if (entry.Pixels.size() < entry.PixelSize())
       throw Error("cannot export image " + std::to_string(index) + ": its pixels are missing");
-    const std::size_t left = (cell % static_cast<std::size_t>(layout.Columns)) * static_cast<std::size_t>(layout.CellWidth);
-    const std::size_t top = (cell / static_cast<std::size_t>(layout.Columns)) * static_cast<std::size_t>(layout.CellHeight);
+    const std::size_t left =
+        (cell % static_cast<std::size_t>(layout.Columns)) * static_cast<std::size_t>(layout.CellWidth);
+    const std::size_t top =
+        (cell / static_cast<std::size_t>(layout.Columns)) * static_cast<std::size_t>(layout.CellHeight);
     const auto stride = static_cast<std::size_t>(RowStride(entry.Width));
     // Entry row r (bottom-up) is upright row Height - 1 - r of the image, so it lands on
     // upright sheet row top + Height - 1 - r.
@@ -115,8 +117,7 @@ std::string SpriteSheetJsonPath(const std::string& pngPath) {
   return std::filesystem::path(pngPath).replace_extension(".json").string();
 }
 
-std::vector<int> WriteSpriteSheet(const ImageLibrary& doc, ImageRange range, const std::string& pngPath,
-                                  int columns) {
+std::vector<int> WriteSpriteSheet(const ImageLibrary& doc, ImageRange range, const std::string& pngPath, int columns) {
   CheckRange(doc, range);
   if (columns < 0) throw Error(pngPath + ": the column count " + std::to_string(columns) + " is below 0");
   const std::string jsonPath = SpriteSheetJsonPath(pngPath);

@@ -1,5 +1,7 @@
 // Sprite sheets: a run of images written as one PNG picture with its JSON frames, and
 // sheets (ours and hand-made ones) cut back into images; bad sheets refused whole.
+#include "core/sprite_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "core/bitmap_writer.h"
 #include "core/image_export.h"
 #include "core/png_file.h"
-#include "core/sprite_sheet.h"
 #include "support/library_builders.h"
 #include "support/library_expectations.h"
 #include "support/temp_folder.h"
@@ -175,8 +176,9 @@ TEST_F(SpriteSheetTest, OffsetsComeFromOffsetElsePivotElseTheImportDefault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra);
-    const std::string json = std::string(R"({"frames": [{"filename": "f", "frame": {"x": 0, "y": 0, "w": 8, "h": 6}, )") +
-                             c.extra + R"(}], "meta": {"image": "p.png"}})";
+    const std::string json =
+        std::string(R"({"frames": [{"filename": "f", "frame": {"x": 0, "y": 0, "w": 8, "h": 6}, )") + c.extra +
+        R"(}], "meta": {"image": "p.png"}})";
     const SpriteSheetDescription sheet = ParseSpriteSheet(json, "s.json");
     ASSERT_EQ(sheet.Frames.size(), 1u);
     EXPECT_EQ(sheet.ImageName, "p.png");
@@ -207,8 +209,10 @@ TEST_F(SpriteSheetTest, BadSheetsAreRefusedWhole) {
        "frame 3 (\"walk 3\"): lies outside"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 32765, "h": 1}})"),
        "frame 3 (\"walk 3\"): it is 32765 x 1 pixels"},
-      {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4, "h": 0}})"), "frame 3 (\"walk 3\"): its region is empty"},
-      {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4.5, "h": 4}})"), "\"w\" is missing or not a whole"},
+      {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4, "h": 0}})"),
+       "frame 3 (\"walk 3\"): its region is empty"},
+      {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4.5, "h": 4}})"),
+       "\"w\" is missing or not a whole"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": -1, "y": 0, "w": 4, "h": 4}})"), "\"x\" is negative"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4}})"), "\"h\" is missing"},
       {sheet(R"({"frame": {"x": 0, "y": 0, "w": 4, "h": 4}, "offset": {"x": 40000, "y": 0}})"),
@@ -254,9 +258,9 @@ TEST_F(SpriteSheetTest, LayoutIsAGridOfLargestCellsNearSquareByDefault) {
   struct Case {
     int count, width, height, columns, expectedColumns, expectedRows;
   } cases[] = {
-      {1, 8, 8, 0, 1, 1},    {4, 8, 8, 0, 2, 2},  {5, 8, 8, 0, 2, 3},  // 16 x 24 as square as 24 x 16: fewer columns
-      {6, 8, 8, 0, 2, 3},    {9, 8, 8, 0, 3, 3},  {4, 32, 8, 0, 1, 4},  // 32 x 32
-      {4, 8, 32, 0, 4, 1},   {7, 8, 8, 3, 3, 3},  {3, 8, 8, 10, 3, 1},  // more columns than images
+      {1, 8, 8, 0, 1, 1},  {4, 8, 8, 0, 2, 2}, {5, 8, 8, 0, 2, 3},   // 16 x 24 as square as 24 x 16: fewer columns
+      {6, 8, 8, 0, 2, 3},  {9, 8, 8, 0, 3, 3}, {4, 32, 8, 0, 1, 4},  // 32 x 32
+      {4, 8, 32, 0, 4, 1}, {7, 8, 8, 3, 3, 3}, {3, 8, 8, 10, 3, 1},  // more columns than images
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " images, columns " + std::to_string(c.columns));
@@ -286,7 +290,8 @@ TEST_F(SpriteSheetTest, FramesOfARangeDoNotOverlap) {
       for (int x = frame["x"]; x < frame["x"].get<int>() + frame["w"].get<int>(); ++x) {
         ASSERT_LT(y, 14);
         ASSERT_LT(x, 64);
-        EXPECT_EQ(owner[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], -1) << "overlap at " << x << "," << y;
+        EXPECT_EQ(owner[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], -1)
+            << "overlap at " << x << "," << y;
         owner[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = static_cast<int>(k);
       }
     }
@@ -336,12 +341,9 @@ TEST_F(SpriteSheetTest, SheetsAreToldByTheirContent) {
     std::string text;
     bool sheet;
   } cases[] = {
-      {"a.json", R"({"frames": []})", true},
-      {"sheet.txt", "\xEF\xBB\xBF \r\n\t{\"meta\": {}, \"frames\": {}}", true},
-      {"b.json", R"({"meta": {}})", false},
-      {"c.json", R"([{"frames": []}])", false},
-      {"d.json", R"({"frames": [)", false},
-      {"e.json", "", false},
+      {"a.json", R"({"frames": []})", true}, {"sheet.txt", "\xEF\xBB\xBF \r\n\t{\"meta\": {}, \"frames\": {}}", true},
+      {"b.json", R"({"meta": {}})", false},  {"c.json", R"([{"frames": []}])", false},
+      {"d.json", R"({"frames": [)", false},  {"e.json", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
