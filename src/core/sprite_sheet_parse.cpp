@@ -150,16 +150,23 @@ SpriteSheetFrame ReadFrame(const Json& frame, std::string name, std::size_t posi
   return out;
 }
 
+// nlohmann's text without its own exception name in front, of no use to a reader.
+std::string Reason(const Json::exception& error) {
+  std::string reason = error.what();
+  if (reason.starts_with("[json.")) reason.erase(0, reason.find(']') + 1);
+  if (reason.starts_with(" ")) reason.erase(0, 1);
+  return reason;
+}
+
 Json ParseJson(std::string_view text, const std::string& file) {
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& error) {
-    // nlohmann's text starts with its own exception name, of no use to a reader.
-    std::string reason = error.what();
-    if (reason.starts_with("[json.")) reason.erase(0, reason.find(']') + 1);
-    if (reason.starts_with(" ")) reason.erase(0, 1);
     throw ImportError(file + ": not a sprite sheet, the JSON text is damaged at byte " + std::to_string(error.byte) +
-                      " (" + reason + ")");
+                      " (" + Reason(error) + ")");
+  } catch (const Json::exception& error) {
+    // A number too large for any type, for one.
+    throw ImportError(file + ": not a sprite sheet, the JSON text cannot be read (" + Reason(error) + ")");
   } catch (const std::bad_alloc&) {
     throw ImportError(file + ": not enough memory to read its JSON text");
   }
@@ -226,8 +233,8 @@ bool LooksLikeSpriteSheet(std::span<const std::uint8_t> bytes) {
   try {
     const Json root = Json::parse(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), nullptr, false);
     return root.is_object() && root.contains("frames");
-  } catch (const std::bad_alloc&) {
-    return false;
+  } catch (const std::exception&) {
+    return false;  // no memory for it, or a text that is not JSON after all
   }
 }
 
