@@ -31,6 +31,7 @@
 #include "core/palette_text.h"
 #include "core/png_file.h"
 #include "core/recovery_file.h"
+#include "core/sprite_sheet.h"
 
 namespace zil::fuzzcheck {
 
@@ -409,6 +410,63 @@ inline std::string CheckRecoveryInput(std::span<const std::uint8_t> bytes, const
   if (std::string p = CheckRecoveryOnce(bytes, scratch); !p.empty()) return p;
   const std::vector<std::uint8_t> fixed = WithRecoveryChecksums(bytes);
   if (std::string p = CheckRecoveryOnce(fixed, scratch); !p.empty()) return "with matching checksums: " + p;
+  return {};
+}
+
+// The picture every sheet input that names "sheet.png" is cut from: 40 x 24, indexed.
+inline void WriteSheetPicture(const ScratchFolder& scratch) {
+  std::vector<std::uint8_t> pixels(40 * 24);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 13 + 1);
+  PaletteBytes colours{};
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) colours[i] = static_cast<std::uint8_t>(i * 3);
+  WritePngFile8(scratch.Path() + "/sheet.png", 40, 24, pixels.data(), 40, colours);
+}
+
+// A sheet's JSON text: it reads as a description of sound frames, or is refused with a
+// message naming the file; whatever reads is told as a sheet by its content. A text that
+// names "sheet.png" (see WriteSheetPicture) is imported as well: one well-formed image per
+// frame with the offsets read, or a refusal that leaves the document as it was.
+inline std::string CheckSpriteSheetInput(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  SpriteSheetDescription sheet;
+  try {
+    sheet = ParseSpriteSheet(text, "input.json");
+  } catch (const ImportError& error) {
+    if (!std::string_view(error.what()).starts_with("input.json: ")) return "a refusal does not name the file";
+    return {};
+  } catch (const std::exception& error) {
+    return std::string("parsing raised ") + typeid(error).name() + ": " + error.what();
+  }
+  if (!LooksLikeSpriteSheet(bytes)) return "a sheet that reads is not told as one";
+  if (sheet.Frames.empty() || sheet.ImageName.empty()) return "a sheet without frames or picture reads";
+  for (const SpriteSheetFrame& frame : sheet.Frames) {
+    if (frame.Width < 1 || frame.Width > 32764 || frame.Height < 1 || frame.Height > 32767 || frame.X < 0 ||
+        frame.Y < 0)
+      return "a frame of an impossible size reads";
+  }
+  if (sheet.ImageName != "sheet.png") return {};
+
+  const std::string path = scratch.Write("input.json", bytes);
+  const ImageLibrary before = SentinelLibrary();
+  ImageLibrary doc = before;
+  try {
+    ImportSpriteSheet(doc, path, kDefaultTransparentIndex);
+  } catch (const ImportError& error) {
+    if (!std::string_view(error.what()).starts_with(path + ": ")) return "an import refusal does not name the file";
+    if (std::string p = DocumentDifference(before, doc); !p.empty()) return "refused import changed the document: " + p;
+    return {};
+  } catch (const std::exception& error) {
+    return std::string("import raised ") + typeid(error).name() + ": " + error.what();
+  }
+  if (doc.Count() != before.Count() + static_cast<int>(sheet.Frames.size())) return "not one image per frame";
+  if (std::string p = EntryProblem(doc); !p.empty()) return p;
+  for (std::size_t i = 0; i < sheet.Frames.size(); ++i) {
+    const ImageEntry& entry = doc.At(before.Count() + static_cast<int>(i));
+    const SpriteSheetFrame& frame = sheet.Frames[i];
+    if (entry.Width != RowStride(frame.Width) || entry.Height != frame.Height || entry.PX != frame.PX ||
+        entry.PY != frame.PY)
+      return "image " + std::to_string(i) + " is not its frame";
+  }
   return {};
 }
 

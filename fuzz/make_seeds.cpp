@@ -1,8 +1,8 @@
 // Writes the generated seed inputs of the fuzz targets: small libraries, palette texts, an
-// indexed PNG file and recovery files. (The bitmap target also takes the public bitmap
-// corpus directly.)
+// indexed PNG file, recovery files and sprite sheets' JSON texts. (The bitmap target also
+// takes the public bitmap corpus directly.)
 //   zil-fuzz-seeds <folder>   -> <folder>/load_library/*, <folder>/palette_text/*, <folder>/bitmap/*,
-//                                <folder>/recovery_file/*
+//                                <folder>/recovery_file/*, <folder>/sprite_sheet/*
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +13,7 @@
 #include "core/library_file.h"
 #include "core/png_file.h"
 #include "core/recovery_file.h"
+#include "core/sprite_sheet.h"
 
 namespace {
 
@@ -73,6 +74,33 @@ std::string PaletteText(const std::string& lineBreak) {
   return text;
 }
 
+// A sheet as zil sheet writes it, whose frames fit the fuzz target's 40 x 24 picture
+// "sheet.png"; only its JSON text is a seed.
+bool SaveSheetSeed(const std::string& folder) {
+  ImageLibrary doc;
+  doc.Append(Entry(8, 4, 3, -4));
+  doc.Append(Entry(0, 0, 0, 0));
+  doc.Append(Entry(12, 6, -6, -6));
+  doc.Append(Entry(4, 2, 0, 9));
+  try {
+    zil::WriteSpriteSheet(doc, zil::ImageRange::All(doc), folder + "/sheet.png");
+  } catch (const zil::Error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return false;
+  }
+  std::filesystem::remove(folder + "/sheet.png");
+  return true;
+}
+
+// The hash form, with a rotated frame, a trimmed one and offsets from a pivot.
+constexpr const char* kHandMadeSheet = R"({"frames": {
+ "b": {"frame": {"x": 1, "y": 2, "w": 3, "h": 2}, "offset": {"x": 5, "y": 6}},
+ "a": {"frame": {"x": 8, "y": 0, "w": 2, "h": 3}, "rotated": true, "trimmed": false},
+ "c": {"frame": {"x": 0, "y": 8, "w": 4, "h": 4}, "trimmed": true, "pivot": {"x": 0.5, "y": 1},
+       "spriteSourceSize": {"x": 3, "y": 1, "w": 4, "h": 4}, "sourceSize": {"w": 10, "h": 8}}},
+ "meta": {"image": "sheet.png", "size": {"w": 40, "h": 24}}}
+)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +116,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(root + "/bitmap");
   const std::string recoveries = root + "/recovery_file";
   std::filesystem::create_directories(recoveries);
+  const std::string sheets = root + "/sprite_sheet";
+  std::filesystem::create_directories(sheets);
 
   bool ok = SaveSeed(libraries + "/empty.zil", {}) && SaveSeed(libraries + "/one.zil", {Entry(4, 2, 7, -44)}) &&
             SaveSeed(libraries + "/mixed.zil", {Entry(8, 3, -1, 2), Entry(0, 0, 0, 0), Entry(5, 2, 3, 3),
@@ -102,6 +132,8 @@ int main(int argc, char** argv) {
   ok = WriteText(palettes + "/odd.pal",
                  std::string("a\nb\nc\n-1 256 +7\n  12   34 \n300x 0x10 9\n\n1 2\r\n4 5 6 7\n") + '\0' + "9 9 9\n") &&
        ok;
+  ok = SaveSheetSeed(sheets) && ok;
+  ok = WriteText(sheets + "/hand.json", kHandMadeSheet) && ok;
   const ImageEntry picture = Entry(8, 3, 0, 0);
   zil::PaletteBytes colours{};
   for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) colours[i] = static_cast<std::uint8_t>(i * 3);

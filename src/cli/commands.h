@@ -23,5 +23,6 @@ void CommandExport(const Arguments& args);
 void CommandOffsets(const Arguments& args);
 void CommandTrim(const Arguments& args);
 void CommandGif(const Arguments& args);
+void CommandSheet(const Arguments& args);
 
 }  // namespace zil::cli

@@ -45,6 +45,16 @@ constexpr const char* kHelp =
     "                                       drawn (the offsets grow by what goes on the left\n"
     "                                       and top; widths are rounded up to a multiple of 4);\n"
     "                                       prints 'trimmed N images, B bytes saved'\n"
+    "  zil sheet LIB OUT.png [--range A-B] [--columns N]\n"
+    "                                       write images A to B (default every image) side by\n"
+    "                                       side as one indexed PNG, N columns (default: as\n"
+    "                                       near a square as can be) of cells as large as the\n"
+    "                                       largest image, and OUT.json beside it with each\n"
+    "                                       frame's place, size and offsets (the json-array\n"
+    "                                       layout of sprite sheets); images without pixels are\n"
+    "                                       left out and named on stderr. zil add takes such a\n"
+    "                                       JSON file (array or hash form) back as one image\n"
+    "                                       per frame\n"
     "  zil gif LIB OUT.gif [--range A-B] [--fps N]\n"
     "                                       write images A to B (inclusive; default every image)\n"
     "                                       as an animated GIF that loops forever, N frames a\n"
@@ -62,6 +72,7 @@ const std::map<std::string, Command>& Commands() {
       {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo}, {"add", zil::cli::CommandAdd},
       {"palette", zil::cli::CommandPalette}, {"copy", zil::cli::CommandCopy}, {"export", zil::cli::CommandExport},
       {"offsets", zil::cli::CommandOffsets}, {"trim", zil::cli::CommandTrim}, {"gif", zil::cli::CommandGif},
+      {"sheet", zil::cli::CommandSheet},
   };
   return commands;
 }

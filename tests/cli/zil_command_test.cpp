@@ -10,62 +10,14 @@
 #include "core/library_file.h"
 #include "support/library_builders.h"
 #include "support/temp_folder.h"
+#include "zil_program.h"
 
 namespace zil {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  const test_support::Bytes bytes = test_support::ReadAll(path.string());
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class ZilCommandTest : public ::testing::Test {
- protected:
-  Outcome Run(const std::vector<std::string>& args) {
-    std::string command = Quote(ZIL_BIN);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(Path("out.txt")) + " 2>" + Quote(Path("err.txt")) + " </dev/null";
-    Outcome outcome;
-    const int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(Path("out.txt"));
-    outcome.err = Slurp(Path("err.txt"));
-    return outcome;
-  }
-
-  std::string Path(const std::string& name) const { return folder_.Path(name); }
-  static std::string Corpus(const std::string& name) { return std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/" + name; }
-
-  ImageLibrary Load(const std::string& path) {
-    ImageLibrary doc;
-    EXPECT_NO_THROW(LoadLibrary(path, doc, nullptr));
-    return doc;
-  }
-
-  test_support::TempFolder folder_;
-};
-
-// A failure is one line on stderr, status 1 and nothing on stdout.
-void ExpectFailure(const Outcome& outcome, const std::string& mention) {
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
-  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
-  EXPECT_NE(outcome.err.find(mention), std::string::npos) << outcome.err;
-}
+class ZilCommandTest : public ZilProgramTest {};
 
 TEST_F(ZilCommandTest, HelpListsEveryCommand) {
   const Outcome outcome = Run({"--help"});

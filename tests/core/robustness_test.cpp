@@ -447,9 +447,11 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsTargetsChecks) {
   const std::map<std::string, Check> targets = {{"load_library", fuzzcheck::CheckLibraryInput},
                                                 {"bitmap", fuzzcheck::CheckBitmapInput},
                                                 {"palette_text", fuzzcheck::CheckPaletteInput},
-                                                {"recovery_file", fuzzcheck::CheckRecoveryInput}};
+                                                {"recovery_file", fuzzcheck::CheckRecoveryInput},
+                                                {"sprite_sheet", fuzzcheck::CheckSpriteSheetInput}};
   ASSERT_TRUE(fs::is_directory(kRegressions)) << kRegressions;
   const fuzzcheck::ScratchFolder scratch;
+  fuzzcheck::WriteSheetPicture(scratch);
   for (const auto& folder : fs::directory_iterator(kRegressions)) {
     if (!folder.is_directory()) continue;
     const std::string target = folder.path().filename();
