@@ -1,5 +1,7 @@
 // The choice of language, the English translation's completeness, the windows' texts
 // under it and ziledit's command line.
+#include "ui/translation.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,7 +18,6 @@
 #include "ui/core_messages.h"
 #include "ui/image_clipboard.h"
 #include "ui/library_window.h"
-#include "ui/translation.h"
 
 namespace zil::ui {
 namespace {
@@ -131,7 +132,8 @@ TEST(CommandLine, HelpAndVersionAreToldApartFromLibraries) {
       {{"ziledit", "-platform", "offscreen", "--version"}, true},
       {{"ziledit", "--", "--help"}, false},  // a library that is named so
   };
-  for (const Case& c : cases) EXPECT_EQ(AsksForHelpOrVersion(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(AsksForHelpOrVersion(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
 }
 
 // The real program, without any display: help and version need none.
@@ -144,7 +146,8 @@ struct EditorRun {
 EditorRun RunEditor(const QStringList& arguments, bool offscreen) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(QString::fromLatin1(name));
   if (offscreen) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
   process.setProcessEnvironment(environment);
