@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-nanum
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev fonts-nanum
   libpng-dev nlohmann-json3-dev libgif-dev
   clang libclang-rt-14-dev clang-format
 )

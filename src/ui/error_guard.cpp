@@ -4,6 +4,9 @@
 #include <exception>
 #include <new>
 
+#include "core/version.h"
+#include "ui/core_messages.h"
+#include "ui/translation.h"
 #include "ui/user_dialogs.h"
 
 namespace zil::ui {
@@ -17,13 +20,16 @@ void ShowErrorBox(const QString& message) { Dialogs().ShowError(ErrorBoxText(mes
 
 namespace {
 
-void ReportMessage(const char* message) noexcept {
+// Shows the text `makeText` makes in the error box; never throws. When the box cannot
+// be shown, `fallback` goes to the standard error.
+template <typename MakeText>
+void ReportText(const MakeText& makeText, const char* fallback) noexcept {
   try {
-    ShowErrorBox(QString::fromUtf8(message));
+    ShowErrorBox(makeText());
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   } catch (...) {
-    std::fprintf(stderr, "%s\n", message);
+    std::fprintf(stderr, "%s\n", fallback);
   }
 }
 
@@ -31,13 +37,17 @@ void ReportMessage(const char* message) noexcept {
 
 void ReportError(const std::exception& error) noexcept {
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return ReportOutOfMemory();
-  ReportMessage(error.what());
+  ReportText([&] { return CoreMessageText(error.what()); }, error.what());
 }
 
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(kAppTitle);
-  setApplicationDisplayName(kAppTitle);
-  ReserveMemoryForReports();
+  // The texts are chosen before anything makes one: the translator goes in first, and
+  // the message of running out of memory is prepared in the user's language.
+  InstallSystemTranslation(*this);
+  setApplicationName(QStringLiteral("ziledit"));
+  setApplicationVersion(QString::fromLatin1(kVersion));
+  setApplicationDisplayName(AppTitle());
+  PrepareOutOfMemoryReports();
 }
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {
@@ -46,7 +56,7 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& error) {
     ReportError(error);
   } catch (...) {
-    ReportMessage("Unknown error");
+    ReportText([] { return QCoreApplication::translate("ErrorGuard", "Unknown error"); }, "Unknown error");
   }
   // The handler ended early; the event counts as handled so it goes nowhere else.
   return true;

@@ -1,5 +1,7 @@
 #include "ui/int_text.h"
 
+#include <QCoreApplication>
+
 #include "core/text_util.h"
 
 namespace zil::ui {
@@ -12,7 +14,8 @@ int StrToInt(const QString& text) {
   // tell a real value from a failure.
   const int value = IntFromText(digits, 0);
   if (value == 0 && IntFromText(digits, 1) == 1) {
-    throw ConvertError("'" + text.toStdString() + "' is not a valid integer value");
+    throw ConvertError(
+        QCoreApplication::translate("StrToInt", "'%1' is not a valid integer value").arg(text).toStdString());
   }
   return value;
 }

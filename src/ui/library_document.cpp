@@ -72,7 +72,7 @@ QString Describe(const std::exception_ptr& failure) {
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   } catch (...) {
-    return QStringLiteral("unknown error");
+    return LibraryDocument::tr("unknown error");
   }
 }
 
@@ -408,8 +408,8 @@ void LibraryDocument::endImport() {
     touch();
     return;
   }
-  history_->push(InsertImagesCommand::alreadyInserted(*this, importStart_, added, importPalette_, library_.Palette,
-                                                      QStringLiteral("Add")));
+  history_->push(
+      InsertImagesCommand::alreadyInserted(*this, importStart_, added, importPalette_, library_.Palette, tr("Add")));
 }
 
 void LibraryDocument::cancelLoad() {

@@ -22,6 +22,7 @@
 #include "core/image_export.h"
 #include "core/palette_text.h"
 #include "ui/commands/replace_palette_command.h"
+#include "ui/core_messages.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
 #include "ui/image_clipboard.h"
@@ -44,8 +45,6 @@ constexpr int kClientHeight = 617;
 constexpr int kStatusHeight = 60;
 constexpr int kGaugeHeight = 29;
 constexpr int kToolButtonSize = 26;
-
-const QString kLibraryFilter = QStringLiteral("ZIL(Zorvek Image Library)|*.zil|All Files|*.*");
 
 QLabel* MakeLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -139,16 +138,16 @@ void LibraryWindow::buildControlBar() {
   controlBar_->addToolBarBreak(Qt::TopToolBarArea);
 
   QHBoxLayout* sizeRow = MakeBandPanel(sizePanel_, "pnlSize");
-  cellWidthField_ = AddLabelledSpin(sizeRow, QStringLiteral("넓이"), "SpinWidth", 67);
+  cellWidthField_ = AddLabelledSpin(sizeRow, tr("넓이"), "SpinWidth", 67);
   cellWidthField_->SetIncrement(12);
   cellWidthField_->SetValue(48);
-  cellHeightField_ = AddLabelledSpin(sizeRow, QStringLiteral("높이"), "SpinHeight", 70);
+  cellHeightField_ = AddLabelledSpin(sizeRow, tr("높이"), "SpinHeight", 70);
   cellHeightField_->SetIncrement(8);
   cellHeightField_->SetValue(32);
   addBand(sizePanel_, QStringLiteral("bandSize"));
 
   QHBoxLayout* stretchRow = MakeBandPanel(stretchPanel_, "pnlStretch");
-  stretchBox_ = new QCheckBox(QStringLiteral("Stretch Draw"), stretchPanel_);
+  stretchBox_ = new QCheckBox(tr("Stretch Draw"), stretchPanel_);
   stretchBox_->setObjectName(QStringLiteral("CkStretch"));
   stretchRow->addWidget(stretchBox_);
   addBand(stretchPanel_, QStringLiteral("bandStretch"));
@@ -157,7 +156,7 @@ void LibraryWindow::buildControlBar() {
   // transparent index has a row of its own below the cell size.
   controlBar_->addToolBarBreak(Qt::TopToolBarArea);
   QHBoxLayout* transparentRow = MakeBandPanel(transparentPanel_, "Panel1");
-  transparentField_ = AddLabelledSpin(transparentRow, QStringLiteral("투명"), "SpinTransparent", 47);
+  transparentField_ = AddLabelledSpin(transparentRow, tr("투명"), "SpinTransparent", 47);
   addBand(transparentPanel_, QStringLiteral("bandTransparent"));
 
   grid_->SetDefaultColWidth(48);
@@ -183,19 +182,18 @@ void LibraryWindow::buildToolBar() {
     toolBar_->addWidget(b);
     return b;
   };
-  button("btnAddBmp", ToolIconKind::AddBitmap, QStringLiteral("Bitmap File을 부르기"), [this] { addBitmaps(); });
+  button("btnAddBmp", ToolIconKind::AddBitmap, tr("Bitmap File을 부르기"), [this] { addBitmaps(); });
   toolBar_->addSeparator();
-  button("btnSave", ToolIconKind::Save, QStringLiteral("Zorvek Image Library File로 저장하기"),
-         [this] { saveLibrary(); });
+  button("btnSave", ToolIconKind::Save, tr("Zorvek Image Library File로 저장하기"), [this] { saveLibrary(); });
   toolBar_->addSeparator();
-  button("btnLoadPalette", ToolIconKind::LoadPalette, QStringLiteral("Palette를 불러오기"), [this] { loadPalette(); });
+  button("btnLoadPalette", ToolIconKind::LoadPalette, tr("Palette를 불러오기"), [this] { loadPalette(); });
   toolBar_->addSeparator();
-  button("btnCut", ToolIconKind::Cut, QStringLiteral("Cut"), [this] { cutImages(); });
-  button("btnCopy", ToolIconKind::Copy, QStringLiteral("Copy"), [this] { copyImages(); });
-  button("btnPaste", ToolIconKind::Paste, QStringLiteral("Paste"), [this] { pasteImages(); });
-  button("btnDelete", ToolIconKind::Delete, QStringLiteral("Delete"), [this] { deleteImages(); });
+  button("btnCut", ToolIconKind::Cut, tr("Cut"), [this] { cutImages(); });
+  button("btnCopy", ToolIconKind::Copy, tr("Copy"), [this] { copyImages(); });
+  button("btnPaste", ToolIconKind::Paste, tr("Paste"), [this] { pasteImages(); });
+  button("btnDelete", ToolIconKind::Delete, tr("Delete"), [this] { deleteImages(); });
   toolBar_->addSeparator();
-  button("btnExport", ToolIconKind::Export, QStringLiteral("Export"), [this] { exportImages(); });
+  button("btnExport", ToolIconKind::Export, tr("Export"), [this] { exportImages(); });
   toolBar_->addSeparator();
   undoButton_ = button("btnUndo", ToolIconKind::Undo, QString(), [this] { document_->undo(); });
   redoButton_ = button("btnRedo", ToolIconKind::Redo, QString(), [this] { document_->redo(); });
@@ -213,12 +211,12 @@ void LibraryWindow::buildStatusPanel() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* labels = new QWidget(statusPanel_);
-  MakeLabel(QStringLiteral("FirstIndex :"), labels)->move(16, 8);
+  MakeLabel(tr("FirstIndex :"), labels)->move(16, 8);
   firstIndexLabel_ = MakeLabel(QStringLiteral("0"), labels);
   firstIndexLabel_->setObjectName(QStringLiteral("LblFirstIndex"));
   firstIndexLabel_->setMinimumWidth(70);
   firstIndexLabel_->move(96, 8);
-  MakeLabel(QStringLiteral("LastIndex :"), labels)->move(173, 8);
+  MakeLabel(tr("LastIndex :"), labels)->move(173, 8);
   lastIndexLabel_ = MakeLabel(QStringLiteral("7"), labels);
   lastIndexLabel_->setObjectName(QStringLiteral("LblLastIndex"));
   lastIndexLabel_->setMinimumWidth(70);
@@ -260,10 +258,8 @@ void LibraryWindow::showHistoryState() {
   const EditHistory& history = document_->history();
   undoButton_->setEnabled(document_->canUndo());
   redoButton_->setEnabled(document_->canRedo());
-  undoButton_->setToolTip(history.canUndo() ? QStringLiteral("Undo %1").arg(history.undoText())
-                                            : QStringLiteral("Undo"));
-  redoButton_->setToolTip(history.canRedo() ? QStringLiteral("Redo %1").arg(history.redoText())
-                                            : QStringLiteral("Redo"));
+  undoButton_->setToolTip(history.canUndo() ? tr("Undo %1").arg(history.undoText()) : tr("Undo"));
+  redoButton_->setToolTip(history.canRedo() ? tr("Redo %1").arg(history.redoText()) : tr("Redo"));
 }
 
 // After an undo or redo the current cell shows the first image the step put back.
@@ -315,7 +311,7 @@ void LibraryWindow::setSlotNumber(int slot) {
 
 void LibraryWindow::showNew() {
   document_->clear();
-  caption_ = QStringLiteral("New");
+  caption_ = tr("New");
   show();
 }
 
@@ -368,8 +364,7 @@ bool LibraryWindow::closeLibrary() {
     closeAfterWork_ = true;
     return false;
   }
-  if (!document_->isSaved() &&
-      Dialogs().AskYesNo(QStringLiteral("Confirm"), QStringLiteral("변경된 내용을 저장하시겠습니까?"))) {
+  if (!document_->isSaved() && Dialogs().AskYesNo(tr("Confirm"), tr("변경된 내용을 저장하시겠습니까?"))) {
     // The window closes once the save has succeeded; a cancelled or failed save keeps
     // it open with its images.
     closeAfterWork_ = saveLibrary();
@@ -399,19 +394,19 @@ bool LibraryWindow::saveLibrary() {
   if (!acceptsEdits()) return false;
   FileRequest request;
   request.InitialName = document_->filePath();
-  request.Filter = kLibraryFilter;
+  request.Filter =
+      tr("ZIL(Zorvek Image Library)") + QStringLiteral("|*.zil|") + tr("All Files") + QStringLiteral("|*.*");
   request.DefaultSuffix = QStringLiteral("ZIL");
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty()) return false;
   if (QFileInfo::exists(path) && !SameFile(path, document_->filePath()) &&
-      !Dialogs().AskYesNo(QStringLiteral("Confirm"),
-                          QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path))) {
+      !Dialogs().AskYesNo(tr("Confirm"), tr("%1 already exists.\nDo you want to replace it?").arg(path))) {
     return false;
   }
   if (SameFile(path, document_->filePath()) && document_->fileChangedOnDisk() &&
-      !Dialogs().AskYesNo(QStringLiteral("Confirm"),
-                          QStringLiteral("%1 was changed by another program since it was opened or last saved.\n"
-                                         "Do you want to replace it?")
+      !Dialogs().AskYesNo(tr("Confirm"),
+                          tr("%1 was changed by another program since it was opened or last saved.\n"
+                             "Do you want to replace it?")
                               .arg(path),
                           DefaultButton::No)) {
     return false;
@@ -458,7 +453,7 @@ void LibraryWindow::exportImages() {
   if (!acceptsEdits()) return;
   const ImageLibrary& library = document_->library();
   if (library.Count() == 0) {
-    Dialogs().ShowMessage(QStringLiteral("The library has no images to export."));
+    Dialogs().ShowMessage(tr("The library has no images to export."));
     return;
   }
   const std::optional<ExportChoice> choice = Dialogs().ChooseExportFolder();
@@ -511,7 +506,7 @@ void LibraryWindow::loadPalette() {
   const QString& path = files.first();
   PaletteBytes palette = document_->palette();
   if (!ReadPaletteFile(path, palette)) {
-    Dialogs().ShowMessage(QString::fromStdString(PaletteUnreadableMessage(path.toStdString())));
+    Dialogs().ShowMessage(CoreMessageText(PaletteUnreadableMessage(path.toStdString())));
     return;
   }
   if (palette != document_->palette()) document_->edit(std::make_unique<ReplacePaletteCommand>(*document_, palette));

@@ -180,7 +180,7 @@ void LibraryWindow::deleteImages() {
   if (!acceptsEdits()) return;
   const auto [first, last] = selectedRange();
   if (first > last) return;
-  document_->edit(std::make_unique<RemoveImagesCommand>(*document_, first, last - first + 1, QStringLiteral("Delete")));
+  document_->edit(std::make_unique<RemoveImagesCommand>(*document_, first, last - first + 1, tr("Delete")));
 }
 
 // A cut of empty cells still marks the library changed, as the command always has.
@@ -192,7 +192,7 @@ void LibraryWindow::cutImages() {
     return;
   }
   copyImages();
-  document_->edit(std::make_unique<RemoveImagesCommand>(*document_, first, last - first + 1, QStringLiteral("Cut")));
+  document_->edit(std::make_unique<RemoveImagesCommand>(*document_, first, last - first + 1, tr("Cut")));
 }
 
 // The clipboard's images go in before the image at the current cell, or at the end
@@ -204,8 +204,7 @@ void LibraryWindow::pasteImages() {
     return;
   }
   const int position = std::min(currentIndex(), document_->count());
-  document_->edit(
-      std::make_unique<InsertImagesCommand>(*document_, position, clipboard_.entries(), QStringLiteral("Paste")));
+  document_->edit(std::make_unique<InsertImagesCommand>(*document_, position, clipboard_.entries(), tr("Paste")));
 }
 
 }  // namespace zil::ui

@@ -29,18 +29,17 @@ void LibraryWindow::buildGridMenu() {
     addAction(a);  // tests and programs find it by name on the window
     gridMenu_->addAction(a);
   };
-  item("actShiftOffsets", QStringLiteral("Shift offsets…"), [this] { shiftOffsets(); });
-  item("actSetOffsets", QStringLiteral("Set offsets…"), [this] { setRangeOffsets(); });
-  item("actAnchorBottomCentre", QStringLiteral("Anchor: bottom centre"),
-       [this] { anchorOffsets(Anchor::BottomCentre); });
-  item("actAnchorCentre", QStringLiteral("Anchor: centre"), [this] { anchorOffsets(Anchor::Centre); });
+  item("actShiftOffsets", tr("Shift offsets…"), [this] { shiftOffsets(); });
+  item("actSetOffsets", tr("Set offsets…"), [this] { setRangeOffsets(); });
+  item("actAnchorBottomCentre", tr("Anchor: bottom centre"), [this] { anchorOffsets(Anchor::BottomCentre); });
+  item("actAnchorCentre", tr("Anchor: centre"), [this] { anchorOffsets(Anchor::Centre); });
   gridMenu_->addSeparator();
-  item("actCopyOffsets", QStringLiteral("Copy offsets"), [this] { copyOffsets(); });
-  item("actPasteOffsets", QStringLiteral("Paste offsets"), [this] { pasteOffsets(OffsetAxes::Both); });
-  item("actPasteXOffsets", QStringLiteral("Paste X offsets"), [this] { pasteOffsets(OffsetAxes::X); });
-  item("actPasteYOffsets", QStringLiteral("Paste Y offsets"), [this] { pasteOffsets(OffsetAxes::Y); });
+  item("actCopyOffsets", tr("Copy offsets"), [this] { copyOffsets(); });
+  item("actPasteOffsets", tr("Paste offsets"), [this] { pasteOffsets(OffsetAxes::Both); });
+  item("actPasteXOffsets", tr("Paste X offsets"), [this] { pasteOffsets(OffsetAxes::X); });
+  item("actPasteYOffsets", tr("Paste Y offsets"), [this] { pasteOffsets(OffsetAxes::Y); });
   gridMenu_->addSeparator();
-  item("actTrim", QStringLiteral("Trim transparent borders"), [this] { trimImages(); });
+  item("actTrim", tr("Trim transparent borders"), [this] { trimImages(); });
   // The grid takes every press for itself, so the menu comes with the right button's
   // release, where the pointer is then; opened on the press, the release would land on it.
   connect(grid_, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
@@ -91,10 +90,9 @@ void LibraryWindow::editRangeOffsets(const QString& action, Compute compute) {
 
 void LibraryWindow::shiftOffsets() {
   if (!acceptsEdits() || selectedRange().first > selectedRange().second) return;
-  const auto shift =
-      Dialogs().AskNumberPair({QStringLiteral("Shift offsets"), QStringLiteral("dx:"), QStringLiteral("dy:"), 0, 0});
+  const auto shift = Dialogs().AskNumberPair({tr("Shift offsets"), tr("dx:"), tr("dy:"), 0, 0});
   if (!shift) return;
-  editRangeOffsets(QStringLiteral("Shift"), [&](ImageRange range) {
+  editRangeOffsets(tr("Shift"), [&](ImageRange range) {
     return ShiftedOffsets(document_->library(), range, shift->first, shift->second);
   });
 }
@@ -104,16 +102,15 @@ void LibraryWindow::setRangeOffsets() {
   const auto [first, last] = selectedRange();
   if (!acceptsEdits() || first > last) return;
   const ImageEntry* start = document_->entryAt(first);
-  const auto offsets = Dialogs().AskNumberPair(
-      {QStringLiteral("Set offsets"), QStringLiteral("x:"), QStringLiteral("y:"), start->PX, start->PY});
+  const auto offsets = Dialogs().AskNumberPair({tr("Set offsets"), tr("x:"), tr("y:"), start->PX, start->PY});
   if (!offsets) return;
-  editRangeOffsets(QStringLiteral("Set"), [&](ImageRange range) {
+  editRangeOffsets(tr("Set"), [&](ImageRange range) {
     return SetOffsets(document_->library(), range, offsets->first, offsets->second);
   });
 }
 
 void LibraryWindow::anchorOffsets(Anchor anchor) {
-  editRangeOffsets(QStringLiteral("Anchor"),
+  editRangeOffsets(tr("Anchor"),
                    [&](ImageRange range) { return AnchoredOffsets(document_->library(), range, anchor); });
 }
 
@@ -124,9 +121,7 @@ void LibraryWindow::copyOffsets() {
 }
 
 void LibraryWindow::pasteOffsets(OffsetAxes axes) {
-  const QString action = axes == OffsetAxes::X   ? QStringLiteral("Paste X")
-                         : axes == OffsetAxes::Y ? QStringLiteral("Paste Y")
-                                                 : QStringLiteral("Paste");
+  const QString action = axes == OffsetAxes::X ? tr("Paste X") : axes == OffsetAxes::Y ? tr("Paste Y") : tr("Paste");
   editRangeOffsets(
       action, [&](ImageRange range) { return PastedOffsets(document_->library(), range, clipboard_.offsets(), axes); });
 }
@@ -146,8 +141,7 @@ void LibraryWindow::trimImages() {
   }
   const int changed = static_cast<int>(trim.Changed.size());
   if (changed > 0) document_->edit(std::make_unique<TrimImagesCommand>(*document_, std::move(trim.Changed)));
-  Dialogs().ShowMessage(
-      QStringLiteral("Trimmed %1, %2 bytes saved.").arg(ImageCountText(changed)).arg(trim.BytesSaved));
+  Dialogs().ShowMessage(tr("Trimmed %1, %2 bytes saved.").arg(ImageCountText(changed)).arg(trim.BytesSaved));
 }
 
 }  // namespace zil::ui

@@ -1,15 +1,47 @@
-// ziledit: the image library editor. `ziledit LIB...` opens the given libraries.
-#include <QFile>
+// ziledit: the image library editor. `ziledit LIB...` opens the given libraries;
+// `ziledit --help` and `ziledit --version` print and end without opening a window.
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
 #include "core/memory_tuning.h"
+#include "core/version.h"
+#include "ui/command_line.h"
 #include "ui/error_guard.h"
 #include "ui/main_window.h"
+#include "ui/translation.h"
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Help and version need no window system: a plain application prints them, so they work
+// without a display.
+[[noreturn]] void PrintHelpOrVersion(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("ziledit"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(zil::kVersion));
+  zil::ui::InstallSystemTranslation(app);
+  zil::ui::ShowHelpOrVersion(QCoreApplication::arguments());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   zil::RetainFreedMemory();
+  if (zil::ui::AsksForHelpOrVersion(ArgumentsOf(argc, argv))) PrintHelpOrVersion(argc, argv);
+  // The application installs the translation before any window is made.
   zil::ui::EditorApplication app(argc, argv);
+  // The toolkit has taken its own options out of the arguments by now; an unknown
+  // option ends the program with a message.
+  QCommandLineParser commandLine;
+  zil::ui::DescribeCommandLine(commandLine);
+  commandLine.process(app);
   zil::ui::MainWindow mainWindow;
   mainWindow.show();
   // Without a window manager nothing activates the window, and the preview, which runs
@@ -17,10 +49,9 @@ int main(int argc, char** argv) {
   mainWindow.activateWindow();
   // Work a crashed editor left takes the first slots, before the libraries named here.
   zil::ui::RunGuarded([&] { mainWindow.offerRecovery(); });
-  // The toolkit has taken its own options out of argv by now. Paths are made absolute:
-  // a window's caption shows its library's path.
+  // Paths are made absolute: a window's caption shows its library's path.
   QStringList libraries;
-  for (int i = 1; i < argc; ++i) libraries << QFileInfo(QFile::decodeName(argv[i])).absoluteFilePath();
+  for (const QString& library : commandLine.positionalArguments()) libraries << QFileInfo(library).absoluteFilePath();
   zil::ui::RunGuarded([&] { mainWindow.openLibraries(libraries); });
   return app.exec();
 }

@@ -77,8 +77,8 @@ QPushButton* MakeFlatButton(QWidget* parent, const char* name, const QString& te
 }
 
 QString NoFreeWindowMessage(const QStringList& paths) {
-  if (paths.size() == 1) return QStringLiteral("All eight windows are in use: %1 was not opened").arg(paths.first());
-  return QStringLiteral("All eight windows are in use: %1 were not opened").arg(paths.join(QStringLiteral(", ")));
+  if (paths.size() == 1) return MainWindow::tr("All eight windows are in use: %1 was not opened").arg(paths.first());
+  return MainWindow::tr("All eight windows are in use: %1 were not opened").arg(paths.join(QStringLiteral(", ")));
 }
 
 // The library file a typed name means: the name as typed, else with ".ZIL", else with
@@ -97,7 +97,7 @@ MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FrmImgEdit"));
-  setWindowTitle(kAppTitle);
+  setWindowTitle(AppTitle());
   setFont(UiFont());
   setFixedSize(kClientWidth, kClientHeight);
   setAcceptDrops(true);
@@ -130,11 +130,11 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildTopPanel() {
   topPanel_ = MakePanel(this, "Panel2", QRect(0, 0, kClientWidth, 41));
-  auto* newButton = MakeFlatButton(topPanel_, "BtnNew", QStringLiteral("&New"), QRect(4, 0, 41, 41));
-  auto* openButton = MakeFlatButton(topPanel_, "BtnOpen", QStringLiteral("&Open"), QRect(45, 0, 41, 41));
-  auto* exitButton = MakeFlatButton(topPanel_, "BtnExit", QStringLiteral("Exit"), QRect(86, 0, 41, 41));
-  hideGridBox_ = Place(new QCheckBox(QStringLiteral("&Hide Grid"), topPanel_), "CkHideGrid", QRect(134, 6, 77, 31));
-  colorLabel_ = Place(new QLabel(QStringLiteral("Color"), topPanel_), "LblColor", QRect(215, 3, 41, 35));
+  auto* newButton = MakeFlatButton(topPanel_, "BtnNew", tr("&New"), QRect(4, 0, 41, 41));
+  auto* openButton = MakeFlatButton(topPanel_, "BtnOpen", tr("&Open"), QRect(45, 0, 41, 41));
+  auto* exitButton = MakeFlatButton(topPanel_, "BtnExit", tr("Exit"), QRect(86, 0, 41, 41));
+  hideGridBox_ = Place(new QCheckBox(tr("&Hide Grid"), topPanel_), "CkHideGrid", QRect(134, 6, 77, 31));
+  colorLabel_ = Place(new QLabel(tr("Color"), topPanel_), "LblColor", QRect(215, 3, 41, 35));
   colorLabel_->setAlignment(Qt::AlignCenter);
   colorLabel_->setAutoFillBackground(true);
   QPalette colors = colorLabel_->palette();
@@ -148,14 +148,14 @@ void MainWindow::buildTopPanel() {
 
 void MainWindow::buildOffsetPanel() {
   offsetPanel_ = MakePanel(this, "Panel3", QRect(0, 41, kClientWidth, 40));
-  PlaceLabel(offsetPanel_, "Label1", QStringLiteral("PX"), 6, 13);
+  PlaceLabel(offsetPanel_, "Label1", tr("PX"), 6, 13);
   pxField_ = MakeSpin(offsetPanel_, "SpinPX", QRect(21, 9, 48, 21), 0, 0, 0);
-  PlaceLabel(offsetPanel_, "Label2", QStringLiteral("PY"), 72, 13);
+  PlaceLabel(offsetPanel_, "Label2", tr("PY"), 72, 13);
   pyField_ = MakeSpin(offsetPanel_, "SpinPY", QRect(86, 9, 48, 21), 0, 0, 0);
-  PlaceLabel(offsetPanel_, "Label3", QStringLiteral("Edit"), 146, 13);
+  PlaceLabel(offsetPanel_, "Label3", tr("Edit"), 146, 13);
   editSlotField_ = MakeSpin(offsetPanel_, "SpinFIndex", QRect(173, 9, 35, 21), -1, kSlotCount - 1, -1);
   editSlotField_->SetMaxChars(1);
-  PlaceLabel(offsetPanel_, "Label6", QStringLiteral("Zoom"), 213, 13);
+  PlaceLabel(offsetPanel_, "Label6", tr("Zoom"), 213, 13);
   zoomField_ = MakeSpin(offsetPanel_, "SpinZoom", QRect(241, 8, 35, 21), 1, 3, 1);
   zoomField_->SetMaxChars(1);
   connect(pxField_, &SpinField::Changed, this, Guarded([this] { storeOffset(pxField_); }));
@@ -166,24 +166,24 @@ void MainWindow::buildOffsetPanel() {
 
 void MainWindow::buildFramePanel() {
   framePanel_ = MakePanel(this, "Panel4", QRect(192, 81, 92, 191));
-  auto* prevButton = MakeFlatButton(framePanel_, "BtnPrev", QStringLiteral("Prev(&z)"), QRect(13, 8, 60, 25));
-  auto* nextButton = MakeFlatButton(framePanel_, "BtnNext", QStringLiteral("Next(&x)"), QRect(13, 34, 60, 23));
-  PlaceLabel(framePanel_, "Label4", QStringLiteral("Frame Count"), 13, 63);
+  auto* prevButton = MakeFlatButton(framePanel_, "BtnPrev", tr("Prev(&z)"), QRect(13, 8, 60, 25));
+  auto* nextButton = MakeFlatButton(framePanel_, "BtnNext", tr("Next(&x)"), QRect(13, 34, 60, 23));
+  PlaceLabel(framePanel_, "Label4", tr("Frame Count"), 13, 63);
   frameCountEdit_ = Place(new QLineEdit(QStringLiteral("8"), framePanel_), "EdtFrmCount", QRect(13, 79, 36, 20));
   rangeBox_ = Place(new QCheckBox(framePanel_), "ChbFrame", QRect(56, 80, 25, 17));
   rangeBox_->setChecked(true);
-  PlaceLabel(framePanel_, "Label5", QStringLiteral("Velocity"), 13, 119);
+  PlaceLabel(framePanel_, "Label5", tr("Velocity"), 13, 119);
   velocityField_ = MakeSpin(framePanel_, "SpinV", QRect(13, 135, 60, 21), 0, 10, 5);
-  animateButton_ = Place(new QPushButton(QStringLiteral("&Start"), framePanel_), "BtnAniStart", QRect(13, 161, 60, 25));
+  animateButton_ = Place(new QPushButton(tr("&Start"), framePanel_), "BtnAniStart", QRect(13, 161, 60, 25));
   // Added in the room the designed controls leave: the onion skin between the frame
   // count and the velocity, ping-pong at the right of Start.
-  onionBox_ = Place(new QCheckBox(QStringLiteral("Onion"), framePanel_), "ChbOnion", QRect(11, 100, 50, 17));
-  onionBox_->setToolTip(QStringLiteral("Show the frames around the edited one"));
+  onionBox_ = Place(new QCheckBox(tr("Onion"), framePanel_), "ChbOnion", QRect(11, 100, 50, 17));
+  onionBox_->setToolTip(tr("Show the frames around the edited one"));
   onionDepthField_ = MakeSpin(framePanel_, "SpinOnion", QRect(61, 99, 27, 19), 1, kMaxOnionDepth, 1);
   onionDepthField_->SetMaxChars(1);
-  onionDepthField_->setToolTip(QStringLiteral("Frames shown before and after"));
+  onionDepthField_->setToolTip(tr("Frames shown before and after"));
   pingPongBox_ = Place(new QCheckBox(framePanel_), "ChbPingPong", QRect(74, 165, 17, 17));
-  pingPongBox_->setToolTip(QStringLiteral("Ping-pong: play forwards, then backwards"));
+  pingPongBox_->setToolTip(tr("Ping-pong: play forwards, then backwards"));
   connect(prevButton, &QPushButton::clicked, this, Guarded([this] { stepBack(); }));
   connect(nextButton, &QPushButton::clicked, this, Guarded([this] { stepForward(); }));
   connect(animateButton_, &QPushButton::clicked, this, Guarded([this] { toggleAnimation(); }));
@@ -342,7 +342,8 @@ void MainWindow::newLibrary() {
 
 void MainWindow::chooseLibrary() {
   FileRequest request;
-  request.Filter = QStringLiteral("ZIL (Zorvek Image Library)|*.ZIL|All Files|*.*");
+  request.Filter =
+      tr("ZIL (Zorvek Image Library)") + QStringLiteral("|*.ZIL|") + tr("All Files") + QStringLiteral("|*.*");
   request.AcceptTypedName = true;
   const QStringList chosen = Dialogs().OpenFileNames(request);
   // With every slot taken the command quietly does nothing but the selector rule.
@@ -399,8 +400,7 @@ bool MainWindow::mayClose() {
   for (const auto& window : windows_) {
     if (!window->document().isSaved()) {
       return Dialogs().AskYesNo(
-          kAppTitle,
-          QStringLiteral("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"),
+          AppTitle(), tr("저장하지 않은 Image Library가 있습니다.닫으시겠습니까?\n\r(닫으실 경우 저장되지 않습니다.)"),
           DefaultButton::No);  // Yes discards every unsaved library
     }
   }
@@ -432,7 +432,7 @@ void MainWindow::showEditedSlot() {
 
 void MainWindow::stopAnimation() {
   animating_ = false;
-  animateButton_->setText(QStringLiteral("&Start"));
+  animateButton_->setText(tr("&Start"));
   if (onionBox_->isChecked()) requestPreviewFrame();  // the onion skin shows again
 }
 

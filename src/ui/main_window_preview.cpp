@@ -43,7 +43,7 @@ void MainWindow::initializePreview() {
   } catch (const std::bad_alloc&) {
     scratch_.reset();
   }
-  if (!scratch_) throw std::runtime_error("DirectDrawSurface 생성에 실패했습니다.");
+  if (!scratch_) throw std::runtime_error(tr("DirectDrawSurface 생성에 실패했습니다.").toStdString());
   scratch_->setSize(preview_->width(), preview_->height());
   requestPreviewFrame();
 }
@@ -151,17 +151,18 @@ void MainWindow::chooseBackColor() {
 void MainWindow::toggleAnimation() {
   bool anyOpen = false;
   for (int slot = 0; slot < kSlotCount; ++slot) anyOpen = anyOpen || openWindowAt(slot) != nullptr;
-  if (!anyOpen) throw std::runtime_error("현재 열린 창이 없습니다.");
-  if (!animating_ && frameCountEdit_->text().isEmpty()) throw std::runtime_error("Frame Count를 입력하시요");
+  if (!anyOpen) throw std::runtime_error(tr("현재 열린 창이 없습니다.").toStdString());
+  if (!animating_ && frameCountEdit_->text().isEmpty())
+    throw std::runtime_error(tr("Frame Count를 입력하시요").toStdString());
   animating_ = !animating_;
   if (onionBox_->isChecked()) requestPreviewFrame();  // the onion skin shows only while still
   if (animating_) {
-    animateButton_->setText(QStringLiteral("&Stop"));
+    animateButton_->setText(tr("&Stop"));
     // Only checked here: the list windows read the count when a grid cell is pressed.
     StrToInt(frameCountEdit_->text());
     frameTimer_->setEnabled(true);
   } else {
-    animateButton_->setText(QStringLiteral("&Start"));
+    animateButton_->setText(tr("&Start"));
   }
 }
 

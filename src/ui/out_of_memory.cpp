@@ -1,5 +1,6 @@
 #include "ui/out_of_memory.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,8 @@ namespace {
 // Enough for the toolkit to lay out and run a message box when nothing else is left.
 constexpr std::size_t kReserveBytes = 4u << 20;
 
-constexpr char kMessageUtf8[] = "Not enough memory: the action was not completed.";
+// The standard error gets it untranslated: writing it there must not allocate.
+constexpr char kMessageUtf8[] = QT_TRANSLATE_NOOP("OutOfMemory", "Not enough memory: the action was not completed.");
 
 void* reserve = nullptr;
 bool reporting = false;
@@ -30,12 +32,20 @@ void WriteToStandardError() noexcept {
   std::fflush(stderr);
 }
 
+// A literal's text lives in the program itself: the string and its copies allocate
+// nothing. A translation is made once, at start-up, and then only copied.
+QString& PreparedMessage() {
+  static QString message = QStringLiteral("Not enough memory: the action was not completed.");
+  return message;
+}
+
 }  // namespace
 
-const QString& OutOfMemoryMessage() {
-  // A literal's text lives in the program itself: the string and its copies allocate nothing.
-  static const QString message = QStringLiteral("Not enough memory: the action was not completed.");
-  return message;
+const QString& OutOfMemoryMessage() { return PreparedMessage(); }
+
+void PrepareOutOfMemoryReports() {
+  PreparedMessage() = QCoreApplication::translate("OutOfMemory", kMessageUtf8);
+  ReserveMemoryForReports();
 }
 
 void ReserveMemoryForReports() {

@@ -9,8 +9,12 @@ namespace zil::ui {
 // The message of every edit that ran out of memory. A copy of it allocates nothing.
 const QString& OutOfMemoryMessage();
 
+// Prepares the message in the user's language (after the translator is installed) and
+// takes the reserve. The editor calls it once at start-up.
+void PrepareOutOfMemoryReports();
+
 // Takes the reserve that a report of running out of memory gives back to the toolkit.
-// The editor calls it at start-up and every report takes it again when it can.
+// Every report takes it again when it can.
 void ReserveMemoryForReports();
 
 // Shows OutOfMemoryMessage() in the error box; never throws. A report that itself runs

@@ -36,7 +36,7 @@ QString Describe(const std::exception_ptr& failure) {
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   } catch (...) {
-    return QStringLiteral("unknown error");
+    return RecoveryManager::tr("unknown error");
   }
 }
 
@@ -49,8 +49,8 @@ RecoveryManager::RecoveryManager(std::string folder, RecoveryTiming timing, File
     if (folder.empty()) folder = RecoveryFolderPath();
     store_ = std::make_unique<RecoveryStore>(folder, fs);
   } catch (...) {
-    startProblem_ = QStringLiteral("Unsaved work cannot be kept for recovery after a crash: %1")
-                        .arg(Describe(std::current_exception()));
+    startProblem_ =
+        tr("Unsaved work cannot be kept for recovery after a crash: %1").arg(Describe(std::current_exception()));
   }
 }
 
@@ -189,7 +189,7 @@ void RecoveryManager::removeFile(Watched& watched) {
 void RecoveryManager::reportFailure(const QString& error) {
   if (failureShown_) return;
   failureShown_ = true;
-  Dialogs().ShowError(QStringLiteral("Unsaved work cannot be kept for recovery after a crash: %1").arg(error));
+  Dialogs().ShowError(tr("Unsaved work cannot be kept for recovery after a crash: %1").arg(error));
 }
 
 std::vector<RecoveryItem> RecoveryManager::claimOrphans() {

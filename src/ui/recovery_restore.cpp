@@ -1,5 +1,6 @@
 #include "ui/recovery_restore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
@@ -29,7 +30,8 @@ QString LastChangeText(std::int64_t seconds) {
 // One line per entry, and a last one saying how many more there are.
 QString ListLines(const QStringList& lines) {
   QStringList shown = lines.mid(0, kListedItems);
-  if (lines.size() > kListedItems) shown << QStringLiteral("... and %1 more").arg(lines.size() - kListedItems);
+  if (lines.size() > kListedItems)
+    shown << QCoreApplication::translate("RecoveryRestore", "... and %1 more").arg(lines.size() - kListedItems);
   return shown.join(QLatin1Char('\n'));
 }
 
@@ -67,13 +69,17 @@ void DiscardAll(RecoveryManager& manager, const std::vector<RecoveryItem>& items
 
 void Report(const Outcome& outcome) {
   if (!outcome.damaged.isEmpty()) {
-    Dialogs().ShowError(QStringLiteral("Some unsaved work could not be restored; its files were left as they are:\n%1")
-                            .arg(ListLines(outcome.damaged)));
+    Dialogs().ShowError(
+        QCoreApplication::translate("RecoveryRestore",
+                                    "Some unsaved work could not be restored; its files were left as they are:\n%1")
+            .arg(ListLines(outcome.damaged)));
   }
   if (!outcome.notRestored.isEmpty()) {
     Dialogs().ShowMessage(
-        QStringLiteral("All eight windows are in use: these libraries were not restored and will be offered again "
-                       "at the next start:\n%1")
+        QCoreApplication::translate(
+            "RecoveryRestore",
+            "All eight windows are in use: these libraries were not restored and will be offered again "
+            "at the next start:\n%1")
             .arg(ListLines(outcome.notRestored)));
   }
 }
@@ -83,10 +89,11 @@ void Report(const Outcome& outcome) {
 QString RestoreQuestion(const std::vector<RecoveryItem>& items) {
   QStringList lines;
   for (const RecoveryItem& item : items) {
-    lines
-        << QStringLiteral("%1 (changed %2)").arg(ShortCaption(item.Info.Caption), LastChangeText(item.Info.LastChange));
+    lines << QCoreApplication::translate("RecoveryRestore", "%1 (changed %2)")
+                 .arg(ShortCaption(item.Info.Caption), LastChangeText(item.Info.LastChange));
   }
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "RecoveryRestore",
              "The editor ended without saving these libraries:\n%1\n\nRestore them? If not, this work is deleted.")
       .arg(ListLines(lines));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -20,6 +21,8 @@ namespace zil::ui {
 namespace {
 
 class QtDialogs : public UserDialogs {
+  Q_DECLARE_TR_FUNCTIONS(UserDialogs)
+
  public:
   bool AskYesNo(const QString& title, const QString& text, DefaultButton defaultButton) override {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
@@ -29,12 +32,12 @@ class QtDialogs : public UserDialogs {
   }
 
   void ShowError(const QString& text) override {
-    QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, AppTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   }
 
   void ShowMessage(const QString& text) override {
-    QMessageBox box(QMessageBox::NoIcon, kAppTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, AppTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   }
 
@@ -65,21 +68,21 @@ class QtDialogs : public UserDialogs {
   // It starts with the previous choice.
   std::optional<ExportChoice> ChooseExportFolder() override {
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Export"));
+    dialog.setWindowTitle(tr("Export"));
     auto* folder = new QLineEdit(lastExport_.Folder, &dialog);
     folder->setMinimumWidth(260);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), &dialog);
+    auto* browse = new QPushButton(tr("Browse..."), &dialog);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(folder, 1);
     folderRow->addWidget(browse);
     auto* format = new QComboBox(&dialog);
-    format->addItem(QStringLiteral("BMP (8-bit bitmap)"));
-    format->addItem(QStringLiteral("PNG (indexed colour)"));
+    format->addItem(tr("BMP (8-bit bitmap)"));
+    format->addItem(tr("PNG (indexed colour)"));
     format->setCurrentIndex(lastExport_.Format == ExportFormat::Png ? 1 : 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* form = new QFormLayout(&dialog);
-    form->addRow(QStringLiteral("Folder"), folderRow);
-    form->addRow(QStringLiteral("Format"), format);
+    form->addRow(tr("Folder"), folderRow);
+    form->addRow(tr("Format"), format);
     form->addRow(buttons);
 
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
@@ -87,8 +90,7 @@ class QtDialogs : public UserDialogs {
     enableOk();
     QObject::connect(folder, &QLineEdit::textChanged, &dialog, enableOk);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder] {
-      const QString picked =
-          QFileDialog::getExistingDirectory(&dialog, QStringLiteral("Export folder"), folder->text());
+      const QString picked = QFileDialog::getExistingDirectory(&dialog, tr("Export folder"), folder->text());
       if (!picked.isEmpty()) folder->setText(picked);
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -101,9 +103,9 @@ class QtDialogs : public UserDialogs {
   }
 
   bool AskRestore(const QString& text) override {
-    QMessageBox box(QMessageBox::Question, kAppTitle, text, QMessageBox::NoButton, QApplication::activeWindow());
-    QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
-    QPushButton* remove = box.addButton(QStringLiteral("&Delete"), QMessageBox::DestructiveRole);
+    QMessageBox box(QMessageBox::Question, AppTitle(), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* remove = box.addButton(tr("&Delete"), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     box.setEscapeButton(restore);
     box.exec();
@@ -147,6 +149,8 @@ QtDialogs& SystemDialogs() {
 UserDialogs* installed = nullptr;
 
 }  // namespace
+
+QString AppTitle() { return QCoreApplication::translate("UserDialogs", "Zorvek Image Library Editor"); }
 
 UserDialogs& Dialogs() { return installed ? *installed : SystemDialogs(); }
 

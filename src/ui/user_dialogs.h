@@ -76,7 +76,7 @@ void SetDialogs(UserDialogs* dialogs);
 // "desc|pattern|desc|pattern" as Qt's name filters ("desc (pattern);;...").
 QString QtNameFilters(const QString& filter);
 
-// The caption of the application's boxes.
-inline const QString kAppTitle = QStringLiteral("Zorvek Image Library Editor");
+// The caption of the main window and of the application's boxes, in the user's language.
+QString AppTitle();
 
 }  // namespace zil::ui

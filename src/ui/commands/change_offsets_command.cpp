@@ -1,5 +1,7 @@
 #include "ui/commands/change_offsets_command.h"
 
+#include <QCoreApplication>
+
 #include "ui/library_document.h"
 
 namespace zil::ui {
@@ -10,7 +12,7 @@ ChangeOffsetsCommand::ChangeOffsetsCommand(LibraryDocument& document, int index,
     oldPX_ = entry->PX;
     oldPY_ = entry->PY;
   }
-  setText(QStringLiteral("Offsets of image %1").arg(index));
+  setText(QCoreApplication::translate("DocumentCommand", "Offsets of image %1").arg(index));
 }
 
 bool ChangeOffsetsCommand::mergeWith(const QUndoCommand* other) {

@@ -1,5 +1,7 @@
 #include "ui/commands/document_command.h"
 
+#include <QCoreApplication>
+
 #include "ui/library_document.h"
 
 namespace zil::ui {
@@ -30,7 +32,8 @@ std::size_t PixelBytesOf(const std::vector<ImageEntry>& entries) {
 }
 
 QString ImageCountText(int count) {
-  return count == 1 ? QStringLiteral("1 image") : QStringLiteral("%1 images").arg(count);
+  return count == 1 ? QCoreApplication::translate("DocumentCommand", "1 image")
+                    : QCoreApplication::translate("DocumentCommand", "%1 images").arg(count);
 }
 
 }  // namespace zil::ui

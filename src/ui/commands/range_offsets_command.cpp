@@ -1,5 +1,7 @@
 #include "ui/commands/range_offsets_command.h"
 
+#include <QCoreApplication>
+
 #include "core/image_range.h"
 #include "ui/library_document.h"
 
@@ -10,7 +12,7 @@ RangeOffsetsCommand::RangeOffsetsCommand(LibraryDocument& document, int first, O
     : DocumentCommand(document), first_(first), after_(std::move(offsets)) {
   const int count = static_cast<int>(after_.size());
   before_ = OffsetsOf(document.library(), ImageRange{first, first + count - 1});
-  setText(QStringLiteral("%1 offsets of %2").arg(action, ImageCountText(count)));
+  setText(QCoreApplication::translate("DocumentCommand", "%1 offsets of %2").arg(action, ImageCountText(count)));
 }
 
 RangeOffsetsCommand::RangeOffsetsCommand(LibraryDocument& document, int first, OffsetPairs before, OffsetPairs after)

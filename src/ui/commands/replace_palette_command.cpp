@@ -1,12 +1,14 @@
 #include "ui/commands/replace_palette_command.h"
 
+#include <QCoreApplication>
+
 #include "ui/library_document.h"
 
 namespace zil::ui {
 
 ReplacePaletteCommand::ReplacePaletteCommand(LibraryDocument& document, const PaletteBytes& palette)
     : DocumentCommand(document), other_(palette) {
-  setText(QStringLiteral("Load palette"));
+  setText(QCoreApplication::translate("DocumentCommand", "Load palette"));
 }
 
 std::unique_ptr<DocumentCommand> ReplacePaletteCommand::takeOver() {

@@ -1,12 +1,15 @@
 #include "ui/commands/trim_images_command.h"
 
+#include <QCoreApplication>
+
 #include "ui/library_document.h"
 
 namespace zil::ui {
 
 TrimImagesCommand::TrimImagesCommand(LibraryDocument& document, std::vector<PlacedEntry> trimmed)
     : DocumentCommand(document), held_(std::move(trimmed)) {
-  setText(QStringLiteral("Trim %1").arg(ImageCountText(static_cast<int>(held_.size()))));
+  setText(
+      QCoreApplication::translate("DocumentCommand", "Trim %1").arg(ImageCountText(static_cast<int>(held_.size()))));
 }
 
 std::size_t TrimImagesCommand::heldPixelBytes() const {

@@ -1,6 +1,7 @@
 #include "ui/display/preview_widget.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -255,7 +256,7 @@ void PixelSurface::setSize(int width, int height) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (count > kMaxSurfacePixels) {
     release();
-    throw OutOfResourcesError("Surface cannot be made");
+    throw OutOfResourcesError(QCoreApplication::translate("PixelSurface", "Surface cannot be made").toStdString());
   }
   // The memory of the last surface is taken again when it is large enough: a
   // surface made for every image of every frame must not cost an allocation each.
@@ -263,7 +264,7 @@ void PixelSurface::setSize(int width, int height) {
     bits_.resize(count);
   } catch (const std::bad_alloc&) {
     release();
-    throw OutOfResourcesError("Surface cannot be made");
+    throw OutOfResourcesError(QCoreApplication::translate("PixelSurface", "Surface cannot be made").toStdString());
   }
   width_ = width;
   height_ = height;

@@ -1,0 +1,479 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ko_KR">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Library files (.ZIL) to open, each in a window of its own.</source>
+        <translation>Library files (.ZIL) to open, each in a window of its own.</translation>
+    </message>
+</context>
+<context>
+    <name>CoreMessages</name>
+    <message>
+        <source>%1은 인식할 수 없는 파일 입니다.</source>
+        <translation>%1 is not a file that can be recognised.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentCommand</name>
+    <message>
+        <source>Offsets of image %1</source>
+        <translation>Offsets of image %1</translation>
+    </message>
+    <message>
+        <source>1 image</source>
+        <translation>1 image</translation>
+    </message>
+    <message>
+        <source>%1 images</source>
+        <translation>%1 images</translation>
+    </message>
+    <message>
+        <source>%1 offsets of %2</source>
+        <translation>%1 offsets of %2</translation>
+    </message>
+    <message>
+        <source>Load palette</source>
+        <translation>Load palette</translation>
+    </message>
+    <message>
+        <source>Trim %1</source>
+        <translation>Trim %1</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorGuard</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>OutOfMemory</name>
+    <message>
+        <source>Not enough memory: the action was not completed.</source>
+        <translation>Not enough memory: the action was not completed.</translation>
+    </message>
+</context>
+<context>
+    <name>PixelSurface</name>
+    <message>
+        <source>Surface cannot be made</source>
+        <translation>Surface cannot be made</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryRestore</name>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... and %1 more</translation>
+    </message>
+    <message>
+        <source>Some unsaved work could not be restored; its files were left as they are:
+%1</source>
+        <translation>Some unsaved work could not be restored; its files were left as they are:
+%1</translation>
+    </message>
+    <message>
+        <source>All eight windows are in use: these libraries were not restored and will be offered again at the next start:
+%1</source>
+        <translation>All eight windows are in use: these libraries were not restored and will be offered again at the next start:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 (changed %2)</source>
+        <translation>%1 (changed %2)</translation>
+    </message>
+    <message>
+        <source>The editor ended without saving these libraries:
+%1
+
+Restore them? If not, this work is deleted.</source>
+        <translation>The editor ended without saving these libraries:
+%1
+
+Restore them? If not, this work is deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>StrToInt</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+</context>
+<context>
+    <name>UserDialogs</name>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>BMP (8-bit bitmap)</source>
+        <translation>BMP (8-bit bitmap)</translation>
+    </message>
+    <message>
+        <source>PNG (indexed colour)</source>
+        <translation>PNG (indexed colour)</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Export folder</source>
+        <translation>Export folder</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Zorvek Image Library Editor</source>
+        <translation>Zorvek Image Library Editor</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::LibraryDocument</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::LibraryWindow</name>
+    <message>
+        <source>넓이</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>높이</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Stretch Draw</source>
+        <translation>Stretch Draw</translation>
+    </message>
+    <message>
+        <source>투명</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>Bitmap File을 부르기</source>
+        <translation>Load bitmap files</translation>
+    </message>
+    <message>
+        <source>Zorvek Image Library File로 저장하기</source>
+        <translation>Save as a Zorvek Image Library file</translation>
+    </message>
+    <message>
+        <source>Palette를 불러오기</source>
+        <translation>Load palette</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>FirstIndex :</source>
+        <translation>FirstIndex :</translation>
+    </message>
+    <message>
+        <source>LastIndex :</source>
+        <translation>LastIndex :</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>변경된 내용을 저장하시겠습니까?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>ZIL(Zorvek Image Library)</source>
+        <translation>ZIL(Zorvek Image Library)</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened or last saved.
+Do you want to replace it?</source>
+        <translation>%1 was changed by another program since it was opened or last saved.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>The library has no images to export.</source>
+        <translation>The library has no images to export.</translation>
+    </message>
+    <message>
+        <source>Shift offsets…</source>
+        <translation>Shift offsets…</translation>
+    </message>
+    <message>
+        <source>Set offsets…</source>
+        <translation>Set offsets…</translation>
+    </message>
+    <message>
+        <source>Anchor: bottom centre</source>
+        <translation>Anchor: bottom centre</translation>
+    </message>
+    <message>
+        <source>Anchor: centre</source>
+        <translation>Anchor: centre</translation>
+    </message>
+    <message>
+        <source>Copy offsets</source>
+        <translation>Copy offsets</translation>
+    </message>
+    <message>
+        <source>Paste offsets</source>
+        <translation>Paste offsets</translation>
+    </message>
+    <message>
+        <source>Paste X offsets</source>
+        <translation>Paste X offsets</translation>
+    </message>
+    <message>
+        <source>Paste Y offsets</source>
+        <translation>Paste Y offsets</translation>
+    </message>
+    <message>
+        <source>Trim transparent borders</source>
+        <translation>Trim transparent borders</translation>
+    </message>
+    <message>
+        <source>Shift offsets</source>
+        <translation>Shift offsets</translation>
+    </message>
+    <message>
+        <source>dx:</source>
+        <translation>dx:</translation>
+    </message>
+    <message>
+        <source>dy:</source>
+        <translation>dy:</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Set offsets</source>
+        <translation>Set offsets</translation>
+    </message>
+    <message>
+        <source>x:</source>
+        <translation>x:</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y:</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Anchor</source>
+        <translation>Anchor</translation>
+    </message>
+    <message>
+        <source>Paste X</source>
+        <translation>Paste X</translation>
+    </message>
+    <message>
+        <source>Paste Y</source>
+        <translation>Paste Y</translation>
+    </message>
+    <message>
+        <source>Trimmed %1, %2 bytes saved.</source>
+        <translation>Trimmed %1, %2 bytes saved.</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::MainWindow</name>
+    <message>
+        <source>All eight windows are in use: %1 was not opened</source>
+        <translation>All eight windows are in use: %1 was not opened</translation>
+    </message>
+    <message>
+        <source>All eight windows are in use: %1 were not opened</source>
+        <translation>All eight windows are in use: %1 were not opened</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Grid</source>
+        <translation>&amp;Hide Grid</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>PX</source>
+        <translation>PX</translation>
+    </message>
+    <message>
+        <source>PY</source>
+        <translation>PY</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Prev(&amp;z)</source>
+        <translation>Prev(&amp;z)</translation>
+    </message>
+    <message>
+        <source>Next(&amp;x)</source>
+        <translation>Next(&amp;x)</translation>
+    </message>
+    <message>
+        <source>Frame Count</source>
+        <translation>Frame Count</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Onion</source>
+        <translation>Onion</translation>
+    </message>
+    <message>
+        <source>Show the frames around the edited one</source>
+        <translation>Show the frames around the edited one</translation>
+    </message>
+    <message>
+        <source>Frames shown before and after</source>
+        <translation>Frames shown before and after</translation>
+    </message>
+    <message>
+        <source>Ping-pong: play forwards, then backwards</source>
+        <translation>Ping-pong: play forwards, then backwards</translation>
+    </message>
+    <message>
+        <source>ZIL (Zorvek Image Library)</source>
+        <translation>ZIL (Zorvek Image Library)</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>저장하지 않은 Image Library가 있습니다.닫으시겠습니까?
+<byte value="xd"/>(닫으실 경우 저장되지 않습니다.)</source>
+        <translation>There are unsaved image libraries. Do you want to close?
+<byte value="xd"/>(If you close, they will not be saved.)</translation>
+    </message>
+    <message>
+        <source>DirectDrawSurface 생성에 실패했습니다.</source>
+        <translation>The drawing surface could not be created.</translation>
+    </message>
+    <message>
+        <source>현재 열린 창이 없습니다.</source>
+        <translation>No window is open.</translation>
+    </message>
+    <message>
+        <source>Frame Count를 입력하시요</source>
+        <translation>Enter a frame count</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stop</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::RecoveryManager</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Unsaved work cannot be kept for recovery after a crash: %1</source>
+        <translation>Unsaved work cannot be kept for recovery after a crash: %1</translation>
+    </message>
+</context>
+</TS>
