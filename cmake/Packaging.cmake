@@ -63,16 +63,17 @@ set(CPACK_PACKAGE_VENDOR "ziledit team")
 set(CPACK_PACKAGE_CONTACT ${ZIL_MAINTAINER})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${ZIL_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for libraries of paletted sprite images")
+# Lines are broken here: CPack keeps them as they are and Debian wants them under 80.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "ziledit edits image libraries: one 256-colour palette plus an ordered list of 8-bit "
-    "paletted images, each with two signed drawing offsets, kept on disk as a .ZIL "
-    "library file with a .ZIX index file beside it. Artists fill libraries from bitmap "
-    "and PNG files, set each sprite's offsets against guide lines and play runs of "
-    "frames of several libraries layered as an animation.\n"
+    "ziledit edits image libraries: one 256-colour palette plus an ordered list\n"
+    "of 8-bit paletted images, each with two signed drawing offsets, kept on\n"
+    "disk as a .ZIL library file with a .ZIX index file beside it. Artists fill\n"
+    "libraries from bitmap and PNG files, set each sprite's offsets against guide\n"
+    "lines and play runs of frames of several libraries layered as an animation.\n"
     "\n"
-    "The package also holds zil, a command that does the same library work from scripts "
-    "and asset pipelines: import, export, palettes, offsets, trimming, sprite sheets and "
-    "animated GIF files.")
+    "The package also holds zil, a command that does the same library work from\n"
+    "scripts and asset pipelines: import, export, palettes, offsets, trimming,\n"
+    "sprite sheets and animated GIF files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
