@@ -2,6 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+RELEASE_BUILD ?= build-release
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
@@ -10,7 +11,7 @@ WERROR     ?= ON
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: deps build run test test-asan fuzz fuzz-build bench install uninstall clean format-check
+.PHONY: deps build run test test-asan fuzz fuzz-build bench install uninstall deb deb-check clean format-check
 
 deps:
 	@scripts/install-deps.sh
@@ -51,26 +52,33 @@ fuzz: fuzz-build
 bench: build
 	$(BUILD)/bin/zil-bench
 
-# The two programs, a desktop entry and the library file type, so that a double click on
-# a library opens it in the editor. Builds first only when the programs are missing (a
+# The programs with their desktop entry, file type, icon, manual pages and bash
+# completion (cmake/Packaging.cmake says what goes where), so that a double click on a
+# library opens it in the editor. Builds first only when something is missing (a
 # `sudo make install` then does not turn the build folder over to root). The desktop's
 # caches are refreshed when their tools exist; into a DESTDIR staging tree that may fail.
-BIN_DIR  = $(DESTDIR)$(PREFIX)/bin
-APPS_DIR = $(DESTDIR)$(PREFIX)/share/applications
-MIME_DIR = $(DESTDIR)$(PREFIX)/share/mime
+APPS_DIR  = $(DESTDIR)$(PREFIX)/share/applications
+MIME_DIR  = $(DESTDIR)$(PREFIX)/share/mime
+ICONS_DIR = $(DESTDIR)$(PREFIX)/share/icons/hicolor
+MANIFEST  = $(BUILD)/install_manifest.txt
 
 install:
-	@test -x $(BUILD)/bin/ziledit -a -x $(BUILD)/bin/zil || $(MAKE) --no-print-directory build
-	install -d $(BIN_DIR) $(APPS_DIR) $(MIME_DIR)/packages
-	install -m 755 $(BUILD)/bin/ziledit $(BUILD)/bin/zil $(BIN_DIR)/
-	install -m 644 data/ziledit.desktop $(APPS_DIR)/ziledit.desktop
-	install -m 644 data/ziledit-mime.xml $(MIME_DIR)/packages/ziledit.xml
+	@test -x $(BUILD)/bin/ziledit -a -x $(BUILD)/bin/zil -a -f $(BUILD)/data/zil.1.gz \
+	  || $(MAKE) --no-print-directory build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 	@$(MAKE) --no-print-directory refresh-desktop-caches
 
+# Removes what the last `make install` put in place, as cmake recorded it (without the
+# DESTDIR, so give the same DESTDIR again).
 uninstall:
-	rm -f $(BIN_DIR)/ziledit $(BIN_DIR)/zil $(APPS_DIR)/ziledit.desktop $(MIME_DIR)/packages/ziledit.xml
+	@test -f $(MANIFEST) || { echo "uninstall: $(MANIFEST) is missing: nothing was installed from $(BUILD)" >&2; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+	  echo "rm -f $(DESTDIR)$$file"; rm -f "$(DESTDIR)$$file"; done < $(MANIFEST)
+	@rmdir --ignore-fail-on-non-empty $(DESTDIR)$(PREFIX)/share/doc/ziledit 2>/dev/null || true
 	@$(MAKE) --no-print-directory refresh-desktop-caches
 
+# The icon cache is only kept up to date where one already exists: a cache left behind
+# in a folder nobody refreshes would hide icons installed there later.
 .PHONY: refresh-desktop-caches
 refresh-desktop-caches:
 	@if command -v update-mime-database >/dev/null 2>&1 && [ -d $(MIME_DIR)/packages ]; then \
@@ -79,6 +87,30 @@ refresh-desktop-caches:
 	@if command -v update-desktop-database >/dev/null 2>&1 && [ -d $(APPS_DIR) ]; then \
 	  echo update-desktop-database $(APPS_DIR); \
 	  update-desktop-database $(APPS_DIR) || [ -n "$(DESTDIR)" ]; fi
+	@if command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -f $(ICONS_DIR)/icon-theme.cache ]; then \
+	  echo gtk-update-icon-cache $(ICONS_DIR); \
+	  gtk-update-icon-cache -q -t -f $(ICONS_DIR) || [ -n "$(DESTDIR)" ]; fi
+
+# The Debian package, $(RELEASE_BUILD)/ziledit_<version>_<arch>.deb: a Release build of
+# the two programs in a folder of its own, with Debian's hardening flags, packed by
+# CPack. Only what the package holds is built (the install step does not build `all`).
+# -O2 as Debian builds: GCC 12's -O3 warns falsely (-Wrestrict) about std::string
+# concatenations, which -Werror would turn into a failed build.
+# `make deb-check` runs lintian on it.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+deb:
+	@scripts/install-deps.sh --package
+	cmake -S . -B $(RELEASE_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZIL_WERROR=$(WERROR) \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target ziledit zil zil-docs
+	cd $(RELEASE_BUILD) && cpack -G DEB
+	@ls $(RELEASE_BUILD)/*.deb
+
+deb-check: deb
+	lintian --info $(RELEASE_BUILD)/ziledit_*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)

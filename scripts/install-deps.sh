@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
 # asking apt-get only for the ones that are missing so that a second run is quick.
+# With --package also those that making and checking the Debian package need
+# (`make deb`): dpkg-shlibdeps, file, lintian and the validators of the data files.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libpng-dev nlohmann-json3-dev libgif-dev
   clang libclang-rt-14-dev clang-format
 )
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev file lintian appstream desktop-file-utils mandoc)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

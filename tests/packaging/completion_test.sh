@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Drives zil's bash completion as bash would (COMP_WORDS, COMP_CWORD, then the
+# function) in a folder of sample files, and checks what it offers.
+set -uo pipefail
+script=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir frames
+touch hero.zil HERO.ZIL walk.BMP walk.png sheet.json colours.pal gimp.gpl table.act out.gif notes.txt
+# shellcheck source=/dev/null
+source "$script" || exit 1
+
+failures=0
+# expect "WORDS" "OFFERED": completes the last word of WORDS (its cursor is at the end).
+expect() {
+  local -a words
+  read -ra words <<<"$1"
+  [[ $1 == *" " ]] && words+=("")
+  COMP_WORDS=("${words[@]}")
+  COMP_CWORD=$((${#words[@]} - 1))
+  COMPREPLY=()
+  _zil
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+  got=${got% }
+  if [[ $got != "$2" ]]; then
+    echo "FAIL: '$1' offered '$got', expected '$2'"
+    failures=$((failures + 1))
+  fi
+}
+
+expect "zil " "--help --version add copy export gif help info new offsets palette remap sheet trim"
+expect "zil pa" "palette"
+expect "zil info " "HERO.ZIL frames hero.zil"
+expect "zil add " "HERO.ZIL frames hero.zil"
+expect "zil add hero.zil " "frames sheet.json walk.BMP walk.png"
+expect "zil add --transparent " ""
+expect "zil add --transparent 0 hero.zil walk.png " "frames sheet.json walk.BMP walk.png"
+expect "zil add -" "--help --transparent"
+expect "zil palette hero.zil " "colours.pal frames gimp.gpl table.act walk.BMP walk.png"
+expect "zil palette --export hero.zil " "colours.pal frames gimp.gpl table.act"
+expect "zil remap hero.zil " "colours.pal frames gimp.gpl table.act walk.BMP walk.png"
+expect "zil copy hero.zil " "HERO.ZIL frames hero.zil"
+expect "zil export --png hero.zil " "frames"
+expect "zil offsets hero.zil --" "--anchor --help --range --set --shift"
+expect "zil offsets hero.zil --anchor " "bottom centre"
+expect "zil offsets hero.zil --shift 3 " ""
+expect "zil offsets hero.zil --shift 3 -2 --" "--anchor --help --range --set --shift"
+expect "zil sheet hero.zil " "frames walk.png"
+expect "zil sheet hero.zil out.png --" "--columns --help --range"
+expect "zil gif hero.zil " "frames out.gif"
+expect "zil gif hero.zil out.gif --range 0-7 --" "--fps --help --range"
+expect "zil help " "add copy export gif info new offsets palette remap sheet trim"
+expect "zil trim hero.zil " ""
+expect "zil unknown " ""
+
+((failures == 0)) && echo "all completions as expected"
+exit $((failures > 0))
