@@ -17,10 +17,10 @@
 #include <QVBoxLayout>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "core/bitmap_import.h"
 #include "core/image_export.h"
-#include "core/palette_text.h"
 #include "ui/commands/replace_palette_command.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
@@ -471,6 +471,7 @@ void LibraryWindow::exportImages() {
   // Every file is staged first and moved into the folder only when all were written,
   // so a failure leaves the folder as it was.
   showProgress(0, last - first);
+  std::vector<int> leftOut;
   try {
     ExportFolder folder(FileSystemPath(choice->Folder));
     for (int index = first; index <= last; ++index) {
@@ -478,6 +479,7 @@ void LibraryWindow::exportImages() {
       advanceProgress(1);
     }
     folder.Commit();
+    leftOut = folder.LeftOut();
   } catch (const std::bad_alloc&) {
     hideProgress();
     throw;
@@ -486,6 +488,7 @@ void LibraryWindow::exportImages() {
     throw NamedFailure(choice->Folder, error);
   }
   hideProgress();
+  if (!leftOut.empty()) Dialogs().ShowMessage(QString::fromStdString(LeftOutMessage(leftOut)));
 }
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -499,7 +502,7 @@ void LibraryWindow::dropEvent(QDropEvent* event) {
   RunGuarded([&] { importFiles(files); });
 }
 
-// A palette text changes the colours it covers, as one step of the history; one that
+// A palette file changes the colours it covers, as one step of the history; one that
 // cannot be read changes none.
 void LibraryWindow::loadPalette() {
   if (!acceptsEdits()) return;
@@ -510,8 +513,9 @@ void LibraryWindow::loadPalette() {
   if (files.isEmpty()) return;
   const QString& path = files.first();
   PaletteBytes palette = document_->palette();
-  if (!ReadPaletteFile(path, palette)) {
-    Dialogs().ShowMessage(QString::fromStdString(PaletteUnreadableMessage(path.toStdString())));
+  QString reason;
+  if (!ReadPaletteFile(path, palette, reason)) {
+    Dialogs().ShowMessage(reason);
     return;
   }
   if (palette != document_->palette()) document_->edit(std::make_unique<ReplacePaletteCommand>(*document_, palette));

@@ -447,6 +447,7 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsTargetsChecks) {
   const std::map<std::string, Check> targets = {{"load_library", fuzzcheck::CheckLibraryInput},
                                                 {"bitmap", fuzzcheck::CheckBitmapInput},
                                                 {"palette_text", fuzzcheck::CheckPaletteInput},
+                                                {"palette_file", fuzzcheck::CheckPaletteFileInput},
                                                 {"recovery_file", fuzzcheck::CheckRecoveryInput}};
   ASSERT_TRUE(fs::is_directory(kRegressions)) << kRegressions;
   const fuzzcheck::ScratchFolder scratch;
