@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -231,7 +232,16 @@ inline std::string CheckPngImport(std::span<const std::uint8_t> bytes, const Scr
   if (doc.Count() != before.Count() + 1) return "import did not append exactly one entry";
   if (std::string p = EntryProblem(doc); !p.empty()) return p;
   const ImageEntry& entry = doc.At(doc.Count() - 1);
-  if (entry.PX != kImportedPX || entry.PY != kImportedPY) return "imported offsets are wrong";
+  // The offsets a grAb chunk gives (x = -PX, y = -PY), else the import defaults.
+  std::optional<PngGrab> grab;
+  try {
+    grab = PngReader(bytes).Grab();
+  } catch (const std::exception& error) {
+    return std::string("the PNG reader refused what import accepted: ") + error.what();
+  }
+  const std::int64_t px = grab ? -std::int64_t{grab->X} : kImportedPX;
+  const std::int64_t py = grab ? -std::int64_t{grab->Y} : kImportedPY;
+  if (entry.PX != px || entry.PY != py) return "imported offsets are wrong";
   if (entry.Width % 4 != 0) return "an imported width is not a multiple of 4";
   return {};
 }
