@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "core/graphic_errors.h"
 #include "core/image_library.h"
 #include "core/library_file.h"
+#include "core/palette_file.h"
 #include "core/palette_text.h"
 #include "core/png_file.h"
 #include "core/recovery_file.h"
@@ -231,7 +233,16 @@ inline std::string CheckPngImport(std::span<const std::uint8_t> bytes, const Scr
   if (doc.Count() != before.Count() + 1) return "import did not append exactly one entry";
   if (std::string p = EntryProblem(doc); !p.empty()) return p;
   const ImageEntry& entry = doc.At(doc.Count() - 1);
-  if (entry.PX != kImportedPX || entry.PY != kImportedPY) return "imported offsets are wrong";
+  // The offsets a grAb chunk gives (x = -PX, y = -PY), else the import defaults.
+  std::optional<PngGrab> grab;
+  try {
+    grab = PngReader(bytes).Grab();
+  } catch (const std::exception& error) {
+    return std::string("the PNG reader refused what import accepted: ") + error.what();
+  }
+  const std::int64_t px = grab ? -std::int64_t{grab->X} : kImportedPX;
+  const std::int64_t py = grab ? -std::int64_t{grab->Y} : kImportedPY;
+  if (entry.PX != px || entry.PY != py) return "imported offsets are wrong";
   if (entry.Width % 4 != 0) return "an imported width is not a multiple of 4";
   return {};
 }
@@ -329,6 +340,47 @@ inline std::string CheckPaletteInput(std::span<const std::uint8_t> bytes, const 
   if (fromText != fromFile) return "memory and file readings differ";
   for (std::size_t i = 3; i < kPaletteBytes; i += 4)
     if (fromText[i] != start[i]) return "a reserved byte changed";
+  return {};
+}
+
+// The palette file reader on the bytes and on a file of them: both give the same colours
+// or the same refusal, which names the file; the count is 0 to 256 and leaves the colours
+// after it black; loading leaves reserved bytes and the colours after the count alone.
+inline std::string CheckPaletteFileInput(std::span<const std::uint8_t> bytes, const ScratchFolder& scratch) {
+  const std::string path = scratch.Write("input.palette", bytes);
+  PaletteColours fromBytes;
+  PaletteColours fromFile;
+  std::string bytesError = "-";
+  std::string fileError = "-";
+  try {
+    fromBytes = ReadPaletteColours(bytes, path);
+  } catch (const Error& error) {
+    bytesError = error.what();
+  } catch (const std::exception& error) {
+    return std::string("reading the bytes raised ") + typeid(error).name() + ": " + error.what();
+  }
+  try {
+    fromFile = ReadPaletteColours(path);
+  } catch (const Error& error) {
+    fileError = error.what();
+  } catch (const std::exception& error) {
+    return std::string("reading the file raised ") + typeid(error).name() + ": " + error.what();
+  }
+  if (bytesError != fileError) return "the bytes and the file are read differently: " + bytesError + " / " + fileError;
+  if (bytesError != "-") return bytesError.starts_with(path) ? "" : "a refusal does not name the file: " + bytesError;
+  if (fromBytes.Count != fromFile.Count || fromBytes.Colours != fromFile.Colours)
+    return "the bytes and the file give different colours";
+  if (fromBytes.Count < 0 || fromBytes.Count > 256) return "a colour count out of range";
+  const auto unused = fromBytes.Colours.begin() + static_cast<std::ptrdiff_t>(fromBytes.Count) * 4;
+  if (std::any_of(unused, fromBytes.Colours.end(), [](std::uint8_t b) { return b != 0; }))
+    return "colours past the count are set";
+  PaletteBytes start{};
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) start[i] = static_cast<std::uint8_t>(i * 13 + 1);
+  const PaletteBytes loaded = WithColours(start, fromBytes);
+  for (std::size_t i = 3; i < kPaletteBytes; i += 4)
+    if (loaded[i] != start[i]) return "a reserved byte changed";
+  const auto kept = static_cast<std::ptrdiff_t>(fromBytes.Count) * 4;
+  if (!std::equal(loaded.begin() + kept, loaded.end(), start.begin() + kept)) return "colours past the count changed";
   return {};
 }
 

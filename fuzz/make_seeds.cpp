@@ -1,8 +1,8 @@
-// Writes the generated seed inputs of the fuzz targets: small libraries, palette texts, an
-// indexed PNG file, recovery files and sprite sheets' JSON texts. (The bitmap target also
-// takes the public bitmap corpus directly.)
+// Writes the generated seed inputs of the fuzz targets: small libraries, palette texts,
+// palette files of every kind, indexed PNG files (one with a grAb chunk), recovery files and
+// sprite sheets' JSON texts. (The bitmap target also takes the public bitmap corpus directly.)
 //   zil-fuzz-seeds <folder>   -> <folder>/load_library/*, <folder>/palette_text/*, <folder>/bitmap/*,
-//                                <folder>/recovery_file/*, <folder>/sprite_sheet/*
+//                                <folder>/palette_file/*, <folder>/recovery_file/*, <folder>/sprite_sheet/*
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/bitmap_writer.h"
 #include "core/library_file.h"
+#include "core/palette_file.h"
 #include "core/png_file.h"
 #include "core/recovery_file.h"
 #include "core/sprite_sheet.h"
@@ -101,6 +103,26 @@ constexpr const char* kHandMadeSheet = R"({"frames": {
  "meta": {"image": "sheet.png", "size": {"w": 40, "h": 24}}}
 )";
 
+// Palette files of each kind the palette file reader tells apart.
+bool WritePaletteFileSeeds(const std::string& folder, const ImageEntry& picture, const zil::PaletteBytes& colours) {
+  std::filesystem::create_directories(folder);
+  try {
+    for (const char* name : {"/colours.pal", "/colours.gpl", "/colours.act"})
+      zil::WritePaletteFile(folder + name, colours);
+    zil::WritePngFile8(folder + "/indexed.png", picture.Width, picture.Height, picture.Pixels.data(), picture.Width,
+                       colours, zil::PngGrab{3, -4});
+    zil::WriteBitmapFile8(folder + "/indexed.bmp", picture.Width, picture.Height, picture.Pixels.data(), picture.Width,
+                          colours);
+  } catch (const zil::Error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return false;
+  }
+  std::string act(768, '\x40');
+  act += std::string("\x00\x10\xFF\xFF", 4);
+  return WriteText(folder + "/counted.act", act) &&
+         WriteText(folder + "/named.gpl", "GIMP Palette\nName: x\nColumns: 4\n# c\n\n1 2 3 red\n 4\t5 6\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,9 +162,12 @@ int main(int argc, char** argv) {
   try {
     zil::WritePngFile8(root + "/bitmap/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
                        picture.Width, colours);
+    zil::WritePngFile8(root + "/bitmap/offsets.png", picture.Width, picture.Height, picture.Pixels.data(),
+                       picture.Width, colours, zil::PngGrab{-7, 44});
   } catch (const zil::Error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     ok = false;
   }
+  ok = WritePaletteFileSeeds(root + "/palette_file", picture, colours) && ok;
   return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a set time: fuzz/run.sh <build folder> <seconds per target>
-# Seeds: the generated libraries, palette texts, recovery files and sprite sheets, the public bitmap corpus and the inputs
+# Seeds: the generated libraries, palette texts, palette files, recovery files and sprite sheets, the public bitmap corpus and the inputs
 # kept under fuzz/regressions/. What a target finds new goes to <build>/fuzz-corpus/<target>
 # (kept between runs); a failing input is left in <build>/fuzz-artifacts/<target>/.
 set -euo pipefail
@@ -13,7 +13,7 @@ seeds=$build/fuzz-seeds
 
 "$build/bin/zil-fuzz-seeds" "$seeds"
 status=0
-for target in load_library bitmap palette_text recovery_file sprite_sheet; do
+for target in load_library bitmap palette_text palette_file recovery_file sprite_sheet; do
   corpus=$build/fuzz-corpus/$target
   artifacts=$build/fuzz-artifacts/$target
   mkdir -p "$corpus" "$artifacts" "$here/regressions/$target"

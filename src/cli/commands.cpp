@@ -15,7 +15,6 @@
 #include "core/image_export.h"
 #include "core/image_range.h"
 #include "core/library_file.h"
-#include "core/palette_text.h"
 #include "core/range_offsets.h"
 #include "core/range_trim.h"
 #include "core/sprite_sheet.h"
@@ -129,13 +128,6 @@ void CommandAdd(const Arguments& args) {
   SaveLibrary(library, doc);
 }
 
-void CommandPalette(const Arguments& args) {
-  ExpectCount(args, 2, "zil palette LIB PALTEXT");
-  ImageLibrary doc = Load(args[0]);
-  LoadPaletteText(args[1], doc.Palette);
-  SaveLibrary(args[0], doc);
-}
-
 void CommandCopy(const Arguments& args) {
   ExpectCount(args, 2, "zil copy SRC DST");
   SaveLibrary(args[1], Load(args[0]));
@@ -160,6 +152,7 @@ void CommandExport(const Arguments& args) {
   }
   progress.ProgressEnd();
   folder.Commit();
+  if (!folder.LeftOut().empty()) std::fprintf(stderr, "zil: note: %s\n", LeftOutMessage(folder.LeftOut()).c_str());
 }
 
 void CommandOffsets(const Arguments& args) {

@@ -18,6 +18,7 @@ void CommandNew(const Arguments& args);
 void CommandInfo(const Arguments& args);
 void CommandAdd(const Arguments& args);
 void CommandPalette(const Arguments& args);
+void CommandRemap(const Arguments& args);
 void CommandCopy(const Arguments& args);
 void CommandExport(const Arguments& args);
 void CommandOffsets(const Arguments& args);

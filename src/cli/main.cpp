@@ -27,12 +27,23 @@ constexpr const char* kHelp =
     "                                       32-bit bitmaps, other PNG files) leave the colours as\n"
     "                                       they are: each pixel becomes the nearest colour of\n"
     "                                       LIB's palette, a fully transparent pixel becomes 0\n"
-    "  zil palette LIB PALTEXT              replace LIB's colours from a palette text file\n"
+    "  zil palette LIB PALFILE              replace LIB's first colours with those of a palette\n"
+    "                                       file, told apart by content: an indexed PNG file, a\n"
+    "                                       1-, 4- or 8-bit bitmap, a GIMP palette (.gpl), an\n"
+    "                                       Adobe colour table (.act) or a palette text\n"
+    "  zil palette --export LIB OUT         write LIB's 256 colours to OUT as a palette text\n"
+    "                                       (.pal), a GIMP palette (.gpl) or a colour table (.act)\n"
+    "  zil remap LIB PALFILE                load the colours of PALFILE as 'zil palette' does\n"
+    "                                       and redraw every image in them: each pixel takes the\n"
+    "                                       nearest new colour (1 to 255) to its old one, 0 stays\n"
+    "                                       0; prints 'remapped N images'\n"
     "  zil copy SRC DST                     save the library SRC as DST (and DST's index)\n"
     "  zil export [--png] LIB DIR           write every image as DIR/000000.bmp, 000001.bmp, ...\n"
     "                                       (8-bit bitmaps), or with --png as indexed PNG files\n"
     "                                       DIR/000000.png, ...; adding them back with\n"
-    "                                       --transparent 0 gives the same pixels\n"
+    "                                       --transparent 0 gives the same pixels and offsets\n"
+    "                                       (kept in a grAb chunk); PNG export leaves out images\n"
+    "                                       without pixels and names them on stderr\n"
     "  zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre\n"
     "                                       change the offsets of images A to B (inclusive;\n"
     "                                       default every image): add DX and DY, set them to X\n"
@@ -69,10 +80,10 @@ using Command = void (*)(const zil::cli::Arguments&);
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo}, {"add", zil::cli::CommandAdd},
-      {"palette", zil::cli::CommandPalette}, {"copy", zil::cli::CommandCopy}, {"export", zil::cli::CommandExport},
-      {"offsets", zil::cli::CommandOffsets}, {"trim", zil::cli::CommandTrim}, {"gif", zil::cli::CommandGif},
-      {"sheet", zil::cli::CommandSheet},
+      {"new", zil::cli::CommandNew},         {"info", zil::cli::CommandInfo},   {"add", zil::cli::CommandAdd},
+      {"palette", zil::cli::CommandPalette}, {"copy", zil::cli::CommandCopy},   {"export", zil::cli::CommandExport},
+      {"offsets", zil::cli::CommandOffsets}, {"trim", zil::cli::CommandTrim},   {"gif", zil::cli::CommandGif},
+      {"sheet", zil::cli::CommandSheet},     {"remap", zil::cli::CommandRemap},
   };
   return commands;
 }

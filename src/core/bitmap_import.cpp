@@ -267,6 +267,18 @@ void ReadMappedRows(PngReader& reader, DraftEntry& entry, const PaletteBytes& pa
   for (int y = 0; y < height; ++y) mapRow(whole.data() + static_cast<std::size_t>(y) * rowBytes, y);
 }
 
+// The offsets of a grAb chunk's origin, which must fit an entry's 16 bits.
+ImportedPicture::Offsets GrabOffsets(const PngGrab& grab, const std::string& path) {
+  const std::int64_t px = -std::int64_t{grab.X};
+  const std::int64_t py = -std::int64_t{grab.Y};
+  const auto fits = [](std::int64_t value) { return value >= -32768 && value <= 32767; };
+  if (!fits(px) || !fits(py)) {
+    throw ImportError(path + ": the grAb offsets " + std::to_string(grab.X) + ", " + std::to_string(grab.Y) +
+                      " do not fit the 16-bit offsets of an image");
+  }
+  return {static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+}
+
 ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::string& path,
                                const PaletteBytes& palette, int transparentIndex) {
   // Sizes are checked on the raw header first, so that a picture too large for an entry
@@ -278,6 +290,7 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
   try {
     PngReader reader(bytes);
     CheckSize(reader.Width(), reader.Height(), path);
+    if (reader.Grab()) picture.FileOffsets = GrabOffsets(*reader.Grab(), path);
     DraftEntry entry = NewEntry(reader.Width(), reader.Height());
     if (reader.Indexed()) {
       ReadIndexedRows(reader, entry, transparentIndex);
@@ -316,6 +329,10 @@ ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& pal
 
 void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
   ImportedPicture picture = ReadPictureFile(path, doc.Palette, transparentIndex);
+  if (picture.FileOffsets) {
+    picture.Entry.PX = picture.FileOffsets->PX;
+    picture.Entry.PY = picture.FileOffsets->PY;
+  }
 
   // Only now, with the picture read and accepted, does the document change: first the
   // entry (when the list cannot grow nothing has changed), then the file's colour entries

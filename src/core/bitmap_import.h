@@ -1,5 +1,6 @@
 #pragma once
 // Turning a bitmap file into one image entry of a library.
+#include <optional>
 #include <string>
 
 #include "core/error.h"
@@ -25,6 +26,12 @@ struct ImportedPicture {
   ImageEntry Entry;     // pixels as an import gives them, offsets kImportedPX / kImportedPY
   int ColourCount = 0;  // how many of Colours replace the palette's first entries
   PaletteBytes Colours{};
+  // The offsets a PNG file's grAb chunk gives, in place of kImportedPX / kImportedPY.
+  struct Offsets {
+    std::int16_t PX = 0;
+    std::int16_t PY = 0;
+  };
+  std::optional<Offsets> FileOffsets;
 };
 
 // Reads the bitmap or PNG file at `path` as ImportBitmapFile does, mapping true colour
@@ -43,6 +50,9 @@ ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& pal
 //    lowest index among equals; see NearestColourMap), so none turns transparent; only
 //    a fully transparent pixel becomes 0. The transparent index substitution does not apply to
 //    them. A 32-bit bitmap has alpha only when some pixel's fourth byte is not 0.
+//  - A PNG file's grAb chunk (x, y) gives the entry's offsets PX = -x, PY = -y; a file
+//    whose values do not fit 16 bits is refused. Without one the entry keeps kImportedPX
+//    and kImportedPY.
 // Raises MissingFileError "PATH: no such file" when no file exists at `path` (a chosen
 // file that has gone since, which callers importing a list of files skip), else the
 // bitmap reader's errors or ImportError; the document is then exactly as it was.

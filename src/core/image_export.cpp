@@ -15,8 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bytes of one exported file. An image without pixels is a bitmap of 0 x 0 pixels,
-// or an empty PNG file (a PNG cannot be 0 pixels wide).
+// Whether the image has no pixels to show (and so has no PNG file).
+bool WithoutPixels(const ImageEntry& entry) { return entry.Width <= 0 || entry.Height <= 0; }
+
+// The bytes of one exported file. An image without pixels is a bitmap of 0 x 0 pixels;
+// callers leave it out of PNG exports.
 std::vector<std::uint8_t> ExportBytes(int index, const ImageEntry& entry, const PaletteBytes& palette,
                                       ExportFormat format) {
   const int width = entry.Width > 0 ? entry.Width : 0;
@@ -28,8 +31,10 @@ std::vector<std::uint8_t> ExportBytes(int index, const ImageEntry& entry, const 
   if (format == ExportFormat::Bmp) {
     bytes = EncodeBitmap8(width, height, entry.Pixels.data(), RowStride(width), palette);
     if (bytes.empty()) throw Error(image + ": the picture cannot be stored as an 8-bit bitmap");
-  } else if (height > 0) {
-    bytes = EncodePng8(width, height, entry.Pixels.data(), RowStride(width), palette);
+  } else {
+    // The grAb chunk holds the origin's place in the picture, the offsets' opposite.
+    const PngGrab grab{-std::int32_t{entry.PX}, -std::int32_t{entry.PY}};
+    bytes = EncodePng8(width, height, entry.Pixels.data(), RowStride(width), palette, grab);
     if (bytes.empty()) throw Error(image + ": the picture cannot be stored as a PNG file");
   }
   return bytes;
@@ -59,6 +64,10 @@ ExportFolder::~ExportFolder() {
 }
 
 void ExportFolder::WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette, ExportFormat format) {
+  if (format == ExportFormat::Png && WithoutPixels(entry)) {
+    leftOut_.push_back(index);
+    return;
+  }
   const std::vector<std::uint8_t> bytes = ExportBytes(index, entry, palette, format);
   try {
     // Only the first file tidies the folder: each tidying lists it whole.
@@ -81,6 +90,16 @@ void ExportFolder::Commit() {
   AtomicFile::ReplaceTogether(files);
   committed_ = true;
   files_.clear();
+}
+
+std::string LeftOutMessage(const std::vector<int>& indexes) {
+  if (indexes.empty()) return {};
+  std::string message = indexes.size() == 1 ? "Left out image " : "Left out images ";
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    if (i > 0) message += ", ";
+    message += std::to_string(indexes[i]);
+  }
+  return message + ": an image without pixels has no PNG file.";
 }
 
 void ExportFolder::Discard() noexcept {

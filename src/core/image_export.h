@@ -13,7 +13,8 @@ namespace zil {
 
 enum class ExportFormat {
   Bmp,  // uncompressed 8-bit bitmaps with the library's palette
-  Png,  // indexed PNG files (bit depth 8, the library's 256 colours, no transparency)
+  Png,  // indexed PNG files (bit depth 8, the library's 256 colours, no transparency),
+        // the offsets in a grAb chunk (x = -PX, y = -PY)
 };
 
 // "000012.bmp" (or "000012.png") for index 12.
@@ -29,10 +30,13 @@ class ExportFolder {
   ExportFolder& operator=(const ExportFolder&) = delete;
 
   // Writes `entry` with `palette` in `format` as ExportFileName(index, format), beside
-  // its place. An image without pixels becomes a bitmap of 0 x 0 pixels, or an empty PNG
-  // file (a PNG cannot be 0 pixels wide); both import back as an image without pixels.
+  // its place. An image without pixels becomes a bitmap of 0 x 0 pixels, which imports
+  // back as an image without pixels; a PNG cannot be 0 pixels wide, so in PNG format such
+  // an image is left out and its index joins LeftOut().
   void WriteImage(int index, const ImageEntry& entry, const PaletteBytes& palette,
                   ExportFormat format = ExportFormat::Bmp);
+  // The indexes WriteImage left out, in the order it was given them.
+  const std::vector<int>& LeftOut() const { return leftOut_; }
   // Puts every written file in place, all or (on failure) none.
   void Commit();
 
@@ -43,6 +47,11 @@ class ExportFolder {
   bool createdFolder_ = false;
   bool committed_ = false;
   std::vector<std::unique_ptr<AtomicFile>> files_;
+  std::vector<int> leftOut_;
 };
+
+// One sentence for the user naming the images an export left out, such as
+// "Left out images 3, 7: an image without pixels has no PNG file."; empty when none.
+std::string LeftOutMessage(const std::vector<int>& indexes);
 
 }  // namespace zil

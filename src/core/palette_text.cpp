@@ -1,5 +1,6 @@
 #include "core/palette_text.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/error.h"
@@ -60,6 +61,9 @@ class PaletteTextParser {
     return !done_;
   }
 
+  // Colour lines applied so far: colours 0 to ColoursSet() - 1.
+  int ColoursSet() const { return std::max(0, lineNumber_ - kFirstColourLine); }
+
   // The end of the text: a last line without a line break still counts.
   void Finish() {
     if (done_) return;
@@ -88,13 +92,14 @@ class PaletteTextParser {
 
 }  // namespace
 
-void ApplyPaletteText(std::string_view text, PaletteBytes& palette) {
+int ApplyPaletteText(std::string_view text, PaletteBytes& palette) {
   PaletteTextParser parser(palette);
   parser.Feed(text);
   parser.Finish();
+  return parser.ColoursSet();
 }
 
-void LoadPaletteText(const std::string& path, PaletteBytes& palette) {
+int LoadPaletteText(const std::string& path, PaletteBytes& palette) {
   const RegularFile file(path);
   if (!file.IsOpen()) throw Error(PaletteUnreadableMessage(path));
   // Colours go into a copy first, so a read error part-way leaves the palette as it was.
@@ -109,6 +114,7 @@ void LoadPaletteText(const std::string& path, PaletteBytes& palette) {
   }
   parser.Finish();
   palette = updated;
+  return parser.ColoursSet();
 }
 
 std::string PaletteUnreadableMessage(const std::string& path) { return path + "은 인식할 수 없는 파일 입니다."; }

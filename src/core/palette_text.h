@@ -12,15 +12,16 @@ namespace zil {
 // a NUL ends the text. Lines 1-3 are skipped, line 4 + k sets colour k (red, green,
 // blue from the first three space-separated tokens, 0 for a missing or unreadable
 // token, low 8 bits otherwise). Reserved bytes and colours without a line are kept.
-// Content is never rejected.
-void ApplyPaletteText(std::string_view text, PaletteBytes& palette);
+// Content is never rejected. Returns how many colours it set: always the first ones.
+int ApplyPaletteText(std::string_view text, PaletteBytes& palette);
 
 // Reads the palette text file at `path` into `palette`. Only the part of the file
 // that can matter is read (up to the end of line 259 or the first NUL), so a huge
 // file is not loaded. When the file cannot be read (a missing file, anything but a
 // regular file, no permission, a read error) throws zil::Error with
-// PaletteUnreadableMessage(path), and the palette is unchanged.
-void LoadPaletteText(const std::string& path, PaletteBytes& palette);
+// PaletteUnreadableMessage(path), and the palette is unchanged. Returns how many colours
+// it set, as ApplyPaletteText does.
+int LoadPaletteText(const std::string& path, PaletteBytes& palette);
 
 // The message of LoadPaletteText's error: the path followed by "은 인식할 수 없는 파일 입니다.".
 std::string PaletteUnreadableMessage(const std::string& path);

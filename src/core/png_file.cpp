@@ -37,6 +37,10 @@ constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '
 constexpr png_alloc_size_t kLargestChunk = png_alloc_size_t{8} << 20;
 constexpr png_uint_32 kMostAncillaryChunks = 1000;
 
+// The chunk that carries a picture's origin: two big-endian signed 32-bit numbers.
+constexpr png_byte kGrabName[5] = {'g', 'r', 'A', 'b', '\0'};
+constexpr std::size_t kGrabBytes = 8;
+
 std::uint32_t BE32(const std::uint8_t* at) {
   return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
 }
@@ -72,7 +76,24 @@ struct PngHeader {
   int bitDepth = 0;
   int colourCount = 0;
   png_color colours[256] = {};
+  bool hasGrab = false;
+  bool grabDamaged = false;
+  std::uint8_t grab[kGrabBytes] = {};
 };
+
+// The first grAb chunk libpng kept while reading up to the pixels.
+void TakeGrab(png_structp png, png_infop info, PngHeader* header) {
+  png_unknown_chunkp chunks = nullptr;
+  const int count = png_get_unknown_chunks(png, info, &chunks);
+  for (int i = 0; i < count; ++i) {
+    const png_unknown_chunk& chunk = chunks[i];
+    if (std::memcmp(chunk.name, kGrabName, 4) != 0) continue;
+    header->hasGrab = true;
+    header->grabDamaged = chunk.size != kGrabBytes;
+    if (!header->grabDamaged) std::memcpy(header->grab, chunk.data, kGrabBytes);
+    return;
+  }
+}
 
 // Reads up to the pixels and sets the transformations that give one byte per pixel
 // (indexed) or red, green, blue, alpha bytes (everything else).
@@ -84,7 +105,9 @@ bool ReadPngHeader(PngReadState* state, PngHeader* header) {
   png_set_chunk_cache_max(png, kMostAncillaryChunks);
   png_set_chunk_malloc_max(png, kLargestChunk);
   png_set_read_fn(png, state, ReadFromMemory);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kGrabName, 1);
   png_read_info(png, info);
+  TakeGrab(png, info, header);
 
   int bitDepth = 0;
   int interlace = 0;
@@ -154,13 +177,40 @@ void FlushNothing(png_structp) {}
 
 void OnWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// What a grAb chunk holds, ready for libpng to write after PLTE.
+struct GrabChunk {
+  bool present = false;
+  png_byte data[kGrabBytes] = {};
+  png_unknown_chunk chunk{};
+};
+
+void PutBE32(std::int32_t value, png_byte* at) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<png_byte>(bits >> (24 - 8 * i));
+}
+
+void PrepareGrab(const std::optional<PngGrab>& grab, GrabChunk* out) {
+  if (!grab) return;
+  out->present = true;
+  PutBE32(grab->X, out->data);
+  PutBE32(grab->Y, out->data + 4);
+  std::memcpy(out->chunk.name, kGrabName, sizeof kGrabName);
+  out->chunk.data = out->data;
+  out->chunk.size = kGrabBytes;
+  out->chunk.location = PNG_HAVE_PLTE;
+}
+
 bool WritePng8(png_structp png, png_infop info, PngWriteState* state, png_uint_32 width, png_uint_32 height,
-               const std::uint8_t* pixels, std::size_t rowStride, const png_color* colours) {
+               const std::uint8_t* pixels, std::size_t rowStride, const png_color* colours, GrabChunk* grab) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, state, WriteToMemory, FlushNothing);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 256);
+  if (grab->present) {
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kGrabName, 1);
+    png_set_unknown_chunks(png, info, &grab->chunk, 1);
+  }
   png_write_info(png, info);
   // Rows are kept bottom-up; a PNG starts with the top row.
   for (png_uint_32 y = 0; y < height; ++y) {
@@ -211,6 +261,10 @@ PngReader::PngReader(std::span<const std::uint8_t> file) : state_(std::make_uniq
   rowBytes_ = header->rowBytes;
   passes_ = header->passes;
   colourCount_ = header->colourCount;
+  if (header->grabDamaged) throw PngError("the grAb chunk is not 8 bytes long");
+  if (header->hasGrab) {
+    grab_ = PngGrab{static_cast<std::int32_t>(BE32(header->grab)), static_cast<std::int32_t>(BE32(header->grab + 4))};
+  }
   for (int i = 0; i < colourCount_; ++i) {
     const png_color& colour = header->colours[i];
     const std::size_t at = static_cast<std::size_t>(i) * 4;
@@ -232,7 +286,7 @@ void PngReader::Finish() {
 }
 
 std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* pixels, int rowStride,
-                                     const PaletteBytes& palette) {
+                                     const PaletteBytes& palette, std::optional<PngGrab> grab) {
   if (width <= 0 || height <= 0 || pixels == nullptr || rowStride < width) return {};
   png_color colours[256];
   for (std::size_t i = 0; i < 256; ++i) {
@@ -240,6 +294,8 @@ std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* 
     colours[i].green = palette[i * 4 + 1];
     colours[i].blue = palette[i * 4];
   }
+  GrabChunk grabChunk;
+  PrepareGrab(grab, &grabChunk);
   std::vector<std::uint8_t> out;
   PngWriteState state;
   state.out = &out;
@@ -254,7 +310,7 @@ std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* 
       // Grows as it goes instead.
     }
     written = WritePng8(png, info, &state, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), pixels,
-                        static_cast<std::size_t>(rowStride), colours);
+                        static_cast<std::size_t>(rowStride), colours, &grabChunk);
   }
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   if (!written) return {};
@@ -262,8 +318,8 @@ std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* 
 }
 
 void WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                   const PaletteBytes& palette) {
-  const std::vector<std::uint8_t> bytes = EncodePng8(width, height, pixels, rowStride, palette);
+                   const PaletteBytes& palette, std::optional<PngGrab> grab) {
+  const std::vector<std::uint8_t> bytes = EncodePng8(width, height, pixels, rowStride, palette, grab);
   if (bytes.empty()) throw FileWriteError("cannot write " + path + ": the picture cannot be stored as a PNG file");
   WriteFileAtomically(path, bytes);
 }

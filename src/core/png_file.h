@@ -4,6 +4,7 @@
 // picture is the exception: its passes need the whole picture).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ bool PeekPngSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std:
 // Largest width and height the reader lets libpng accept (entries have 16-bit sizes).
 constexpr std::uint32_t kPngLargestSide = 32767;
 
+// The contents of a grAb chunk: where a picture's origin lies, in pixels right of and
+// below its top-left corner. An image's offsets are the opposite: PX = -X, PY = -Y.
+struct PngGrab {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  bool operator==(const PngGrab&) const = default;
+};
+
 struct PngReadState;  // libpng's structures and the error text
 
 // Reads a PNG file that is in memory (`file` must outlive the reader).
@@ -39,7 +48,9 @@ struct PngReadState;  // libpng's structures and the error text
 //  - every other kind (grey, grey + alpha, RGB, RGBA, 16-bit channels, tRNS): rows of
 //    red, green, blue, alpha bytes; a tRNS colour becomes alpha 0, 16-bit channels are
 //    scaled to 8 bits, grey is spread to the three channels. No gamma correction.
-// Every call raises PngError on a damaged file; the reader is then of no further use.
+// A grAb chunk before the pixels is read as well (one of another length than 8 bytes is
+// a damaged file). Every call raises PngError on a damaged file; the reader is then of no
+// further use.
 class PngReader {
  public:
   explicit PngReader(std::span<const std::uint8_t> file);  // reads up to the pixels
@@ -57,6 +68,8 @@ class PngReader {
   int Passes() const { return passes_; }
   int ColourCount() const { return colourCount_; }
   const PaletteBytes& Colours() const { return colours_; }
+  // The first grAb chunk before the pixels, when there is one.
+  const std::optional<PngGrab>& Grab() const { return grab_; }
 
   // The next row, top row first (RowBytes() bytes).
   void ReadRow(std::uint8_t* row);
@@ -72,19 +85,21 @@ class PngReader {
   int passes_ = 1;
   int colourCount_ = 0;
   PaletteBytes colours_{};
+  std::optional<PngGrab> grab_;
 };
 
 // An indexed PNG (colour type 3, bit depth 8, a PLTE of all 256 colours of `palette`,
-// no transparency chunk). `pixels` holds the bottom row first, `rowStride` bytes apart,
+// no transparency chunk), with a grAb chunk between PLTE and IDAT when `grab` is given.
+// `pixels` holds the bottom row first, `rowStride` bytes apart,
 // `width` bytes used of each. Empty result when the arguments are unusable (a side of 0
 // or less, more than 2^31 - 1 pixels a side, a stride shorter than the width) or when
 // memory runs out.
 std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* pixels, int rowStride,
-                                     const PaletteBytes& palette);
+                                     const PaletteBytes& palette, std::optional<PngGrab> grab = std::nullopt);
 
 // Writes EncodePng8's bytes to `path` as WriteBitmapFile8 writes a bitmap. Throws
 // FileWriteError "cannot write PATH: cause".
 void WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                   const PaletteBytes& palette);
+                   const PaletteBytes& palette, std::optional<PngGrab> grab = std::nullopt);
 
 }  // namespace zil

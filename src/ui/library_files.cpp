@@ -6,7 +6,7 @@
 
 #include "core/bitmap_import.h"
 #include "core/library_file.h"
-#include "core/palette_text.h"
+#include "core/palette_file.h"
 
 namespace zil::ui {
 
@@ -53,11 +53,12 @@ bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentInd
   }
 }
 
-bool ReadPaletteFile(const QString& path, PaletteBytes& palette) {
+bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason) {
   try {
-    LoadPaletteText(FileSystemPath(path), palette);
+    LoadPaletteFile(FileSystemPath(path), palette);
     return true;
-  } catch (const zil::Error&) {
+  } catch (const zil::Error& error) {
+    reason = QString::fromUtf8(error.what());
     return false;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The editor's calls into the core's file functions, each in this one place: the
-// library file read and written, a picture file imported, a palette text file read.
+// library file read and written, a picture file imported, a palette file read.
 // Paths are the editor's; reasons come back as text for the message boxes.
 #include <QString>
 #include <stdexcept>
@@ -20,8 +20,10 @@ bool WriteLibraryFile(const QString& path, const ImageLibrary& library, QString&
 // Appends the picture of `path` to `into` (its colour table into the palette). False
 // when no file is there; raises an error naming the file when it cannot be read.
 bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex);
-// Reads a palette text file into `palette`; false when it cannot be read.
-bool ReadPaletteFile(const QString& path, PaletteBytes& palette);
+// Reads the colours of a palette file (any kind LoadPaletteFile knows) into the first
+// entries of `palette`; false with `reason`, the message naming the file, when it cannot
+// be read, `palette` then as it was.
+bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason);
 
 // The path as the file system spells it.
 std::string FileSystemPath(const QString& path);

@@ -17,10 +17,10 @@
 #include <QVBoxLayout>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "core/bitmap_import.h"
 #include "core/image_export.h"
-#include "core/palette_text.h"
 #include "ui/commands/replace_palette_command.h"
 #include "ui/core_messages.h"
 #include "ui/dropped_files.h"
@@ -466,6 +466,7 @@ void LibraryWindow::exportImages() {
   // Every file is staged first and moved into the folder only when all were written,
   // so a failure leaves the folder as it was.
   showProgress(0, last - first);
+  std::vector<int> leftOut;
   try {
     ExportFolder folder(FileSystemPath(choice->Folder));
     for (int index = first; index <= last; ++index) {
@@ -473,6 +474,7 @@ void LibraryWindow::exportImages() {
       advanceProgress(1);
     }
     folder.Commit();
+    leftOut = folder.LeftOut();
   } catch (const std::bad_alloc&) {
     hideProgress();
     throw;
@@ -481,6 +483,7 @@ void LibraryWindow::exportImages() {
     throw NamedFailure(choice->Folder, error);
   }
   hideProgress();
+  if (!leftOut.empty()) Dialogs().ShowMessage(QString::fromStdString(LeftOutMessage(leftOut)));
 }
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -494,7 +497,7 @@ void LibraryWindow::dropEvent(QDropEvent* event) {
   RunGuarded([&] { importFiles(files); });
 }
 
-// A palette text changes the colours it covers, as one step of the history; one that
+// A palette file changes the colours it covers, as one step of the history; one that
 // cannot be read changes none.
 void LibraryWindow::loadPalette() {
   if (!acceptsEdits()) return;
@@ -505,8 +508,9 @@ void LibraryWindow::loadPalette() {
   if (files.isEmpty()) return;
   const QString& path = files.first();
   PaletteBytes palette = document_->palette();
-  if (!ReadPaletteFile(path, palette)) {
-    Dialogs().ShowMessage(CoreMessageText(PaletteUnreadableMessage(path.toStdString())));
+  QString reason;
+  if (!ReadPaletteFile(path, palette, reason)) {
+    Dialogs().ShowMessage(CoreMessageText(reason.toStdString()));
     return;
   }
   if (palette != document_->palette()) document_->edit(std::make_unique<ReplacePaletteCommand>(*document_, palette));

@@ -22,8 +22,9 @@ class ZilCommandTest : public ZilProgramTest {};
 TEST_F(ZilCommandTest, HelpListsEveryCommand) {
   const Outcome outcome = Run({"--help"});
   EXPECT_EQ(outcome.status, 0);
-  for (const char* word : {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export",
-                           "--png", "PNG", "zil offsets", "--anchor", "zil trim", "zil gif"}) {
+  for (const char* word :
+       {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export", "--png", "PNG",
+        "zil offsets", "--anchor", "zil trim", "zil gif", "zil sheet", "zil remap", "--export"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
   ExpectFailure(Run({"frobnicate"}), "frobnicate");
@@ -80,6 +81,58 @@ TEST_F(ZilCommandTest, PaletteReadsTheTextOrSaysItCannot) {
 
   const std::string before = Slurp(lib);
   ExpectFailure(Run({"palette", lib, folder_.Root()}), folder_.Root() + "은 인식할 수 없는 파일 입니다.");
+  std::ofstream(Path("bad.gpl")) << "GIMP Palette\n# two colours\n1 2 3\n4 5\n";
+  ExpectFailure(Run({"palette", lib, Path("bad.gpl")}), Path("bad.gpl") + ": line 4");
+  EXPECT_EQ(Slurp(lib), before);
+}
+
+TEST_F(ZilCommandTest, PaletteExportWritesWhatPaletteReadsBack) {
+  const std::string lib = Path("p.zil");
+  ASSERT_EQ(Run({"add", lib, Corpus("g/pal8.bmp")}).status, 0);
+  const ImageLibrary original = Load(lib);
+  for (const std::string name : {"out.pal", "out.GPL", "out.act"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"palette", "--export", lib, Path(name)}).status, 0);
+    const std::string other = Path("other-" + name + ".zil");
+    ASSERT_EQ(Run({"new", other}).status, 0);
+    ASSERT_EQ(Run({"palette", other, Path(name)}).status, 0);
+    EXPECT_EQ(Load(other).Palette, original.Palette);
+  }
+  ExpectFailure(Run({"palette", "--export", lib, Path("out.txt2")}),
+                Path("out.txt2") + ": unknown palette format (use .pal, .gpl or .act)");
+  EXPECT_FALSE(fs::exists(Path("out.txt2")));
+  ExpectFailure(Run({"palette", "--export", lib}), "usage");
+}
+
+TEST_F(ZilCommandTest, RemapRedrawsTheImagesInTheNewColours) {
+  // Colour 1 red, 2 green, 3 blue; the new palette swaps red and blue and drops green,
+  // whose nearest new colour is then its own dark green at 4.
+  const std::string lib = Path("r.zil");
+  ImageLibrary doc = test_support::MakeLibrary({test_support::EntryFromRows({{0, 1, 2, 3}}, 5, -6)});
+  const auto setColour = [](PaletteBytes& palette, int index, int red, int green, int blue) {
+    palette[static_cast<std::size_t>(index) * 4 + 2] = static_cast<std::uint8_t>(red);
+    palette[static_cast<std::size_t>(index) * 4 + 1] = static_cast<std::uint8_t>(green);
+    palette[static_cast<std::size_t>(index) * 4] = static_cast<std::uint8_t>(blue);
+  };
+  doc.Palette.fill(0);
+  setColour(doc.Palette, 1, 255, 0, 0);
+  setColour(doc.Palette, 2, 0, 255, 0);
+  setColour(doc.Palette, 3, 0, 0, 255);
+  setColour(doc.Palette, 4, 0, 200, 0);
+  SaveLibrary(lib, doc);
+  std::ofstream(Path("new.gpl")) << "GIMP Palette\n0 0 0\n0 0 255\n9 9 9\n255 0 0\n";
+  const Outcome outcome = Run({"remap", lib, Path("new.gpl")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "remapped 1 images\n");
+  const ImageLibrary back = Load(lib);
+  EXPECT_EQ(back.At(0).Pixels, test_support::EntryFromRows({{0, 3, 4, 1}}, 5, -6).Pixels);
+  EXPECT_EQ(back.At(0).PX, 5);
+  EXPECT_EQ(back.At(0).PY, -6);
+  EXPECT_EQ(back.Palette[2 * 4 + 1], 9);
+
+  const std::string before = Slurp(lib);
+  ExpectFailure(Run({"remap", lib, Path("missing.gpl")}), "missing.gpl");
+  ExpectFailure(Run({"remap", lib}), "usage");
   EXPECT_EQ(Slurp(lib), before);
 }
 
@@ -101,34 +154,47 @@ TEST_F(ZilCommandTest, ExportedImagesAddBackWithTheSamePixels) {
                  Corpus("g/rgb24.bmp"), Path("empty.bmp")})
                 .status,
             0);
+  // Offsets at the ends of their range, which PNG files keep (negated) in their grAb chunk.
+  ASSERT_EQ(Run({"offsets", lib, "--range", "0-0", "--set", "32767", "-32768"}).status, 0);
+  ASSERT_EQ(Run({"offsets", lib, "--range", "1-1", "--set", "-5", "300"}).status, 0);
   const ImageLibrary original = Load(lib);
   ASSERT_EQ(original.Count(), 5);
   for (const std::string format : {"bmp", "png"}) {
     SCOPED_TRACE(format);
+    const bool png = format == "png";
     const std::string folder = Path("frames-" + format);
     std::vector<std::string> args = {"export", lib, folder};
-    if (format == "png") args.insert(args.begin() + 1, "--png");
-    ASSERT_EQ(Run(args).status, 0);
+    if (png) args.insert(args.begin() + 1, "--png");
+    const Outcome exported = Run(args);
+    ASSERT_EQ(exported.status, 0);
+    // The image without pixels has no PNG file: it is left out, and said so.
+    const int written = png ? original.Count() - 1 : original.Count();
+    EXPECT_EQ(exported.err, png ? "zil: note: Left out image 4: an image without pixels has no PNG file.\n" : "");
+    EXPECT_FALSE(png && fs::exists(folder + "/000004.png"));
     std::vector<std::string> add = {"add", "--transparent", "0", Path("back-" + format + ".zil")};
-    for (int i = 0; i < original.Count(); ++i) {
+    for (int i = 0; i < written; ++i) {
       const std::string file = folder + "/00000" + std::to_string(i) + "." + format;
       EXPECT_TRUE(fs::exists(file)) << file;
       add.push_back(file);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), original.Count());
-    if (format == "png") {
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), written);
+    if (png) {
       EXPECT_EQ(Slurp(folder + "/000000.png").substr(1, 3), "PNG");
     }
 
     ASSERT_EQ(Run(add).status, 0);
     const ImageLibrary back = Load(add[3]);
-    ASSERT_EQ(back.Count(), original.Count());
+    ASSERT_EQ(back.Count(), written);
     // PNG colours have no fourth byte; the corpus colours have it 0 as well.
     EXPECT_EQ(back.Palette, original.Palette);
-    for (int i = 0; i < original.Count(); ++i) {
+    for (int i = 0; i < written; ++i) {
       EXPECT_EQ(back.At(i).Width, original.At(i).Width) << i;
       EXPECT_EQ(back.At(i).Height, original.At(i).Height) << i;
       EXPECT_EQ(back.At(i).Pixels, original.At(i).Pixels) << i;
+      if (png) {
+        EXPECT_EQ(back.At(i).PX, original.At(i).PX) << i;
+        EXPECT_EQ(back.At(i).PY, original.At(i).PY) << i;
+      }
     }
   }
   ExpectFailure(Run({"export", Path("none.zil"), Path("out")}), "none.zil");

@@ -444,11 +444,10 @@ TEST_F(RobustnessTest, SaveOntoAFullFileSystemKeepsTheOldFiles) {
 // Every input a fuzzer once failed on stays here and must pass its target's checks.
 TEST(FuzzRegressions, EveryKeptInputPassesItsTargetsChecks) {
   using Check = std::string (*)(std::span<const std::uint8_t>, const fuzzcheck::ScratchFolder&);
-  const std::map<std::string, Check> targets = {{"load_library", fuzzcheck::CheckLibraryInput},
-                                                {"bitmap", fuzzcheck::CheckBitmapInput},
-                                                {"palette_text", fuzzcheck::CheckPaletteInput},
-                                                {"recovery_file", fuzzcheck::CheckRecoveryInput},
-                                                {"sprite_sheet", fuzzcheck::CheckSpriteSheetInput}};
+  const std::map<std::string, Check> targets = {
+      {"load_library", fuzzcheck::CheckLibraryInput},   {"bitmap", fuzzcheck::CheckBitmapInput},
+      {"palette_text", fuzzcheck::CheckPaletteInput},   {"palette_file", fuzzcheck::CheckPaletteFileInput},
+      {"recovery_file", fuzzcheck::CheckRecoveryInput}, {"sprite_sheet", fuzzcheck::CheckSpriteSheetInput}};
   ASSERT_TRUE(fs::is_directory(kRegressions)) << kRegressions;
   const fuzzcheck::ScratchFolder scratch;
   fuzzcheck::WriteSheetPicture(scratch);

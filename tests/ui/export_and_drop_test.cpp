@@ -146,6 +146,32 @@ TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePi
   EXPECT_EQ(FolderNames(dir.Path()), (QStringList{"all", "range"}));
 }
 
+// An image without pixels has no PNG file: the export leaves it out and says which.
+TEST_P(ExportFromWindow, ImagesWithoutPixelsAreLeftOutOfPngFiles) {
+  FillPatterned();
+  window->document().appendEntries(Entries(ImageEntry{}));
+  window->document().insertEntries(1, Entries(ImageEntry{}));
+  window->selectIndex(8);  // after the last image: every image goes
+  TempDir dir;
+  dialogs.ExportAnswers = {ExportChoice{dir.File("out"), GetParam()}};
+  window->exportImages();
+  EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+  const QStringList names = FolderNames(dir.File("out"));
+  if (GetParam() == ExportFormat::Png) {
+    EXPECT_EQ(dialogs.Messages, QStringList{"Left out images 1, 7: an image without pixels has no PNG file."});
+    EXPECT_EQ(names.size(), 6);
+    EXPECT_FALSE(names.contains("000001.png"));
+    // The offsets travel in the PNG files.
+    ImageLibrary back;
+    ASSERT_NO_THROW(ImportBitmapFile(back, Local(dir.File("out")) + "/000003.png", 0));
+    EXPECT_EQ(back.At(0).PX, window->document().library().At(3).PX);
+    EXPECT_EQ(back.At(0).PY, window->document().library().At(3).PY);
+  } else {
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+    EXPECT_EQ(names.size(), 8);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ExportFromWindow, ::testing::Values(ExportFormat::Bmp, ExportFormat::Png),
                          [](const auto& info) { return info.param == ExportFormat::Png ? "Png" : "Bmp"; });
 

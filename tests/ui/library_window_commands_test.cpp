@@ -164,6 +164,18 @@ TEST_F(ImageListCommands, APaletteFileIsOneStepAndAnUnreadableOneIsReported) {
   EXPECT_EQ(window->document().palette()[0], 7);
   EXPECT_EQ(window->document().palette()[2], 0);
   EXPECT_TRUE(window->document().isSaved());
+
+  // Other kinds of palette file are told by their content; a bad one says where it is bad.
+  dialogs.OpenAnswers = {QStringList{dir.Write("b.gpl", "GIMP Palette\n# sky\n1 2 3 Navy\n")}};
+  window->loadPalette();
+  EXPECT_EQ(window->document().palette()[2], 1);
+  EXPECT_EQ(window->document().palette()[0], 3);
+  const QString bad = dir.Write("bad.gpl", "GIMP Palette\n1 2\n");
+  dialogs.OpenAnswers = {QStringList{bad}};
+  window->loadPalette();
+  ASSERT_EQ(dialogs.Messages.size(), 2);
+  EXPECT_TRUE(dialogs.Messages[1].startsWith(bad + ": line 2: ")) << dialogs.Messages[1].toStdString();
+  EXPECT_EQ(window->document().palette()[2], 1);
 }
 
 TEST_F(ImageListCommands, GaugeGrowsThePanelAndKeepsProgressInRange) {
