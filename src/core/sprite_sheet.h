@@ -91,8 +91,10 @@ SpriteSheetDescription ParseSpriteSheet(std::string_view json, const std::string
 // the sheet or its picture; the document is then exactly as it was.
 void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int transparentIndex);
 
-// Whether `bytes` are a sprite sheet's JSON text: after an optional UTF-8 byte order mark
-// and white space they start with "{" and they read as a JSON object with "frames".
+// Whether `bytes` are meant as a sprite sheet's JSON text: after an optional UTF-8 byte
+// order mark and white space they start with "{". No picture starts so, and a damaged
+// sheet is then refused by the sheet reader with the fault it has (a syntax error and
+// where, no "frames"), not by a picture reader that could only say it is no picture.
 bool LooksLikeSpriteSheet(std::span<const std::uint8_t> bytes);
 // The same for the file at `path`; false when it cannot be read. A picture is told
 // apart by its first byte without reading on.

@@ -229,13 +229,7 @@ bool LooksLikeSpriteSheet(std::span<const std::uint8_t> bytes) {
   std::size_t at = 0;
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
   while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
-  if (at == bytes.size() || bytes[at] != '{') return false;
-  try {
-    const Json root = Json::parse(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), nullptr, false);
-    return root.is_object() && root.contains("frames");
-  } catch (const std::exception&) {
-    return false;  // no memory for it, or a text that is not JSON after all
-  }
+  return at < bytes.size() && bytes[at] == '{';
 }
 
 }  // namespace zil

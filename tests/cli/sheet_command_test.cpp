@@ -68,6 +68,10 @@ TEST_F(SheetCommandTest, RefusalsWriteNothing) {
                                "meta": {"image": "gone.png"}})");
   const std::string before = Slurp(lib);
   ExpectFailure(Run({"add", lib, Path("bad.json")}), "bad.json: its picture: " + Path("gone.png") + ": no such file");
+  // A damaged sheet is told as one, not as a picture that cannot be read.
+  folder_.Write("cut.json", R"({"frames": [)");
+  ExpectFailure(Run({"add", lib, Path("cut.json")}), "cut.json");
+  EXPECT_EQ(Run({"add", lib, Path("cut.json")}).err.find("DIB"), std::string::npos);
   EXPECT_EQ(Slurp(lib), before);
 }
 

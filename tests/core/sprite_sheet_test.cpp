@@ -341,9 +341,13 @@ TEST_F(SpriteSheetTest, SheetsAreToldByTheirContent) {
     std::string text;
     bool sheet;
   } cases[] = {
-      {"a.json", R"({"frames": []})", true}, {"sheet.txt", "\xEF\xBB\xBF \r\n\t{\"meta\": {}, \"frames\": {}}", true},
-      {"b.json", R"({"meta": {}})", false},  {"c.json", R"([{"frames": []}])", false},
-      {"d.json", R"({"frames": [)", false},  {"e.json", "", false},
+      {"a.json", R"({"frames": []})", true},
+      {"sheet.txt", "\xEF\xBB\xBF \r\n\t{\"meta\": {}, \"frames\": {}}", true},
+      // A damaged sheet is still a sheet, so its reader says what is wrong with it.
+      {"b.json", R"({"meta": {}})", true},
+      {"c.json", R"([{"frames": []}])", false},
+      {"d.json", R"({"frames": [)", true},
+      {"e.json", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
