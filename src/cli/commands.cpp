@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ExpectCount(const Arguments& args, std::size_t count, const char* usage) {
-  if (args.size() != count) throw CommandError(std::string("usage: ") + usage);
-}
-
 // What `zil offsets` is to do, read from its options before the library is loaded, so
 // that a wrong use is told as such.
 struct OffsetsAction {
@@ -37,11 +33,15 @@ struct OffsetsAction {
   Anchor anchor = Anchor::BottomCentre;
 };
 
-OffsetsAction ParseOffsetsAction(const Arguments& options, const char* usage) {
+OffsetsAction ParseOffsetsAction(const Arguments& options) {
   const auto expect = [&](std::size_t count) {
-    if (options.size() != count) throw CommandError(std::string("usage: ") + usage);
+    if (options.size() < count) throw CommandError(options[0] + " needs " + std::to_string(count - 1) + " values");
+    if (options.size() > count) {
+      if (IsOption(options[count])) throw CommandError("give one of --shift, --set and --anchor");
+      throw CommandError("extra argument '" + options[count] + "'");
+    }
   };
-  if (options.empty()) throw CommandError(std::string("usage: ") + usage);
+  if (options.empty()) throw CommandError("missing --shift, --set or --anchor");
   OffsetsAction action;
   if (options[0] == "--shift" || options[0] == "--set") {
     expect(3);
@@ -59,8 +59,10 @@ OffsetsAction ParseOffsetsAction(const Arguments& options, const char* usage) {
     } else {
       throw CommandError("unknown anchor '" + options[1] + "': expected bottom or centre");
     }
+  } else if (IsOption(options[0])) {
+    ThrowUnknownOption(options[0]);
   } else {
-    throw CommandError(std::string("usage: ") + usage);
+    throw CommandError("extra argument '" + options[0] + "'");
   }
   return action;
 }
@@ -77,12 +79,12 @@ OffsetPairs NewOffsets(const ImageLibrary& doc, ImageRange range, const OffsetsA
 }  // namespace
 
 void CommandNew(const Arguments& args) {
-  ExpectCount(args, 1, "zil new LIB");
+  ExpectArguments(args, 1);
   SaveLibrary(args[0], ImageLibrary());
 }
 
 void CommandInfo(const Arguments& args) {
-  ExpectCount(args, 1, "zil info LIB");
+  ExpectArguments(args, 1);
   const ImageLibrary doc = Load(args[0]);
   std::printf("images: %d\n", doc.Count());
   for (int i = 0; i < doc.Count(); ++i) {
@@ -92,15 +94,20 @@ void CommandInfo(const Arguments& args) {
 }
 
 void CommandAdd(const Arguments& args) {
-  const char* usage = "zil add [--transparent N] LIB FILE...";
   int transparent = kDefaultTransparentIndex;
   std::size_t first = 0;
   if (!args.empty() && args[0] == "--transparent") {
-    if (args.size() < 2) throw CommandError(std::string("usage: ") + usage);
+    if (args.size() < 2) throw CommandError("--transparent needs a value N");
     transparent = ParseInteger(args[1], "the transparent index");
+    if (transparent < 0 || transparent > 255) {
+      throw CommandError("the transparent index must be 0 to 255: " + args[1]);
+    }
     first = 2;
   }
-  if (args.size() < first + 2) throw CommandError(std::string("usage: ") + usage);
+  for (std::size_t i = first; i < args.size(); ++i) {
+    if (IsOption(args[i])) ThrowUnknownOption(args[i]);
+  }
+  if (args.size() < first + 2) throw CommandError("missing arguments");
 
   const std::string& library = args[first];
   std::error_code error;
@@ -120,7 +127,7 @@ void CommandAdd(const Arguments& args) {
       }
     } catch (const GraphicError& failure) {
       // The bitmap reader's fixed messages do not name the file.
-      throw CommandError(bitmap + ": " + failure.what());
+      throw Error(bitmap + ": " + failure.what());
     }
     progress.ProgressStep(1);
   }
@@ -129,19 +136,18 @@ void CommandAdd(const Arguments& args) {
 }
 
 void CommandCopy(const Arguments& args) {
-  ExpectCount(args, 2, "zil copy SRC DST");
+  ExpectArguments(args, 2);
   SaveLibrary(args[1], Load(args[0]));
 }
 
 void CommandExport(const Arguments& args) {
-  const char* usage = "zil export [--png] LIB DIR";
   ExportFormat format = ExportFormat::Bmp;
   std::size_t first = 0;
   if (!args.empty() && args[0] == "--png") {
     format = ExportFormat::Png;
     first = 1;
   }
-  if (args.size() != first + 2) throw CommandError(std::string("usage: ") + usage);
+  ExpectArguments(Arguments(args.begin() + static_cast<std::ptrdiff_t>(first), args.end()), 2);
   const ImageLibrary doc = Load(args[first]);
   ExportFolder folder(args[first + 1]);
   TerminalProgress progress("exporting");
@@ -156,32 +162,30 @@ void CommandExport(const Arguments& args) {
 }
 
 void CommandOffsets(const Arguments& args) {
-  const char* usage = "zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre";
-  const RangeArguments split = SplitRangeArguments(args, usage);
-  const OffsetsAction action = ParseOffsetsAction(split.options, usage);
+  const RangeArguments split = SplitRangeArguments(args);
+  const OffsetsAction action = ParseOffsetsAction(split.options);
   ImageLibrary doc = Load(split.library);
-  const ImageRange range = RangeIn(doc, split);
+  const ImageRange range = RangeIn(doc, split.library, split.range);
   OffsetPairs offsets;
   try {
     offsets = NewOffsets(doc, range, action);
   } catch (const Error& error) {
-    throw CommandError(split.library + ": " + error.what());
+    ThrowForLibrary(split.library, error);
   }
   ApplyOffsets(doc, range.First, offsets);
   SaveLibrary(split.library, doc);
 }
 
 void CommandTrim(const Arguments& args) {
-  const char* usage = "zil trim LIB [--range A-B]";
-  const RangeArguments split = SplitRangeArguments(args, usage);
-  if (!split.options.empty()) throw CommandError(std::string("usage: ") + usage);
+  const RangeArguments split = SplitRangeArguments(args);
+  ExpectArguments(split.options, 0);
   ImageLibrary doc = Load(split.library);
-  const ImageRange range = RangeIn(doc, split);
+  const ImageRange range = RangeIn(doc, split.library, split.range);
   TrimResult trim;
   try {
     trim = TrimmedEntries(doc, range);
   } catch (const Error& error) {
-    throw CommandError(split.library + ": " + error.what());
+    ThrowForLibrary(split.library, error);
   }
   if (!trim.Changed.empty()) {
     ExchangeEntries(doc, trim.Changed);

@@ -1,5 +1,6 @@
 // zil sheet: a run of images as one sprite sheet picture with its JSON frames.
 #include <cstdio>
+#include <optional>
 
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
@@ -19,25 +20,28 @@ std::string IndexList(const std::vector<int>& indexes) {
 }  // namespace
 
 void CommandSheet(const Arguments& args) {
-  const char* usage = "zil sheet LIB OUT.png [--range A-B] [--columns N]";
-  const RangeArguments split = SplitRangeArguments(args, usage);
+  const RangeArguments split = SplitRangeArguments(args);
   std::string png;
-  int columns = 0;
+  std::optional<int> columns;
   for (std::size_t i = 0; i < split.options.size(); ++i) {
     const std::string& option = split.options[i];
-    if (option == "--columns" && i + 1 < split.options.size()) {
+    if (option == "--columns") {
+      if (i + 1 == split.options.size()) throw CommandError("--columns needs a value N");
+      if (columns) throw CommandError("--columns given twice");
       columns = ParseInteger(split.options[++i], "the column count");
-      if (columns < 1) throw CommandError("the column count must be 1 or more: " + split.options[i]);
-    } else if (png.empty() && !option.starts_with("--")) {
+      if (*columns < 1) throw CommandError("the column count must be 1 or more: " + split.options[i]);
+    } else if (IsOption(option)) {
+      ThrowUnknownOption(option);
+    } else if (png.empty()) {
       png = option;
     } else {
-      throw CommandError(std::string("usage: ") + usage);
+      throw CommandError("extra argument '" + option + "'");
     }
   }
-  if (png.empty()) throw CommandError(std::string("usage: ") + usage);
+  if (png.empty()) throw CommandError("missing arguments");
   const ImageLibrary doc = Load(split.library);
-  const ImageRange range = RangeIn(doc, split);
-  const std::vector<int> leftOut = WriteSpriteSheet(doc, range, png, columns);
+  const ImageRange range = RangeIn(doc, split.library, split.range);
+  const std::vector<int> leftOut = WriteSpriteSheet(doc, range, png, columns.value_or(0));
   if (!leftOut.empty()) {
     // Not a failure: a PNG picture has no room for an image without pixels.
     std::fprintf(stderr, "zil: note: %zu images without pixels left out of %s: %s\n", leftOut.size(), png.c_str(),

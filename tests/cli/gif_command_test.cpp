@@ -58,21 +58,30 @@ TEST_F(GifCommandTest, WritesTheRangeAtTheFrameRate) {
   EXPECT_EQ(two.File().SHeight, 8);  // PY -1 to 3 + 4
 }
 
-TEST_F(GifCommandTest, WrongUseSaysWhyAndWritesNothing) {
-  const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{Path("lib.zil")}, "usage: zil gif"},
-      {{Path("lib.zil"), Path("out.gif"), "--fps", "0"}, "frame rate"},
-      {{Path("lib.zil"), Path("out.gif"), "--fps", "ten"}, "frame rate"},
-      {{Path("lib.zil"), Path("out.gif"), "--range", "2-1"}, "bad range"},
-      {{Path("lib.zil"), Path("out.gif"), "--range", "1-3"}, "beyond the last image"},
-      {{Path("lib.zil"), Path("out.gif"), "--loop"}, "usage: zil gif"},
-      {{Path("none.zil"), Path("out.gif")}, "none.zil"},
+TEST_F(GifCommandTest, WrongUseAndFailureSayWhyAndWriteNothing) {
+  // A wrong use is told with the usage (three lines, status 2), a failure in one line.
+  struct Case {
+    std::vector<std::string> args;
+    const char* mention;
+    int status;
   };
-  for (const auto& [args, mention] : cases) {
+  const Case cases[] = {
+      {{Path("lib.zil")}, "missing arguments", 2},
+      {{Path("lib.zil"), Path("out.gif"), "--fps", "0"}, "frame rate", 2},
+      {{Path("lib.zil"), Path("out.gif"), "--fps", "ten"}, "frame rate", 2},
+      {{Path("lib.zil"), Path("out.gif"), "--range", "2-1"}, "bad range", 2},
+      {{Path("lib.zil"), Path("out.gif"), "--loop"}, "unknown option '--loop'", 2},
+      {{Path("lib.zil"), Path("out.gif"), "--range", "1-3"}, "beyond the last image", 1},
+      {{Path("none.zil"), Path("out.gif")}, "none.zil", 1},
+  };
+  for (const auto& [args, mention, status] : cases) {
     const Outcome outcome = Run(args);
-    EXPECT_EQ(outcome.status, 1) << mention;
+    EXPECT_EQ(outcome.status, status) << mention;
     EXPECT_NE(outcome.err.find(mention), std::string::npos) << outcome.err;
-    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), status == 2 ? 3 : 1) << outcome.err;
+    if (status == 2) {
+      EXPECT_NE(outcome.err.find("usage: zil gif LIB OUT.gif"), std::string::npos) << outcome.err;
+    }
     EXPECT_FALSE(std::filesystem::exists(Path("out.gif"))) << mention;
   }
 }

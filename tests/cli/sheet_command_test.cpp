@@ -57,8 +57,8 @@ TEST_F(SheetCommandTest, RangeAndColumnsChooseTheImagesAndTheGrid) {
 TEST_F(SheetCommandTest, RefusalsWriteNothing) {
   EXPECT_NE(Run({"--help"}).out.find("zil sheet LIB OUT.png [--range A-B] [--columns N]"), std::string::npos);
   const std::string lib = WriteLibrary();
-  ExpectFailure(Run({"sheet", lib}), "usage");
-  ExpectFailure(Run({"sheet", lib, Path("x.png"), "--columns", "0"}), "the column count must be 1 or more");
+  ExpectWrongUse(Run({"sheet", lib}), "missing arguments", "sheet");
+  ExpectWrongUse(Run({"sheet", lib, Path("x.png"), "--columns", "0"}), "the column count must be 1 or more", "sheet");
   ExpectFailure(Run({"sheet", lib, Path("x.png"), "--range", "1-1"}), "x.png: no image of 1-1 has pixels");
   ExpectFailure(Run({"sheet", lib, Path("x.png"), "--range", "2-9"}), "walk.zil: range 2-9 goes beyond");
   EXPECT_FALSE(fs::exists(Path("x.png")));

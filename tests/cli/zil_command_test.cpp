@@ -27,8 +27,8 @@ TEST_F(ZilCommandTest, HelpListsEveryCommand) {
         "zil offsets", "--anchor", "zil trim", "zil gif", "zil sheet", "zil remap", "--export"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
-  ExpectFailure(Run({"frobnicate"}), "frobnicate");
-  ExpectFailure(Run({"new"}), "usage");
+  ExpectWrongUse(Run({"frobnicate"}), "unknown command 'frobnicate'");
+  ExpectWrongUse(Run({"new"}), "missing arguments", "new");
 }
 
 TEST_F(ZilCommandTest, NewWritesAnEmptyLibraryAndIndex) {
@@ -60,7 +60,8 @@ TEST_F(ZilCommandTest, FailedAddSavesNothing) {
   ExpectFailure(Run({"add", lib, Path("missing.bmp")}), "missing.bmp");
   // A device is refused before it is read, not read for seconds until it seems too long.
   ExpectFailure(Run({"add", lib, "/dev/zero"}), "Cannot open file /dev/zero");
-  ExpectFailure(Run({"add", "--transparent", "x", lib, Corpus("g/pal8.bmp")}), "x");
+  ExpectWrongUse(Run({"add", "--transparent", "x", lib, Corpus("g/pal8.bmp")}), "is not an integer: x", "add");
+  ExpectWrongUse(Run({"add", "--transparent", "256", lib, Corpus("g/pal8.bmp")}), "0 to 255: 256", "add");
   EXPECT_EQ(Slurp(lib), before);
   EXPECT_EQ(Slurp(Path("keep.ZIX")), index);
 
@@ -101,7 +102,7 @@ TEST_F(ZilCommandTest, PaletteExportWritesWhatPaletteReadsBack) {
   ExpectFailure(Run({"palette", "--export", lib, Path("out.txt2")}),
                 Path("out.txt2") + ": unknown palette format (use .pal, .gpl or .act)");
   EXPECT_FALSE(fs::exists(Path("out.txt2")));
-  ExpectFailure(Run({"palette", "--export", lib}), "usage");
+  ExpectWrongUse(Run({"palette", "--export", lib}), "missing arguments", "palette");
 }
 
 TEST_F(ZilCommandTest, RemapRedrawsTheImagesInTheNewColours) {
@@ -132,7 +133,7 @@ TEST_F(ZilCommandTest, RemapRedrawsTheImagesInTheNewColours) {
 
   const std::string before = Slurp(lib);
   ExpectFailure(Run({"remap", lib, Path("missing.gpl")}), "missing.gpl");
-  ExpectFailure(Run({"remap", lib}), "usage");
+  ExpectWrongUse(Run({"remap", lib}), "missing arguments", "remap");
   EXPECT_EQ(Slurp(lib), before);
 }
 
@@ -198,7 +199,7 @@ TEST_F(ZilCommandTest, ExportedImagesAddBackWithTheSamePixels) {
     }
   }
   ExpectFailure(Run({"export", Path("none.zil"), Path("out")}), "none.zil");
-  ExpectFailure(Run({"export", "--png", lib}), "usage");
+  ExpectWrongUse(Run({"export", "--png", lib}), "missing arguments", "export");
   EXPECT_FALSE(fs::exists(Path("out")));
 }
 
@@ -253,22 +254,32 @@ TEST_F(ZilCommandTest, RangeCommandsRefuseAndLeaveTheFiles) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> refusals = {
       {{"offsets", lib, "--shift", "1", "0"}, lib + ": image 0: PX would be 32768"},
       {{"offsets", lib, "--range", "1-2", "--set", "0", "-32769"}, lib + ": image 1: PY would be -32769"},
-      {{"offsets", lib, "--range", "2-1", "--shift", "1", "1"}, lib + ": bad range '2-1': the first index is after"},
       {{"offsets", lib, "--range", "1-3", "--shift", "1", "1"}, lib + ": range 1-3 goes beyond the last image (2)"},
-      {{"offsets", lib, "--range", "x-2", "--shift", "1", "1"}, lib + ": bad range 'x-2'"},
-      {{"offsets", lib, "--range", "-1-2", "--shift", "1", "1"}, lib + ": bad range '-1-2'"},
-      {{"offsets", lib, "--anchor", "top"}, "unknown anchor 'top'"},
-      {{"offsets", lib, "--shift", "1"}, "usage"},
-      {{"offsets", lib}, "usage"},
-      {{"offsets", Path("none.zil"), "--shift", "x", "1"}, "DX is not an integer: x"},
       {{"trim", lib}, lib + ": image 0: trimming would move PX to 32768"},
       {{"trim", lib, "--range", "3-4"}, lib + ": range 3-4 goes beyond"},
-      {{"trim", lib, "--bogus"}, "usage"},
       {{"trim", Path("none.zil")}, "none.zil"},
   };
   for (const auto& [args, mention] : refusals) {
     SCOPED_TRACE(mention);
     ExpectFailure(Run(args), mention);
+  }
+  // Told before the library is read, so even a missing one gives the wrong use.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> wrongUses = {
+      {{"offsets", lib, "--range", "2-1", "--shift", "1", "1"}, lib + ": bad range '2-1': the first index is after"},
+      {{"offsets", lib, "--range", "x-2", "--shift", "1", "1"}, lib + ": bad range 'x-2'"},
+      {{"offsets", lib, "--range", "-1-2", "--shift", "1", "1"}, lib + ": bad range '-1-2'"},
+      {{"offsets", lib, "--range", "0-1", "--range", "1-2", "--shift", "1", "1"}, "--range given twice"},
+      {{"offsets", lib, "--anchor", "top"}, "unknown anchor 'top'"},
+      {{"offsets", lib, "--shift", "1"}, "--shift needs 2 values"},
+      {{"offsets", lib, "--shift", "1", "1", "--set", "0", "0"}, "one of --shift, --set and --anchor"},
+      {{"offsets", lib}, "missing --shift, --set or --anchor"},
+      {{"offsets", Path("none.zil"), "--shift", "x", "1"}, "DX is not an integer: x"},
+      {{"trim", lib, "--bogus"}, "unknown option '--bogus'"},
+      {{"trim", Path("none.zil"), "extra"}, "extra argument 'extra'"},
+  };
+  for (const auto& [args, mention] : wrongUses) {
+    SCOPED_TRACE(mention);
+    ExpectWrongUse(Run(args), mention, args[0]);
   }
   EXPECT_EQ(Slurp(lib), before);
   EXPECT_EQ(Slurp(Path("r.ZIX")), index);

@@ -67,4 +67,20 @@ inline void ExpectFailure(const Outcome& outcome, const std::string& mention) {
   EXPECT_NE(outcome.err.find(mention), std::string::npos) << outcome.err;
 }
 
+// A wrong use: status 2, nothing on stdout, what is wrong on the first line of stderr,
+// then how the program is called, or with `command` how that command is called and where
+// its help is.
+inline void ExpectWrongUse(const Outcome& outcome, const std::string& mention, const std::string& command = "") {
+  EXPECT_EQ(outcome.status, 2) << outcome.err;
+  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  const std::string firstLine = outcome.err.substr(0, outcome.err.find('\n'));
+  EXPECT_NE(firstLine.find(mention), std::string::npos) << outcome.err;
+  const std::string usage =
+      command.empty() ? "\nusage: zil COMMAND [ARGS...]; see 'zil --help'\n" : "\nusage: zil " + command + " ";
+  EXPECT_NE(outcome.err.find(usage), std::string::npos) << outcome.err;
+  if (!command.empty()) {
+    EXPECT_TRUE(outcome.err.ends_with("\nsee 'zil help " + command + "'\n")) << outcome.err;
+  }
+}
+
 }  // namespace zil

@@ -1,0 +1,180 @@
+#include "cli/command_table.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zil::cli {
+
+namespace {
+
+// Wrapped to fit 80 columns.
+constexpr std::array kCommands = {
+    CommandEntry{
+        "new",
+        "zil new LIB",
+        "write an empty library and its index",
+        "Write an empty library LIB (no images, every colour 0 0 0) and its index beside\n"
+        "it. A library of that name is replaced.\n",
+        CommandNew,
+    },
+    CommandEntry{
+        "info",
+        "zil info LIB",
+        "list the images, sizes and offsets",
+        "Print 'images: N', then one line 'INDEX WIDTH HEIGHT PX PY' per image. Images\n"
+        "are numbered from 0.\n",
+        CommandInfo,
+    },
+    CommandEntry{
+        "add",
+        "zil add [--transparent N] LIB FILE...",
+        "append pictures and sprite sheets",
+        "Append the images of the given files to the end of LIB, in the order given; LIB\n"
+        "is created when it is missing. A FILE may be a Windows bitmap, a PNG file or a\n"
+        "sprite sheet's JSON file as 'zil sheet' writes it (array or hash form), which\n"
+        "adds one image per frame, cut out of its sheet picture. Files are told apart by\n"
+        "their content, not their names. The offsets a PNG file keeps in a grAb chunk\n"
+        "become the image's PX and PY.\n"
+        "\n"
+        "Paletted pictures (1-, 4- and 8-bit bitmaps, indexed PNG files) keep their\n"
+        "indices and their colours replace LIB's first colours: pixels of index N become\n"
+        "0 and pixels of index 0 become 52, while N = 0 keeps every pixel as it is.\n"
+        "True-colour pictures (16-, 24- and 32-bit bitmaps, other PNG files) leave the\n"
+        "colours as they are: each opaque pixel takes the nearest colour among indices 1\n"
+        "to 255 of LIB's palette and a fully transparent pixel becomes 0.\n"
+        "\n"
+        "When one file cannot be added, none is and LIB stays as it was.\n"
+        "\n"
+        "options:\n"
+        "  --transparent N  the index, 0 to 255, of transparent pixels in paletted\n"
+        "                   pictures (default 252); it must come first\n",
+        CommandAdd,
+    },
+    CommandEntry{
+        "palette",
+        "zil palette LIB PALFILE\n"
+        "zil palette --export LIB OUT",
+        "read the colours of a palette file\n"
+        "write the colours to a palette file",
+        "Replace LIB's first colours with those of PALFILE, told apart by its content:\n"
+        "an indexed PNG file, a 1-, 4- or 8-bit bitmap, a GIMP palette (.gpl), an Adobe\n"
+        "colour table (.act) or a palette text (.pal). The pixels keep their indices.\n"
+        "\n"
+        "With --export, write LIB's 256 colours to OUT instead, as a palette text\n"
+        "(.pal), a GIMP palette (.gpl) or an Adobe colour table (.act), chosen by OUT's\n"
+        "extension.\n"
+        "\n"
+        "options:\n"
+        "  --export  write the colours rather than read them; it must come first\n",
+        CommandPalette,
+    },
+    CommandEntry{
+        "remap",
+        "zil remap LIB PALFILE",
+        "redraw the images in a palette's colours",
+        "Load the colours of PALFILE as 'zil palette' does and redraw every image in\n"
+        "them: each pixel takes the nearest new colour (1 to 255) to its old one, so the\n"
+        "images look as before as far as the new colours allow; index 0 stays 0. Prints\n"
+        "'remapped N images'.\n",
+        CommandRemap,
+    },
+    CommandEntry{
+        "copy",
+        "zil copy SRC DST",
+        "save a library under another name",
+        "Save the library SRC as DST, with DST's index beside it.\n",
+        CommandCopy,
+    },
+    CommandEntry{
+        "export",
+        "zil export [--png] LIB DIR",
+        "write each image as a bitmap or PNG",
+        "Write every image into the folder DIR as an 8-bit bitmap named by its index\n"
+        "(DIR/000000.bmp, 000001.bmp, ...), or with --png as indexed PNG files\n"
+        "(DIR/000000.png, ...) that keep the offsets in a grAb chunk. A PNG file cannot\n"
+        "hold an image without pixels: PNG export leaves such images out and names them\n"
+        "on stderr. Adding the files back with 'zil add --transparent 0' gives the same\n"
+        "pixels, and from PNG files the same offsets.\n"
+        "\n"
+        "options:\n"
+        "  --png  write indexed PNG files rather than bitmaps; it must come first\n",
+        CommandExport,
+    },
+    CommandEntry{
+        "offsets",
+        "zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre",
+        "change the offsets of a run of images",
+        "Change the offsets of images A to B (default every image) in one of four ways:\n"
+        "  --shift DX DY    add DX to PX and DY to PY\n"
+        "  --set X Y        set PX to X and PY to Y\n"
+        "  --anchor bottom  put the origin at the bottom centre:\n"
+        "                   PX = -(width div 2), PY = -height\n"
+        "  --anchor centre  put the origin at the centre:\n"
+        "                   PX = -(width div 2), PY = -(height div 2)\n"
+        "An offset that would leave -32768 to 32767 refuses the whole command, naming the\n"
+        "first image and value.\n"
+        "\n"
+        "options:\n"
+        "  --range A-B  only images A to B, both included; a range that goes beyond the\n"
+        "               last image fails\n",
+        CommandOffsets,
+    },
+    CommandEntry{
+        "trim",
+        "zil trim LIB [--range A-B]",
+        "cut the transparent borders of images",
+        "Take away the transparent borders (rows and columns of index 0) of images A to\n"
+        "B (default every image), keeping every pixel where it is drawn: what goes on the\n"
+        "left is added to PX, what goes on the top to PY. Widths are rounded up to a\n"
+        "multiple of 4 with columns of index 0. Images without a drawn pixel, or with\n"
+        "nothing to take away, stay as they are. Prints 'trimmed N images, B bytes\n"
+        "saved', counting the bytes of the library file.\n"
+        "\n"
+        "options:\n"
+        "  --range A-B  only images A to B, both included; a range that goes beyond the\n"
+        "               last image fails\n",
+        CommandTrim,
+    },
+    CommandEntry{
+        "sheet",
+        "zil sheet LIB OUT.png [--range A-B] [--columns N]",
+        "write images as a sprite sheet and JSON",
+        "Write images A to B (default every image) side by side as one indexed PNG\n"
+        "picture, in rows of N cells as large as the largest image, and OUT.json beside\n"
+        "it with each frame's place, size and offsets (the JSON-array layout of sprite\n"
+        "sheets). Images without pixels are left out and named on stderr. 'zil add'\n"
+        "takes such a JSON file (array or hash form) back as one image per frame.\n"
+        "\n"
+        "options:\n"
+        "  --range A-B  only images A to B, both included; a range that goes beyond the\n"
+        "               last image fails\n"
+        "  --columns N  images per row, 1 or more (default: as near a square as can be)\n",
+        CommandSheet,
+    },
+    CommandEntry{
+        "gif",
+        "zil gif LIB OUT.gif [--range A-B] [--fps N]",
+        "write a run of images as an animated GIF",
+        "Write images A to B (default every image) as an animated GIF that loops\n"
+        "forever: each frame shows one image at its offsets on the smallest canvas that\n"
+        "holds them all, index 0 transparent, in LIB's colours.\n"
+        "\n"
+        "options:\n"
+        "  --range A-B  only images A to B, both included; a range that goes beyond the\n"
+        "               last image fails\n"
+        "  --fps N      frames a second, 1 to 100 (default 10)\n",
+        CommandGif,
+    },
+};
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() { return kCommands; }
+
+const CommandEntry* FindCommand(std::string_view name) {
+  const auto found =
+      std::find_if(kCommands.begin(), kCommands.end(), [&](const CommandEntry& entry) { return entry.Name == name; });
+  return found == kCommands.end() ? nullptr : &*found;
+}
+
+}  // namespace zil::cli
