@@ -30,7 +30,7 @@ ImageLibrary Load(const std::string& path) {
 }
 
 bool IsOption(const std::string& word) {
-  return word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
+  return word.size() > 1 && word[0] == '-' && (word[1] == '-' || std::isalpha(static_cast<unsigned char>(word[1])));
 }
 
 void ThrowUnknownOption(const std::string& word) { throw CommandError("unknown option '" + word + "'"); }

@@ -15,7 +15,8 @@ namespace zil::cli {
 // The library at `path`, with a gauge on the terminal while it loads.
 ImageLibrary Load(const std::string& path);
 
-// Whether `word` is meant as an option: "--name" or "-x", but not a negative number.
+// Whether `word` is meant as an option: "--name" or "-x", but not a negative number; a
+// file whose name starts with '-' is named as "./-name".
 bool IsOption(const std::string& word);
 
 // CommandError "unknown option 'WORD'".

@@ -56,7 +56,8 @@ int Help(const Arguments& args) {
 }
 
 int Run(const CommandEntry& command, const Arguments& args) {
-  // Only right after the command: further on, "-h" may be a file's name or an option's value.
+  // Only right after the command, so that a call is either help or work: a "-h" further
+  // on is refused as an unknown option rather than dropping the work asked for.
   if (!args.empty() && IsHelpOption(args[0])) {
     zil::cli::PrintCommandHelp(command, stdout);
     return Finish();
