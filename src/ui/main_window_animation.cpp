@@ -101,9 +101,10 @@ void MainWindow::exportAnimationGif() {
     throw std::runtime_error(tr("The frame ranges hold no image with pixels.").toStdString());
   if (canvas.Width > kGifLargestSide || canvas.Height > kGifLargestSide ||
       std::int64_t{canvas.Width} * canvas.Height > kLargestCanvasPixels) {
-    throw std::runtime_error(
-        tr("The images lie too far apart for one animation (%1 x %2 pixels).").arg(canvas.Width).arg(canvas.Height)
-            .toStdString());
+    throw std::runtime_error(tr("The images lie too far apart for one animation (%1 x %2 pixels).")
+                                 .arg(canvas.Width)
+                                 .arg(canvas.Height)
+                                 .toStdString());
   }
 
   FileRequest request;

@@ -64,8 +64,9 @@ TEST_F(GifExport, TheMainWindowLayersEveryShownWindowsFrameRange) {
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith("현재 열린 창이 없습니다")) << dialogs.Errors[0].toStdString();
   EXPECT_EQ(Find<QAction>(main.get(), "actExportAnimationGif")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-  EXPECT_TRUE(Find<PreviewWidget>(main.get(), "DXDraw")->actions().contains(
-      Find<QAction>(main.get(), "actExportAnimationGif")));
+  EXPECT_TRUE(Find<PreviewWidget>(main.get(), "DXDraw")
+                  ->actions()
+                  .contains(Find<QAction>(main.get(), "actExportAnimationGif")));
 
   LibraryWindow* red = OpenNew();
   red->document().replacePalette(OneColour(0xFF0000));

@@ -103,9 +103,9 @@ TEST_F(SheetAndPalette, AnExportedSheetDroppedOnAWindowComesBackAsOneStep) {
 // A sheet with a bad frame is refused whole, named with its frame: no image, no colour
 // and no step comes of it. Dropped among pictures it ends the run like any bad file.
 TEST_F(SheetAndPalette, ARefusedSheetAddsNothing) {
-  const QString sheet = dir.Write(
-      "bad.json", R"({"frames":[{"filename":"a","frame":{"x":0,"y":0,"w":4,"h":4}},)"
-                  R"({"filename":"b","frame":{"x":4,"y":0,"w":0,"h":4}}],"meta":{"image":"bad.png"}})");
+  const QString sheet =
+      dir.Write("bad.json", R"({"frames":[{"filename":"a","frame":{"x":0,"y":0,"w":4,"h":4}},)"
+                            R"({"filename":"b","frame":{"x":4,"y":0,"w":0,"h":4}}],"meta":{"image":"bad.png"}})");
   const ImageLibrary before = window->document().library();
   ASSERT_TRUE(Drop(window, {sheet}));
   WaitForWork();
@@ -146,7 +146,9 @@ TEST_F(SheetAndPalette, ExportPaletteWritesTheKindTheNameSays) {
     const char* name;
     const char* written;
     QByteArray start;
-  } cases[] = {{"p.pal", "p.pal", "JASC-PAL"}, {"p.gpl", "p.gpl", "GIMP Palette"}, {"p.act", "p.act", ""},
+  } cases[] = {{"p.pal", "p.pal", "JASC-PAL"},
+               {"p.gpl", "p.gpl", "GIMP Palette"},
+               {"p.act", "p.act", ""},
                {"plain", "plain.pal", "JASC-PAL"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
