@@ -41,6 +41,10 @@
         <source>Trim %1</source>
         <translation>Trim %1</translation>
     </message>
+    <message>
+        <source>Remap to palette</source>
+        <translation>Remap to palette</translation>
+    </message>
 </context>
 <context>
     <name>ErrorGuard</name>
@@ -155,6 +159,10 @@ Restore them? If not, this work is deleted.</translation>
     <message>
         <source>Add</source>
         <translation>Add</translation>
+    </message>
+    <message>
+        <source>Import sprite sheet</source>
+        <translation>Import sprite sheet</translation>
     </message>
 </context>
 <context>
@@ -351,6 +359,66 @@ Do you want to replace it?</translation>
         <source>Trimmed %1, %2 bytes saved.</source>
         <translation>Trimmed %1, %2 bytes saved.</translation>
     </message>
+    <message>
+        <source>Pictures and sprite sheets</source>
+        <translation>Pictures and sprite sheets</translation>
+    </message>
+    <message>
+        <source>Export sprite sheet</source>
+        <translation>Export sprite sheet</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>Export GIF</source>
+        <translation>Export GIF</translation>
+    </message>
+    <message>
+        <source>GIF</source>
+        <translation>GIF</translation>
+    </message>
+    <message>
+        <source>Export palette</source>
+        <translation>Export palette</translation>
+    </message>
+    <message>
+        <source>JASC palette</source>
+        <translation>JASC palette</translation>
+    </message>
+    <message>
+        <source>GIMP palette</source>
+        <translation>GIMP palette</translation>
+    </message>
+    <message>
+        <source>Adobe colour table</source>
+        <translation>Adobe colour table</translation>
+    </message>
+    <message>
+        <source>Remap to palette</source>
+        <translation>Remap to palette</translation>
+    </message>
+    <message>
+        <source>Palette files</source>
+        <translation>Palette files</translation>
+    </message>
+    <message>
+        <source>Export sprite sheet…</source>
+        <translation>Export sprite sheet…</translation>
+    </message>
+    <message>
+        <source>Export GIF…</source>
+        <translation>Export GIF…</translation>
+    </message>
+    <message>
+        <source>Export palette…</source>
+        <translation>Export palette…</translation>
+    </message>
+    <message>
+        <source>Remap to palette…</source>
+        <translation>Remap to palette…</translation>
+    </message>
 </context>
 <context>
     <name>zil::ui::MainWindow</name>
@@ -463,6 +531,30 @@ Do you want to replace it?</translation>
     <message>
         <source>&amp;Stop</source>
         <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Export animation as GIF…</source>
+        <translation>Export animation as GIF…</translation>
+    </message>
+    <message>
+        <source>No window has images in its frame range.</source>
+        <translation>No window has images in its frame range.</translation>
+    </message>
+    <message>
+        <source>The frame ranges hold no image with pixels.</source>
+        <translation>The frame ranges hold no image with pixels.</translation>
+    </message>
+    <message>
+        <source>The images lie too far apart for one animation (%1 x %2 pixels).</source>
+        <translation>The images lie too far apart for one animation (%1 x %2 pixels).</translation>
+    </message>
+    <message>
+        <source>Export animation as GIF</source>
+        <translation>Export animation as GIF</translation>
+    </message>
+    <message>
+        <source>GIF</source>
+        <translation>GIF</translation>
     </message>
 </context>
 <context>

@@ -78,4 +78,50 @@ int IntFromText(std::string_view text, int fallback) {
   return static_cast<int>(magnitude);
 }
 
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The run of digits at the start of `text`, without its leading zeros (a run of only
+// zeros keeps none), and where the run ends.
+std::string_view DigitRun(std::string_view text, std::size_t& end) {
+  end = 0;
+  while (end < text.size() && IsDecimalDigit(text[end])) ++end;
+  std::size_t start = 0;
+  while (start < end && text[start] == '0') ++start;
+  return text.substr(start, end - start);
+}
+
+// -1, 0 or 1 as `a` comes before, with or after `b` in natural order, ties left open.
+// Digit runs compare by length once their leading zeros are gone, then digit by digit,
+// so numbers of any length compare by value without overflow.
+int NaturalCompare(std::string_view a, std::string_view b) {
+  while (!a.empty() && !b.empty()) {
+    if (IsDecimalDigit(a.front()) && IsDecimalDigit(b.front())) {
+      std::size_t endA = 0, endB = 0;
+      const std::string_view numberA = DigitRun(a, endA), numberB = DigitRun(b, endB);
+      if (numberA.size() != numberB.size()) return numberA.size() < numberB.size() ? -1 : 1;
+      if (const int order = numberA.compare(numberB); order != 0) return order < 0 ? -1 : 1;
+      a.remove_prefix(endA);
+      b.remove_prefix(endB);
+      continue;
+    }
+    const auto ca = static_cast<unsigned char>(LowerAscii(a.front()));
+    const auto cb = static_cast<unsigned char>(LowerAscii(b.front()));
+    if (ca != cb) return ca < cb ? -1 : 1;
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  if (a.empty() != b.empty()) return a.empty() ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
+bool NaturalLess(std::string_view a, std::string_view b) {
+  const int order = NaturalCompare(a, b);
+  if (order != 0) return order < 0;
+  return a < b;
+}
+
 }  // namespace zil

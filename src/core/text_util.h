@@ -15,6 +15,11 @@ std::string NextToken(std::string_view text, std::string_view dividers, std::str
 // one to eight hexadecimal digits as a 32-bit two's complement value), or `fallback`.
 int IntFromText(std::string_view text, int fallback);
 
+// Natural name order: letters compared without regard to case, and runs of digits by
+// their value, so "walk2" comes before "walk10". Names equal in that order (such as
+// "a1" and "A01") fall back to plain byte comparison, so the order is total.
+bool NaturalLess(std::string_view a, std::string_view b);
+
 constexpr int MaxOf(int a, int b) { return a > b ? a : b; }
 
 }  // namespace zil

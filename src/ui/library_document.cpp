@@ -82,6 +82,7 @@ QString Describe(const std::exception_ptr& failure) {
 struct LibraryDocument::ImportStep {
   PaletteBytes palette{};
   std::vector<ImageEntry> entries;
+  bool sheet = false;  // the frames of a sprite sheet
 };
 
 LibraryDocument::LibraryDocument(QObject* parent) : QObject(parent), history_(new EditHistory(this)) {
@@ -340,6 +341,7 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
   begin(Job::Import);
   importStart_ = count();
   importPalette_ = library_.Palette;
+  importedSheetsOnly_ = true;
   // Set when a file's image cannot go into the document: the files after it are not read.
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   future_ = QtConcurrent::run([this, files, transparentIndex, start = library_.Palette, stop = cancel_] {
@@ -355,10 +357,12 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
       scratch.Palette = start;
       for (const QString& path : files) {
         scratch.ClearImages();
+        const bool sheet = IsSpriteSheetFile(path);
         if (ReadPictureFile(scratch, path, transparentIndex)) {
           auto step = std::make_shared<ImportStep>();
           step->palette = scratch.Palette;
-          step->entries.push_back(std::move(scratch.At(0)));
+          step->entries = scratch.RemoveRange(0, scratch.Count());  // a sheet gives one per frame
+          step->sheet = sheet;
           progress.Post([this, step] { applyImportStep(*step); });
         }
         progress.ProgressStep(1);
@@ -397,7 +401,10 @@ void LibraryDocument::applyImportStep(ImportStep& step) {
     importFailure_ = OutOfMemoryMessage();
     if (cancel_) cancel_->store(true);
   }
-  if (count() > before) replacePalette(step.palette);
+  if (count() > before) {
+    replacePalette(step.palette);
+    importedSheetsOnly_ = importedSheetsOnly_ && step.sheet;
+  }
 }
 
 // The images that went in (up to a failing file) are one step. An import that added
@@ -408,8 +415,10 @@ void LibraryDocument::endImport() {
     touch();
     return;
   }
-  history_->push(
-      InsertImagesCommand::alreadyInserted(*this, importStart_, added, importPalette_, library_.Palette, tr("Add")));
+  auto step =
+      InsertImagesCommand::alreadyInserted(*this, importStart_, added, importPalette_, library_.Palette, tr("Add"));
+  if (importedSheetsOnly_) step->setText(tr("Import sprite sheet"));
+  history_->push(std::move(step));
 }
 
 void LibraryDocument::cancelLoad() {

@@ -123,8 +123,8 @@ class LibraryDocument : public QObject {
   // library and swaps it in only when the whole file was read; the saved state stays.
   // A save reads the library on the worker and marks it saved when the file is
   // written. An import reads the files in order: each one's colour table and image go
-  // in as it is read, a missing file is skipped, a failing file ends the run and what
-  // went in before stays.
+  // in as it is read (a sprite sheet's frames all together), a missing file is skipped,
+  // a failing file ends the run and what went in before stays.
   bool startLoad(const QString& path);
   bool startSave(const QString& path);
   bool startImport(const QStringList& files, int transparentIndex);
@@ -187,6 +187,8 @@ class LibraryDocument : public QObject {
   // Where the running import puts its images, and the palette before it.
   int importStart_ = 0;
   PaletteBytes importPalette_{};
+  // Every file the running import put images in from was a sprite sheet.
+  bool importedSheetsOnly_ = true;
   quint64 revision_ = 0;
   Job job_ = Job::None;
   std::shared_ptr<std::atomic<bool>> cancel_;

@@ -7,6 +7,7 @@
 #include "core/bitmap_import.h"
 #include "core/library_file.h"
 #include "core/palette_file.h"
+#include "core/sprite_sheet.h"
 
 namespace zil::ui {
 
@@ -42,7 +43,11 @@ bool WriteLibraryFile(const QString& path, const ImageLibrary& library, QString&
 
 bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex) {
   try {
-    ImportBitmapFile(into, FileSystemPath(path), transparentIndex);
+    if (IsSpriteSheetFile(path)) {
+      ImportSpriteSheet(into, FileSystemPath(path), transparentIndex);
+    } else {
+      ImportBitmapFile(into, FileSystemPath(path), transparentIndex);
+    }
     return true;
   } catch (const MissingFileError&) {
     return false;
@@ -52,6 +57,8 @@ bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentInd
     throw NamedFailure(path, error);
   }
 }
+
+bool IsSpriteSheetFile(const QString& path) { return LooksLikeSpriteSheet(FileSystemPath(path)); }
 
 bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason) {
   try {

@@ -418,8 +418,12 @@ void LibraryWindow::addBitmaps() {
   if (!acceptsEdits()) return;
   FileRequest request;
   request.InitialName = QStringLiteral("*.bmp");
+  request.Filter = tr("Pictures and sprite sheets") + QStringLiteral("|*.bmp;*.png;*.json|") + tr("All Files") +
+                   QStringLiteral("|*.*");
   request.Multiple = true;
-  const QStringList files = Dialogs().OpenFileNames(request);
+  // The dialog gives its selection in the order of the clicks: the pictures go in by
+  // name, as dropped ones do.
+  const QStringList files = InNaturalOrder(Dialogs().OpenFileNames(request));
   if (files.isEmpty()) {
     document_->markChanged();  // the command marks the library changed even when cancelled
     return;
@@ -491,7 +495,7 @@ void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void LibraryWindow::dropEvent(QDropEvent* event) {
-  const QStringList files = DroppedFiles(event->mimeData());
+  const QStringList files = InNaturalOrder(DroppedFiles(event->mimeData()));
   if (!acceptsEdits() || files.isEmpty()) return;
   event->acceptProposedAction();
   RunGuarded([&] { importFiles(files); });
@@ -503,6 +507,7 @@ void LibraryWindow::loadPalette() {
   if (!acceptsEdits()) return;
   FileRequest request;
   request.InitialName = QStringLiteral("*.pal");
+  request.Filter = PaletteFileFilter();
   request.Multiple = true;
   const QStringList files = Dialogs().OpenFileNames(request);
   if (files.isEmpty()) return;

@@ -16,6 +16,7 @@
 
 #include "core/dib.h"
 #include "core/image_library.h"
+#include "core/image_range.h"
 #include "core/range_offsets.h"
 #include "ui/cell_number_painter.h"
 #include "ui/frame_range.h"
@@ -50,6 +51,8 @@ class LibraryWindow : public QWidget, public CellPainter {
   void setSlotNumber(int slot);
   void setFrameCountText(const QString& text) { frameCountText_ = text; }
   void setRangeEnabled(bool on) { rangeEnabled_ = on; }
+  // The animation's velocity, frames a second; exported animations play at it.
+  void setVelocity(int velocity) { velocity_ = velocity; }
 
   // Shows the window on an empty library captioned "New", or on `path` while it loads.
   void showNew();
@@ -86,6 +89,13 @@ class LibraryWindow : public QWidget, public CellPainter {
   void copyOffsets();
   void pasteOffsets(OffsetAxes axes);
   void trimImages();
+  // Exports and the palette remap of the grid's context menu. The exports write the
+  // selected range when it holds more than one image, else every image; the remap
+  // redraws every image in the colours of a palette file, as one step.
+  void exportSpriteSheet();
+  void exportGif();
+  void exportPalette();
+  void remapPalette();
   // The context menu at a point of the grid's viewport: a cell outside the selection
   // becomes the selection first; inside it the selection stays.
   void showGridMenu(const QPoint& point);
@@ -141,6 +151,10 @@ class LibraryWindow : public QWidget, public CellPainter {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class GaugeProgress;
+  // The filter of the dialogs that open palette files: every kind the core reads.
+  static QString PaletteFileFilter();
+
   void buildControlBar();
   QToolBar* addBand(QWidget* content, const QString& name);
   void buildToolBar();
@@ -169,12 +183,18 @@ class LibraryWindow : public QWidget, public CellPainter {
   void showReplayed(int index);
   // Edits wait while the document's worker runs.
   bool acceptsEdits() const;
+  // The images an export writes: the selected range when it holds more than one image,
+  // else all of them.
+  ImageRange exportRange() const;
+  // False, saying so, when there is no image to export.
+  bool hasImagesToExport() const;
 
   ImageClipboard& clipboard_;
   LibraryDocument* document_ = nullptr;  // a child of this window
   int slot_ = 0;
   QString frameCountText_;
   bool rangeEnabled_ = true;
+  int velocity_ = 0;
   FrameRange range_;
   bool gridPressed_ = false;     // a press on the grid is not released yet
   bool repaintPending_ = false;  // a whole repaint is owed on the next release without Ctrl

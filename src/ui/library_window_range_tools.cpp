@@ -40,6 +40,11 @@ void LibraryWindow::buildGridMenu() {
   item("actPasteYOffsets", tr("Paste Y offsets"), [this] { pasteOffsets(OffsetAxes::Y); });
   gridMenu_->addSeparator();
   item("actTrim", tr("Trim transparent borders"), [this] { trimImages(); });
+  gridMenu_->addSeparator();
+  item("actExportSheet", tr("Export sprite sheet…"), [this] { exportSpriteSheet(); });
+  item("actExportGif", tr("Export GIF…"), [this] { exportGif(); });
+  item("actExportPalette", tr("Export palette…"), [this] { exportPalette(); });
+  item("actRemapPalette", tr("Remap to palette…"), [this] { remapPalette(); });
   // The grid takes every press for itself, so the menu comes with the right button's
   // release, where the pointer is then; opened on the press, the release would land on it.
   connect(grid_, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
@@ -57,7 +62,8 @@ void LibraryWindow::selectForMenu(const QPoint& point) {
 }
 
 // The commands wait while the document's worker runs, as every edit does; the menu
-// shows them off then.
+// shows them off then. The exports and the remap work on the whole library when no
+// range is selected, so they need only images (the palette export not even those).
 void LibraryWindow::showGridMenu(const QPoint& point) {
   selectForMenu(point);
   const bool editable = acceptsEdits();
@@ -69,6 +75,9 @@ void LibraryWindow::showGridMenu(const QPoint& point) {
     for (const char* name : {"actPasteOffsets", "actPasteXOffsets", "actPasteYOffsets"})
       findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
   }
+  for (const char* name : {"actExportSheet", "actExportGif", "actRemapPalette"})
+    findChild<QAction*>(QString::fromLatin1(name))->setEnabled(editable && document_->count() > 0);
+  findChild<QAction*>(QStringLiteral("actExportPalette"))->setEnabled(editable);
   gridMenu_->popup(grid_->viewport()->mapToGlobal(point));
 }
 

@@ -106,6 +106,7 @@ MainWindow::MainWindow()
   buildFramePanel();
   buildActions();
   createPreview();
+  buildPreviewMenu();
   // The slot windows start with the frame count, which exists by now.
   createSlotWindows();
   watchForRecovery();
@@ -190,7 +191,10 @@ void MainWindow::buildFramePanel() {
   connect(frameCountEdit_, &QLineEdit::textChanged, this, [this] { tellFrameSettings(); });
   connect(rangeBox_, &QCheckBox::toggled, this, [this] { tellFrameSettings(); });
   // A velocity raised from 0 lets a held animation go on.
-  connect(velocityField_, &SpinField::Changed, this, [this] { requestPreviewFrame(); });
+  connect(velocityField_, &SpinField::Changed, this, [this] {
+    tellFrameSettings();
+    requestPreviewFrame();
+  });
   connect(onionBox_, &QCheckBox::toggled, this, [this] { requestPreviewFrame(); });
   connect(onionDepthField_, &SpinField::Changed, this, [this] { requestPreviewFrame(); });
 }
@@ -208,6 +212,19 @@ void MainWindow::buildActions() {
   action("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undoEditedSlot(); });
   action("actRedo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          [this] { redoEditedSlot(); });
+}
+
+// The window's layout is designed and full, so the animation export has no button: the
+// preview's context menu and Ctrl+G give it.
+void MainWindow::buildPreviewMenu() {
+  auto* a = new QAction(tr("Export animation as GIF…"), this);
+  a->setObjectName(QStringLiteral("actExportAnimationGif"));
+  a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  a->setShortcutContext(Qt::WindowShortcut);
+  connect(a, &QAction::triggered, this, Guarded([this] { exportAnimationGif(); }));
+  addAction(a);
+  preview_->addAction(a);
+  preview_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 // The preview fills what the panels leave; its back buffer is made when the window is
@@ -289,8 +306,10 @@ LibraryDocument* MainWindow::openRecovered(RecoverySnapshot snapshot) {
 
 void MainWindow::tellFrameSettings() {
   for (const auto& window : windows_) {
+    if (!window) continue;  // the frame panel is built before the windows
     window->setFrameCountText(frameCountEdit_->text());
     window->setRangeEnabled(rangeBox_->isChecked());
+    window->setVelocity(velocityField_->Value());
   }
 }
 

@@ -93,6 +93,10 @@ class MainWindow : public QWidget {
   void drawPreviewFrame();
   // True while the preview waits for a change to draw.
   bool previewFramePending() const { return framePending_; }
+  // Writes the animation of every open, shown window's frame range as one animated GIF,
+  // each frame drawn as the preview draws it (without guide lines, transparent where no
+  // layer draws) on the smallest canvas that holds every image of every range.
+  void exportAnimationGif();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -105,6 +109,7 @@ class MainWindow : public QWidget {
   void buildOffsetPanel();
   void buildFramePanel();
   void buildActions();
+  void buildPreviewMenu();
   void createSlotWindows();
   void connectSlotWindow(LibraryWindow* window);
   void watchForRecovery();

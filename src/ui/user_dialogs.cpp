@@ -13,12 +13,23 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "ui/pattern_file_dialog.h"
 
 namespace zil::ui {
 
 namespace {
+
+// "ext" of a name filter "Description (*.ext)", or empty for any other filter.
+QString FilterSuffix(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(QStringLiteral("(*."));
+  if (open < 0 || !filter.endsWith(QLatin1Char(')'))) return {};
+  const QString suffix = filter.mid(open + 3, filter.size() - open - 4);
+  const bool plain =
+      !suffix.isEmpty() && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber(); });
+  return plain ? suffix : QString();
+}
 
 class QtDialogs : public UserDialogs {
   Q_DECLARE_TR_FUNCTIONS(UserDialogs)
@@ -54,6 +65,12 @@ class QtDialogs : public UserDialogs {
     PatternFileDialog dialog(QApplication::activeWindow(), request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (request.SuffixFromFilter) {
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QString suffix = FilterSuffix(filter);
+        if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+      });
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
   }

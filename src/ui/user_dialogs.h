@@ -22,6 +22,9 @@ struct FileRequest {
   // An open dialog also takes a single name that does not exist as typed: the caller
   // finds the file it means (a library name typed without its extension).
   bool AcceptTypedName = false;
+  // A save dialog's default suffix follows the filter chosen in it, when that filter is
+  // a single "*.ext" pattern: a name typed without an extension gets the chosen kind's.
+  bool SuffixFromFilter = false;
 };
 
 // Where an export goes and in which file format.

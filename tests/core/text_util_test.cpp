@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace zil {
 namespace {
@@ -101,6 +103,37 @@ TEST(TextUtilTest, MaxOf) {
   EXPECT_EQ(MaxOf(1, 2), 2);
   EXPECT_EQ(MaxOf(2, 1), 2);
   EXPECT_EQ(MaxOf(-3, -3), -3);
+}
+
+// Each pair is in natural order: the first strictly before the second, never the other way.
+TEST(TextUtilTest, NaturalLessOrdersNamesAsPeopleRead) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"walk2.bmp", "walk10.bmp"},
+      {"walk9", "walk10"},
+      {"Walk2", "walk10"},                                  // case does not count
+      {"apple", "Banana"},                                  // nor between words
+      {"a", "a1"},                                          // a prefix first
+      {"a1b", "a01c"},                                      // zeros before a number do not count
+      {"A01", "a1"},                                        // equal otherwise: plain comparison decides
+      {"x007", "x7"},                                       //   so does it between equal numbers
+      {"f99999999999999999999", "f100000000000000000000"},  // beyond 64 bits, by value
+      {"1.png", "a.png"},                                   // digits before letters, as their codes are
+      {"img_2_3", "img_2_10"},                              // every run of digits on its own
+      {"", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " < " + c.after);
+    EXPECT_TRUE(NaturalLess(c.before, c.after));
+    EXPECT_FALSE(NaturalLess(c.after, c.before));
+  }
+  EXPECT_FALSE(NaturalLess("same10", "same10"));
+
+  std::vector<std::string> names{"run10", "Run1", "run2", "run002", "RUN20", "run1a"};
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return NaturalLess(a, b); });
+  EXPECT_EQ(names, (std::vector<std::string>{"Run1", "run1a", "run002", "run2", "run10", "RUN20"}));
 }
 
 }  // namespace

@@ -214,14 +214,14 @@ class DropOnWindows : public WindowTest {
   }
 };
 
-// Dropped bitmaps are added as the add-bitmaps command adds them: in order, after the
-// images there, with the window's transparent index, and a failing file is named.
+// Dropped bitmaps are added as the add-bitmaps command adds them: in name order, after
+// the images there, with the window's transparent index, and a failing file is named.
 TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
   LibraryWindow* window = OpenNew();
   FillLibrary(*window, 2);
   Find<SpinField>(window, "SpinTransparent")->SetValue(3);
-  const QStringList files{Bitmap("pal8.bmp"), Bitmap("pal4.bmp")};
-  ASSERT_TRUE(Drop(window, Urls(files)));
+  const QStringList files{Bitmap("pal4.bmp"), Bitmap("pal8.bmp")};
+  ASSERT_TRUE(Drop(window, Urls({files[1], files[0]})));
   WaitForWork();
 
   ASSERT_EQ(window->document().count(), 4);
@@ -236,7 +236,7 @@ TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
   EXPECT_TRUE(dialogs.Errors.isEmpty());
 
   TempDir dir;
-  const QString broken = dir.Write("broken.png", "not a picture");
+  const QString broken = dir.Write("pal5.png", "not a picture");  // between the two by name
   ASSERT_TRUE(Drop(window, Urls({Bitmap("pal8.bmp"), broken, Bitmap("pal4.bmp")})));
   WaitForWork();
   EXPECT_EQ(window->document().count(), 5);

@@ -120,10 +120,10 @@ TEST_F(ImageListCommands, AddBitmapsAppendsEveryFileAndMarksUnsaved) {
 // A failing file ends the run; what came before stays, laid out, marked unsaved.
 TEST_F(ImageListCommands, AnErrorMidImportKeepsEarlierImagesAndNamesTheFile) {
   TempDir dir;
-  const QString broken = dir.Write("broken.bmp", "XX not a bitmap file");
-  Find<SpinField>(window, "SpinWidth")->SetValue(500);  // one column: every image adds a row
+  const QString broken = dir.Write("pal8b.bmp", "XX not a bitmap file");  // second by name
+  Find<SpinField>(window, "SpinWidth")->SetValue(500);                    // one column: every image adds a row
 
-  dialogs.OpenAnswers = {QStringList{Bitmap("pal8.bmp"), broken, Bitmap("pal8.bmp")}};
+  dialogs.OpenAnswers = {QStringList{Bitmap("pal8topdown.bmp"), broken, Bitmap("pal8.bmp")}};
   window->addBitmaps();
   WaitForWork();
   EXPECT_EQ(dialogs.Errors, QStringList{broken + ": DIB is invalid."});

@@ -1,0 +1,145 @@
+// The image list window's exports from the grid's context menu (a sprite sheet, an
+// animated GIF, the palette) and the remap of its images to a palette file.
+#include <QApplication>
+#include <QFileInfo>
+#include <memory>
+
+#include "core/image_export.h"
+#include "core/library_animation.h"
+#include "core/palette_file.h"
+#include "core/palette_remap.h"
+#include "core/sprite_sheet.h"
+#include "ui/commands/remap_palette_command.h"
+#include "ui/library_document.h"
+#include "ui/library_files.h"
+#include "ui/library_window.h"
+#include "ui/progress_gauge.h"
+#include "ui/user_dialogs.h"
+
+namespace zil::ui {
+
+namespace {
+
+// The frame rate of an animation played at `velocity`; a velocity of 0, which holds
+// the preview's animation, would give no animation at all, so it is taken as 10.
+int FramesPerSecond(int velocity) { return velocity > 0 ? velocity : 10; }
+
+// The busy cursor while work runs on the UI thread, taken back however the work ends.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+// Reports a core operation's progress on the window's gauge, painted at once since the
+// event loop waits for the operation; the gauge goes when the operation ends, also
+// when it fails.
+class LibraryWindow::GaugeProgress : public ProgressHooks {
+ public:
+  explicit GaugeProgress(LibraryWindow& window) : window_(window) {}
+  ~GaugeProgress() override { ProgressEnd(); }
+  GaugeProgress(const GaugeProgress&) = delete;
+  GaugeProgress& operator=(const GaugeProgress&) = delete;
+
+  void ProgressBegin(int minimum, int maximum) override {
+    ProgressEnd();
+    window_.showProgress(minimum, maximum);
+    shown_ = true;
+  }
+  void ProgressStep(int delta) override {
+    if (!shown_) return;
+    window_.advanceProgress(delta);
+    window_.gauge_->repaint();
+  }
+  void ProgressEnd() override {
+    if (shown_) window_.hideProgress();
+    shown_ = false;
+  }
+
+ private:
+  LibraryWindow& window_;
+  bool shown_ = false;
+};
+
+ImageRange LibraryWindow::exportRange() const {
+  const auto [first, last] = selectedRange();
+  if (first >= 0 && first < last) return ImageRange{first, last};
+  return ImageRange::All(document_->library());
+}
+
+bool LibraryWindow::hasImagesToExport() const {
+  if (document_->count() > 0) return true;
+  Dialogs().ShowMessage(tr("The library has no images to export."));
+  return false;
+}
+
+// Images without pixels have no place on a PNG sheet: they are left out, and the
+// message says which. The columns are those that make the sheet closest to a square.
+void LibraryWindow::exportSpriteSheet() {
+  if (!acceptsEdits() || !hasImagesToExport()) return;
+  FileRequest request;
+  request.Title = tr("Export sprite sheet");
+  request.Filter = tr("PNG") + QStringLiteral("|*.png");
+  request.DefaultSuffix = QStringLiteral("png");
+  const QString path = Dialogs().SaveFileName(request);
+  if (path.isEmpty()) return;
+  const std::vector<int> leftOut = WriteSpriteSheet(document_->library(), exportRange(), FileSystemPath(path));
+  if (!leftOut.empty()) Dialogs().ShowMessage(QString::fromStdString(LeftOutMessage(leftOut)));
+}
+
+void LibraryWindow::exportGif() {
+  if (!acceptsEdits() || !hasImagesToExport()) return;
+  FileRequest request;
+  request.Title = tr("Export GIF");
+  request.Filter = tr("GIF") + QStringLiteral("|*.gif");
+  request.DefaultSuffix = QStringLiteral("gif");
+  const QString path = Dialogs().SaveFileName(request);
+  if (path.isEmpty()) return;
+  const BusyCursor busy;
+  GaugeProgress progress(*this);
+  WriteLibraryGif(document_->library(), exportRange(), FileSystemPath(path), FramesPerSecond(velocity_), &progress);
+}
+
+// The kind of palette file follows the name's extension; a name without one gets the
+// extension of the kind chosen in the dialog (.pal unless another was chosen).
+void LibraryWindow::exportPalette() {
+  if (!acceptsEdits()) return;
+  FileRequest request;
+  request.Title = tr("Export palette");
+  request.Filter = tr("JASC palette") + QStringLiteral("|*.pal|") + tr("GIMP palette") + QStringLiteral("|*.gpl|") +
+                   tr("Adobe colour table") + QStringLiteral("|*.act");
+  request.DefaultSuffix = QStringLiteral("pal");
+  request.SuffixFromFilter = true;
+  QString path = Dialogs().SaveFileName(request);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pal");
+  WritePaletteFile(FileSystemPath(path), document_->palette());
+}
+
+// The file's colours replace the first colours of the palette, as Load palette does,
+// and every image is redrawn in the nearest of them; the palette and the images are
+// one step. A file that cannot be read changes nothing.
+void LibraryWindow::remapPalette() {
+  if (!acceptsEdits()) return;
+  FileRequest request;
+  request.Title = tr("Remap to palette");
+  request.InitialName = QStringLiteral("*.pal");
+  request.Filter = PaletteFileFilter();
+  const QStringList files = Dialogs().OpenFileNames(request);
+  if (files.isEmpty()) return;
+  const PaletteColours colours = ReadPaletteColours(FileSystemPath(files.first()));
+  RemapResult remap = RemappedLibrary(document_->library(), colours);
+  if (remap.Palette == document_->palette() && remap.Changed.empty()) return;
+  document_->edit(std::make_unique<RemapPaletteCommand>(*document_, std::move(remap)));
+}
+
+QString LibraryWindow::PaletteFileFilter() {
+  return tr("Palette files") + QStringLiteral("|*.pal;*.gpl;*.act;*.bmp;*.png|") + tr("All Files") +
+         QStringLiteral("|*.*");
+}
+
+}  // namespace zil::ui
