@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/version.h"
+#include "ui/app_icon.h"
 #include "ui/core_messages.h"
 #include "ui/translation.h"
 #include "ui/user_dialogs.h"
@@ -47,6 +48,10 @@ EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc
   setApplicationName(QStringLiteral("ziledit"));
   setApplicationVersion(QString::fromLatin1(kVersion));
   setApplicationDisplayName(AppTitle());
+  // Both windows take the application's icon; the desktop file name ties the running
+  // program to its menu entry (and that entry's icon) where the desktop asks.
+  setWindowIcon(ApplicationIcon());
+  setDesktopFileName(QStringLiteral("ziledit"));
   PrepareOutOfMemoryReports();
 }
 
