@@ -190,6 +190,7 @@ TEST_F(SpriteSheetTest, OffsetsComeFromOffsetElsePivotElseTheImportDefault) {
 // Every refusal leaves the library as it was and names the file and the first bad frame.
 TEST_F(SpriteSheetTest, BadSheetsAreRefusedWhole) {
   CountingPicture("p.png", 64, 64);
+  CountingPicture("narrow.png", 5, 3);  // its rows are padded to 8 once read
   const std::string good = R"({"filename": "walk 0", "frame": {"x": 0, "y": 0, "w": 4, "h": 4}})";
   const auto sheet = [&](const std::string& badFrame) {
     return R"({"frames": [)" + good + ", " + good + ", " + good + ", " + badFrame + R"(], "meta": {"image": "p.png"}})";
@@ -207,6 +208,10 @@ TEST_F(SpriteSheetTest, BadSheetsAreRefusedWhole) {
        "s.json: frame 3 (\"walk 3\"): lies outside the sheet image (64 x 64)"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 60, "y": 60, "w": 2, "h": 5}, "rotated": true})"),
        "frame 3 (\"walk 3\"): lies outside"},
+      {R"({"frames": [{"filename": "edge", "frame": {"x": 3, "y": 0, "w": 3, "h": 3}}], "meta": {"image": "narrow.png"}})",
+       "s.json: frame 0 (\"edge\"): lies outside the sheet image (5 x 3)"},
+      {R"({"frames": [{"frame": {"x": 2, "y": 0, "w": 3, "h": 4}, "rotated": true}], "meta": {"image": "narrow.png"}})",
+       "frame 0: lies outside the sheet image (5 x 3)"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 32765, "h": 1}})"),
        "frame 3 (\"walk 3\"): it is 32765 x 1 pixels"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4, "h": 0}})"),
