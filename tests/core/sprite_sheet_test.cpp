@@ -158,6 +158,16 @@ TEST_F(SpriteSheetTest, HashFormRotatedAndTrimmedFrames) {
   EXPECT_EQ(c.PX, -5 + 3);
   EXPECT_EQ(c.PY, -8 + 1);
   EXPECT_EQ(PixelAt(c, 2, 3), 2 + 16 * 11);
+
+  // A key given twice keeps its first place and takes its last frame.
+  const SpriteSheetDescription twice = ParseSpriteSheet(R"({"frames": {
+    "z": {"frame": {"x": 1, "y": 0, "w": 1, "h": 1}}, "y": {"frame": {"x": 2, "y": 0, "w": 1, "h": 1}},
+    "z": {"frame": {"x": 3, "y": 0, "w": 1, "h": 1}}}, "meta": {"image": "p.png"}})",
+                                                        "twice.json");
+  ASSERT_EQ(twice.Frames.size(), 2u);
+  EXPECT_EQ(twice.Frames[0].Name, "z");
+  EXPECT_EQ(twice.Frames[0].X, 3);
+  EXPECT_EQ(twice.Frames[1].Name, "y");
 }
 
 TEST_F(SpriteSheetTest, OffsetsComeFromOffsetElsePivotElseTheImportDefault) {
@@ -256,6 +266,28 @@ TEST_F(SpriteSheetTest, FramesOfTooManyPixelsInAllAreRefused) {
     EXPECT_NE(std::string(error.what()).find("big.json: frame 4: the frames up to here hold more than 4 GiB"),
               std::string::npos)
         << error.what();
+  }
+}
+
+// Values nested ever deeper, where the frames are and beside them, are refused by how
+// deep they go rather than followed down until the stack runs out.
+TEST_F(SpriteSheetTest, DeeplyNestedTextIsRefused) {
+  constexpr int kDepth = 100000;
+  std::string nestedObjects;
+  for (int i = 0; i < kDepth; ++i) nestedObjects += R"({"a": )";
+  nestedObjects += "0" + std::string(kDepth, '}');
+  const std::string texts[] = {
+      R"({"frames": )" + std::string(kDepth, '[') + std::string(kDepth, ']') + R"(, "meta": {"image": "p.png"}})",
+      R"({"frames": [], "meta": )" + nestedObjects + "}",
+  };
+  for (const std::string& text : texts) {
+    try {
+      ParseSpriteSheet(text, "deep.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const ImportError& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with("deep.json: not a sprite sheet, its JSON values are nested"))
+          << error.what();
+    }
   }
 }
 
