@@ -211,6 +211,7 @@ ImportedPicture ReadBitmapPicture(std::span<const std::uint8_t> bytes, const std
     } else {
       picture.Entry = MappedBitmapEntry(dib, palette);
     }
+    picture.PictureWidth = picture.Entry.Width > 0 ? dib.Width() : 0;
   } catch (const std::bad_alloc&) {
     OutOfMemory(path, dib.Width(), dib.Height());
   }
@@ -304,6 +305,7 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
     }
     reader.Finish();
     picture.Entry = std::move(entry).Finish();
+    picture.PictureWidth = reader.Width();
   } catch (const PngError& error) {
     throw ImportError(path + ": the PNG file is damaged or cannot be read (" + error.what() + ")");
   } catch (const std::bad_alloc&) {

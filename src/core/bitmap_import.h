@@ -23,7 +23,10 @@ class ImportError : public Error {
 
 // A picture read and accepted, not yet part of a document.
 struct ImportedPicture {
-  ImageEntry Entry;     // pixels as an import gives them, offsets kImportedPX / kImportedPY
+  ImageEntry Entry;  // pixels as an import gives them, offsets kImportedPX / kImportedPY
+  // The picture's own width; Entry.Width is that rounded up to whole rows of 4 bytes,
+  // and the columns past it are padding, not part of the picture.
+  int PictureWidth = 0;
   int ColourCount = 0;  // how many of Colours replace the palette's first entries
   PaletteBytes Colours{};
   // The offsets a PNG file's grAb chunk gives, in place of kImportedPX / kImportedPY.

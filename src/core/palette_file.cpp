@@ -49,7 +49,9 @@ PaletteKind KindOf(std::span<const std::uint8_t> head, std::uint64_t size) {
   if (HasPngSignature(head)) return PaletteKind::Png;
   if (StartsWith(head, "BM")) return PaletteKind::Bitmap;
   if (StartsWith(head, kGimpHeader)) {
-    const std::span<const std::uint8_t> rest = head.subspan(kGimpHeader.size());
+    // Blanks may trail the header, as in files edited by hand; `head` may end among them.
+    std::span<const std::uint8_t> rest = head.subspan(kGimpHeader.size());
+    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest = rest.subspan(1);
     if (rest.empty() || rest[0] == '\r' || rest[0] == '\n') return PaletteKind::Gimp;
   }
   if (StartsWith(head, kTextHeader)) return PaletteKind::Text;

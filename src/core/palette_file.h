@@ -22,7 +22,7 @@ struct PaletteColours {
 // The kind is told by the content, in this order:
 //  - the PNG signature: the PLTE of an indexed PNG file (any other PNG is refused);
 //  - "BM": the colour table of a 1-, 4- or 8-bit bitmap (true colour is refused);
-//  - a first line "GIMP Palette": lines "R G B [name]" with values 0 to 255, besides
+//  - a first line "GIMP Palette" (blanks may follow): lines "R G B [name]" with values 0 to 255, besides
 //    "Name:" and "Columns:" lines, '#' comments and blank lines; 1 to 256 colours;
 //  - exactly 768 bytes, or 772 whose last four are a big-endian colour count (1 to 256,
 //    0 taken as all 256) and transparent index: red, green, blue triplets (.act). A

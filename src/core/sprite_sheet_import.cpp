@@ -52,19 +52,21 @@ ImportedPicture ReadSheetPicture(const std::string& jsonPath, const std::string&
   }
 }
 
-bool Inside(const SpriteSheetFrame& frame, const ImageEntry& picture) {
+// Measured against the picture's own width: the padding that rounds its rows up is no
+// part of it.
+bool Inside(const SpriteSheetFrame& frame, const ImportedPicture& picture) {
   const std::int64_t wide = frame.Rotated ? frame.Height : frame.Width;
   const std::int64_t tall = frame.Rotated ? frame.Width : frame.Height;
-  return frame.X + wide <= picture.Width && frame.Y + tall <= picture.Height;
+  return frame.X + wide <= picture.PictureWidth && frame.Y + tall <= picture.Entry.Height;
 }
 
-void CheckRegions(const SpriteSheetDescription& sheet, const ImageEntry& picture, const std::string& jsonPath) {
+void CheckRegions(const SpriteSheetDescription& sheet, const ImportedPicture& picture, const std::string& jsonPath) {
   for (std::size_t i = 0; i < sheet.Frames.size(); ++i) {
     const SpriteSheetFrame& frame = sheet.Frames[i];
     if (Inside(frame, picture)) continue;
     throw ImportError(jsonPath + ": frame " + std::to_string(i) +
                       (frame.Name.empty() ? "" : " (\"" + frame.Name + "\")") + ": lies outside the sheet image (" +
-                      std::to_string(picture.Width) + " x " + std::to_string(picture.Height) + ")");
+                      std::to_string(picture.PictureWidth) + " x " + std::to_string(picture.Entry.Height) + ")");
   }
 }
 
@@ -109,7 +111,7 @@ ImageEntry CutFrame(const SpriteSheetFrame& frame, const ImageEntry& picture) {
 void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int transparentIndex) {
   const SpriteSheetDescription sheet = ParseSpriteSheet(ReadSheetText(jsonPath), jsonPath);
   const ImportedPicture picture = ReadSheetPicture(jsonPath, sheet.ImageName, doc.Palette, transparentIndex);
-  CheckRegions(sheet, picture.Entry, jsonPath);
+  CheckRegions(sheet, picture, jsonPath);
   std::vector<ImageEntry> images;
   try {
     images.reserve(sheet.Frames.size());

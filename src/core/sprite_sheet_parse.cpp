@@ -2,6 +2,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "core/sprite_sheet.h"
@@ -10,9 +11,15 @@ namespace zil {
 
 namespace {
 
-// Keys are kept in the order the text gives them, so that frames given as a table come
-// in the order the file lists them.
-using Json = nlohmann::ordered_json;
+// Objects are kept sorted by key; the order the text gives the frames of a table in is
+// noted while it is read (SheetText). A table that keeps its keys in the text's order
+// would copy every value it holds, nested ones too, each time it grows, and would look
+// each new key up among all before it.
+using Json = nlohmann::json;
+
+// No sheet nests its values anywhere near this deep; a text that does is refused before
+// its tree is built, as some work on a tree goes down it level by level on the stack.
+constexpr int kDeepestNesting = 64;
 
 constexpr std::int64_t kLargestWidth = 32764;  // its row, padded to a multiple of 4, fits 16 bits
 constexpr std::int64_t kLargestHeight = 32767;
@@ -158,9 +165,72 @@ std::string Reason(const Json::exception& error) {
   return reason;
 }
 
-Json ParseJson(std::string_view text, const std::string& file) {
+// A sheet's JSON text, and the keys of its "frames" in the order the text lists them
+// (for the table form; a key given twice keeps its first place and its last value).
+struct SheetText {
+  Json Root;
+  std::vector<std::string> FrameKeys;
+};
+
+// A first reading of the text, before its tree is built, for what the tree does not
+// keep or should not be built for: the order of the keys of a table of frames, and
+// values nested too deep. Syntax errors are left to the reading that builds the tree,
+// which says where they are.
+class SheetOutline {
+ public:
+  explicit SheetOutline(std::vector<std::string>& frameKeys) : frameKeys_(frameKeys) {}
+
+  bool TooDeep() const { return tooDeep_; }
+
+  bool start_object(std::size_t) { return Open(); }
+  bool start_array(std::size_t) { return Open(); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& key) {
+    if (depth_ == 1) {
+      inFrames_ = key == "frames";
+      if (inFrames_) frameKeys_.clear();  // a later "frames" replaces an earlier one
+    } else if (depth_ == 2 && inFrames_) {
+      frameKeys_.push_back(key);
+    }
+    return true;
+  }
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(Json::number_integer_t) { return true; }
+  bool number_unsigned(Json::number_unsigned_t) { return true; }
+  bool number_float(Json::number_float_t, const std::string&) { return true; }
+  bool string(std::string&) { return true; }
+  bool binary(Json::binary_t&) { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  bool Open() {
+    tooDeep_ = ++depth_ > kDeepestNesting;
+    return !tooDeep_;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  std::vector<std::string>& frameKeys_;
+  int depth_ = 0;  // objects and lists open: the root's keys are read at 1, a table of frames' at 2
+  bool inFrames_ = false;
+  bool tooDeep_ = false;
+};
+
+SheetText ParseJson(std::string_view text, const std::string& file) {
+  SheetText sheet;
   try {
-    return Json::parse(text);
+    SheetOutline outline(sheet.FrameKeys);
+    Json::sax_parse(text, &outline);
+    if (outline.TooDeep()) {
+      throw ImportError(file + ": not a sprite sheet, its JSON values are nested more than " +
+                        std::to_string(kDeepestNesting) + " deep");
+    }
+    sheet.Root = Json::parse(text);
+    return sheet;
   } catch (const Json::parse_error& error) {
     throw ImportError(file + ": not a sprite sheet, the JSON text is damaged at byte " + std::to_string(error.byte) +
                       " (" + Reason(error) + ")");
@@ -181,23 +251,32 @@ std::string SheetImageName(const Json& root, const std::string& file) {
 }
 
 // The frames in the order of the text: a list of objects with their "filename", or an
-// object whose keys are the file names.
-std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::string& file) {
+// object whose keys are the file names (`tableKeys`, in the text's order).
+std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::vector<std::string>& tableKeys,
+                                         const std::string& file) {
   if (!frames.is_array() && !frames.is_object())
     throw ImportError(file + ": its \"frames\" is neither a list nor an object of frames");
   if (frames.empty()) throw ImportError(file + ": the sheet lists no frames");
-  std::vector<SpriteSheetFrame> read;
-  read.reserve(frames.size());
-  std::uint64_t pixelBytes = 0;
-  std::size_t position = 0;
-  for (auto item = frames.begin(); item != frames.end(); ++item, ++position) {
-    std::string name;
-    if (frames.is_object()) {
-      name = item.key();
-    } else if (const Json* filename = Member(*item, "filename"); filename != nullptr && filename->is_string()) {
-      name = filename->get<std::string>();
+  // Each frame with its name, in order.
+  std::vector<std::pair<const Json*, std::string>> listed;
+  listed.reserve(frames.size());
+  if (frames.is_object()) {
+    std::set<std::string_view> seen;
+    for (const std::string& key : tableKeys) {
+      const auto found = frames.find(key);
+      if (found != frames.end() && seen.insert(key).second) listed.emplace_back(&*found, key);
     }
-    read.push_back(ReadFrame(*item, std::move(name), position, file));
+  } else {
+    for (const Json& item : frames) {
+      const Json* filename = Member(item, "filename");
+      listed.emplace_back(&item, filename != nullptr && filename->is_string() ? filename->get<std::string>() : "");
+    }
+  }
+  std::vector<SpriteSheetFrame> read;
+  read.reserve(listed.size());
+  std::uint64_t pixelBytes = 0;
+  for (std::size_t position = 0; position < listed.size(); ++position) {
+    read.push_back(ReadFrame(*listed[position].first, std::move(listed[position].second), position, file));
     const SpriteSheetFrame& frame = read.back();
     // Each frame is at most the picture's size, but many frames can ask for it again and again.
     pixelBytes += static_cast<std::uint64_t>(RowStride(frame.Width)) * static_cast<std::uint64_t>(frame.Height);
@@ -212,13 +291,14 @@ std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::string& 
 }  // namespace
 
 SpriteSheetDescription ParseSpriteSheet(std::string_view json, const std::string& nameForMessages) {
-  const Json root = ParseJson(json, nameForMessages);
+  const SheetText text = ParseJson(json, nameForMessages);
+  const Json& root = text.Root;
   const Json* frames = Member(root, "frames");
   if (frames == nullptr) throw ImportError(nameForMessages + ": not a sprite sheet, there is no \"frames\"");
   SpriteSheetDescription sheet;
   sheet.ImageName = SheetImageName(root, nameForMessages);
   try {
-    sheet.Frames = ReadFrames(*frames, nameForMessages);
+    sheet.Frames = ReadFrames(*frames, text.FrameKeys, nameForMessages);
   } catch (const std::bad_alloc&) {
     throw ImportError(nameForMessages + ": not enough memory for the list of its frames");
   }

@@ -104,6 +104,7 @@ TEST_F(PaletteFormatsTest, EachKindGivesItsColours) {
        Write("b.txt", FromText("GIMP Palette\n1 2 3\n4 5 6")),
        2,
        {{1, 2, 3}, {4, 5, 6}}},
+      {"gimp with blanks after its header", Write("b2.gpl", FromText("GIMP Palette \t\r\n9 8 7\r\n")), 1, {{9, 8, 7}}},
       {"colour table", Write("c.act", ColourTable()), 256, {{0, 255, 0}, {1, 254, 0}, {255, 0, 127}}},
       {"colour table with a count",
        Write("d.act", WithTrailer(ColourTable(), 3, 0xFFFF)),

@@ -158,6 +158,16 @@ TEST_F(SpriteSheetTest, HashFormRotatedAndTrimmedFrames) {
   EXPECT_EQ(c.PX, -5 + 3);
   EXPECT_EQ(c.PY, -8 + 1);
   EXPECT_EQ(PixelAt(c, 2, 3), 2 + 16 * 11);
+
+  // A key given twice keeps its first place and takes its last frame.
+  const SpriteSheetDescription twice = ParseSpriteSheet(R"({"frames": {
+    "z": {"frame": {"x": 1, "y": 0, "w": 1, "h": 1}}, "y": {"frame": {"x": 2, "y": 0, "w": 1, "h": 1}},
+    "z": {"frame": {"x": 3, "y": 0, "w": 1, "h": 1}}}, "meta": {"image": "p.png"}})",
+                                                        "twice.json");
+  ASSERT_EQ(twice.Frames.size(), 2u);
+  EXPECT_EQ(twice.Frames[0].Name, "z");
+  EXPECT_EQ(twice.Frames[0].X, 3);
+  EXPECT_EQ(twice.Frames[1].Name, "y");
 }
 
 TEST_F(SpriteSheetTest, OffsetsComeFromOffsetElsePivotElseTheImportDefault) {
@@ -190,6 +200,7 @@ TEST_F(SpriteSheetTest, OffsetsComeFromOffsetElsePivotElseTheImportDefault) {
 // Every refusal leaves the library as it was and names the file and the first bad frame.
 TEST_F(SpriteSheetTest, BadSheetsAreRefusedWhole) {
   CountingPicture("p.png", 64, 64);
+  CountingPicture("narrow.png", 5, 3);  // its rows are padded to 8 once read
   const std::string good = R"({"filename": "walk 0", "frame": {"x": 0, "y": 0, "w": 4, "h": 4}})";
   const auto sheet = [&](const std::string& badFrame) {
     return R"({"frames": [)" + good + ", " + good + ", " + good + ", " + badFrame + R"(], "meta": {"image": "p.png"}})";
@@ -207,6 +218,10 @@ TEST_F(SpriteSheetTest, BadSheetsAreRefusedWhole) {
        "s.json: frame 3 (\"walk 3\"): lies outside the sheet image (64 x 64)"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 60, "y": 60, "w": 2, "h": 5}, "rotated": true})"),
        "frame 3 (\"walk 3\"): lies outside"},
+      {R"({"frames": [{"filename": "edge", "frame": {"x": 3, "y": 0, "w": 3, "h": 3}}], "meta": {"image": "narrow.png"}})",
+       "s.json: frame 0 (\"edge\"): lies outside the sheet image (5 x 3)"},
+      {R"({"frames": [{"frame": {"x": 2, "y": 0, "w": 3, "h": 4}, "rotated": true}], "meta": {"image": "narrow.png"}})",
+       "frame 0: lies outside the sheet image (5 x 3)"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 32765, "h": 1}})"),
        "frame 3 (\"walk 3\"): it is 32765 x 1 pixels"},
       {sheet(R"({"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4, "h": 0}})"),
@@ -251,6 +266,28 @@ TEST_F(SpriteSheetTest, FramesOfTooManyPixelsInAllAreRefused) {
     EXPECT_NE(std::string(error.what()).find("big.json: frame 4: the frames up to here hold more than 4 GiB"),
               std::string::npos)
         << error.what();
+  }
+}
+
+// Values nested ever deeper, where the frames are and beside them, are refused by how
+// deep they go rather than followed down until the stack runs out.
+TEST_F(SpriteSheetTest, DeeplyNestedTextIsRefused) {
+  constexpr int kDepth = 100000;
+  std::string nestedObjects;
+  for (int i = 0; i < kDepth; ++i) nestedObjects += R"({"a": )";
+  nestedObjects += "0" + std::string(kDepth, '}');
+  const std::string texts[] = {
+      R"({"frames": )" + std::string(kDepth, '[') + std::string(kDepth, ']') + R"(, "meta": {"image": "p.png"}})",
+      R"({"frames": [], "meta": )" + nestedObjects + "}",
+  };
+  for (const std::string& text : texts) {
+    try {
+      ParseSpriteSheet(text, "deep.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const ImportError& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with("deep.json: not a sprite sheet, its JSON values are nested"))
+          << error.what();
+    }
   }
 }
 
