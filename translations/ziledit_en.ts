@@ -149,6 +149,16 @@ Restore them? If not, this work is deleted.</translation>
         <source>Zorvek Image Library Editor</source>
         <translation>Zorvek Image Library Editor</translation>
     </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
 </context>
 <context>
     <name>zil::ui::LibraryDocument</name>
