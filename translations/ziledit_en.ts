@@ -7,6 +7,14 @@
         <source>Library files (.ZIL) to open, each in a window of its own.</source>
         <translation>Library files (.ZIL) to open, each in a window of its own.</translation>
     </message>
+    <message>
+        <source>usage: %1 [options] [LIBRARY...]
+see &apos;%1 --help&apos;
+</source>
+        <translation>usage: %1 [options] [LIBRARY...]
+see &apos;%1 --help&apos;
+</translation>
+    </message>
 </context>
 <context>
     <name>CoreMessages</name>
