@@ -7,6 +7,14 @@
         <source>Library files (.ZIL) to open, each in a window of its own.</source>
         <translation>Library files (.ZIL) to open, each in a window of its own.</translation>
     </message>
+    <message>
+        <source>usage: %1 [options] [LIBRARY...]
+see &apos;%1 --help&apos;
+</source>
+        <translation>usage: %1 [options] [LIBRARY...]
+see &apos;%1 --help&apos;
+</translation>
+    </message>
 </context>
 <context>
     <name>CoreMessages</name>
@@ -148,6 +156,16 @@ Restore them? If not, this work is deleted.</translation>
     <message>
         <source>Zorvek Image Library Editor</source>
         <translation>Zorvek Image Library Editor</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ui/user_dialogs.h"
 
@@ -26,6 +28,18 @@ bool AsksForHelpOrVersion(const QStringList& arguments) {
   parser.parse(arguments);  // an unknown option stops nothing here: it is refused later
   return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
          parser.isSet(QStringLiteral("version"));
+}
+
+QStringList LibraryArguments(const QStringList& arguments) {
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  if (parser.parse(arguments)) return parser.positionalArguments();
+  const QString program = QCoreApplication::applicationName();
+  const QString text =
+      QStringLiteral("%1: %2\n").arg(program, parser.errorText()) +
+      QCoreApplication::translate("CommandLine", "usage: %1 [options] [LIBRARY...]\nsee '%1 --help'\n").arg(program);
+  std::fputs(text.toLocal8Bit().constData(), stderr);
+  std::exit(2);
 }
 
 void ShowHelpOrVersion(const QStringList& arguments) {

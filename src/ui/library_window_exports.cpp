@@ -1,6 +1,7 @@
 // The image list window's exports from the grid's context menu (a sprite sheet, an
 // animated GIF, the palette) and the remap of its images to a palette file.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -87,7 +88,13 @@ void LibraryWindow::exportSpriteSheet() {
   request.DefaultSuffix = QStringLiteral("png");
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty()) return;
-  const std::vector<int> leftOut = WriteSpriteSheet(document_->library(), exportRange(), FileSystemPath(path));
+  const QString jsonPath = QFile::decodeName(SpriteSheetJsonPath(FileSystemPath(path)).c_str());
+  if (!MayReplaceFiles({path, jsonPath})) return;
+  std::vector<int> leftOut;
+  {
+    const BusyCursor busy;  // gone before the message
+    leftOut = WriteSpriteSheet(document_->library(), exportRange(), FileSystemPath(path));
+  }
   if (!leftOut.empty()) Dialogs().ShowMessage(QString::fromStdString(LeftOutMessage(leftOut)));
 }
 
@@ -98,7 +105,7 @@ void LibraryWindow::exportGif() {
   request.Filter = tr("GIF") + QStringLiteral("|*.gif");
   request.DefaultSuffix = QStringLiteral("gif");
   const QString path = Dialogs().SaveFileName(request);
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || !MayReplaceFiles({path})) return;
   const BusyCursor busy;
   GaugeProgress progress(*this);
   WriteLibraryGif(document_->library(), exportRange(), FileSystemPath(path), FramesPerSecond(velocity_), &progress);
@@ -117,6 +124,7 @@ void LibraryWindow::exportPalette() {
   QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pal");
+  if (!MayReplaceFiles({path})) return;
   WritePaletteFile(FileSystemPath(path), document_->palette());
 }
 

@@ -1,6 +1,5 @@
 // ziledit: the image library editor. `ziledit LIB...` opens the given libraries;
 // `ziledit --help` and `ziledit --version` print and end without opening a window.
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -39,9 +38,7 @@ int main(int argc, char** argv) {
   zil::ui::EditorApplication app(argc, argv);
   // The toolkit has taken its own options out of the arguments by now; an unknown
   // option ends the program with a message.
-  QCommandLineParser commandLine;
-  zil::ui::DescribeCommandLine(commandLine);
-  commandLine.process(app);
+  const QStringList named = zil::ui::LibraryArguments(QCoreApplication::arguments());
   zil::ui::MainWindow mainWindow;
   mainWindow.show();
   // Without a window manager nothing activates the window, and the preview, which runs
@@ -51,7 +48,7 @@ int main(int argc, char** argv) {
   zil::ui::RunGuarded([&] { mainWindow.offerRecovery(); });
   // Paths are made absolute: a window's caption shows its library's path.
   QStringList libraries;
-  for (const QString& library : commandLine.positionalArguments()) libraries << QFileInfo(library).absoluteFilePath();
+  for (const QString& library : named) libraries << QFileInfo(library).absoluteFilePath();
   zil::ui::RunGuarded([&] { mainWindow.openLibraries(libraries); });
   return app.exec();
 }

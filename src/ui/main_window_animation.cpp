@@ -112,7 +112,7 @@ void MainWindow::exportAnimationGif() {
   request.Filter = tr("GIF") + QStringLiteral("|*.gif");
   request.DefaultSuffix = QStringLiteral("gif");
   const QString path = Dialogs().SaveFileName(request);
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || !MayReplaceFiles({path})) return;
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct CursorBack {

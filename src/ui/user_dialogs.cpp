@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -168,6 +169,16 @@ UserDialogs* installed = nullptr;
 }  // namespace
 
 QString AppTitle() { return QCoreApplication::translate("UserDialogs", "Zorvek Image Library Editor"); }
+
+bool MayReplaceFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    if (!QFileInfo::exists(path)) continue;
+    return Dialogs().AskYesNo(
+        QCoreApplication::translate("UserDialogs", "Confirm"),
+        QCoreApplication::translate("UserDialogs", "%1 already exists.\nDo you want to replace it?").arg(path));
+  }
+  return true;
+}
 
 UserDialogs& Dialogs() { return installed ? *installed : SystemDialogs(); }
 

@@ -82,4 +82,9 @@ QString QtNameFilters(const QString& filter);
 // The caption of the main window and of the application's boxes, in the user's language.
 QString AppTitle();
 
+// Whether the files of one export may be written: true when none of `paths` is there
+// yet, else the user's answer to replacing the first that is. The save dialogs ask
+// nothing themselves, and a sprite sheet also writes a file the user did not name.
+bool MayReplaceFiles(const QStringList& paths);
+
 }  // namespace zil::ui

@@ -170,6 +170,45 @@ TEST_F(SheetAndPalette, ExportPaletteWritesTheKindTheNameSays) {
   EXPECT_EQ(window->document().history().count(), 0);  // an export is no edit
 }
 
+// An export names one file in its dialog, and a sheet writes its JSON file beside it:
+// a file that is already there is replaced only when the user agrees, and a No leaves
+// it as it was.
+TEST_F(SheetAndPalette, ExportsAskBeforeReplacingAFile) {
+  const struct {
+    QWidget* owner;
+    const char* action;
+    const char* chosen;
+    const char* existing;  // the file there already
+  } cases[] = {{window, "actExportSheet", "sheet.png", "sheet.png"},
+               {window, "actExportSheet", "beside.png", "beside.json"},
+               {window, "actExportGif", "run.gif", "run.gif"},
+               {window, "actExportPalette", "colours.pal", "colours.pal"},
+               {main.get(), "actExportAnimationGif", "layers.gif", "layers.gif"}};
+  window->setFrameRange(FrameRange(0, 0, 2));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    const QString existing = dir.Write(c.existing, "keep");
+    dialogs.Questions.clear();
+    dialogs.SaveAnswers = {dir.File(c.chosen)};
+    dialogs.Answers = {false};
+    Find<QAction>(c.owner, c.action)->trigger();
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+    ASSERT_EQ(dialogs.Questions.size(), 1);
+    EXPECT_TRUE(dialogs.Questions[0].contains(existing)) << dialogs.Questions[0].toStdString();
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+    kept.close();
+
+    dialogs.SaveAnswers = {dir.File(c.chosen)};
+    dialogs.Answers = {true};
+    Find<QAction>(c.owner, c.action)->trigger();
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_NE(kept.readAll(), "keep");
+  }
+}
+
 // The remap gives the core's palette and pixels as one step; undo gives back the
 // exact pixels and colours, redo the remapped ones.
 TEST_F(SheetAndPalette, RemapIsOneStepThatUndoesExactly) {

@@ -172,10 +172,15 @@ TEST(CommandLine, VersionAndHelpPrintWithoutADisplay) {
   EXPECT_TRUE(help.output.contains(QStringLiteral("--version"))) << help.output.toStdString();
 }
 
+// A wrong use is told apart from a failure of the work, as zil tells them: status 2,
+// what is wrong, the usage line and where the help is.
 TEST(CommandLine, UnknownOptionIsRefusedBeforeAnyWindow) {
   const EditorRun run = RunEditor({QStringLiteral("--no-such-option")}, true);
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.errors.contains(QStringLiteral("no-such-option"))) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.contains(QStringLiteral("[LIBRARY...]"))) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.contains(QStringLiteral("--help"))) << run.errors.toStdString();
+  EXPECT_TRUE(run.output.isEmpty()) << run.output.toStdString();
 }
 
 }  // namespace
