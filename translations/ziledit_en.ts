@@ -437,6 +437,10 @@ Do you want to replace it?</translation>
         <source>Remap to palette…</source>
         <translation>Remap to palette…</translation>
     </message>
+    <message>
+        <source>Columns (0: as near a square as can be):</source>
+        <translation>Columns (0: as near a square as can be):</translation>
+    </message>
 </context>
 <context>
     <name>zil::ui::MainWindow</name>

@@ -90,10 +90,17 @@ void LibraryWindow::exportSpriteSheet() {
   if (path.isEmpty()) return;
   const QString jsonPath = QFile::decodeName(SpriteSheetJsonPath(FileSystemPath(path)).c_str());
   if (!MayReplaceFiles({path, jsonPath})) return;
+  const ImageRange range = exportRange();
+  NumberRequest columnsQuestion;
+  columnsQuestion.Title = tr("Export sprite sheet");
+  columnsQuestion.Label = tr("Columns (0: as near a square as can be):");
+  columnsQuestion.Maximum = range.Count();
+  const std::optional<int> columns = Dialogs().AskNumber(columnsQuestion);
+  if (!columns) return;
   std::vector<int> leftOut;
   {
     const BusyCursor busy;  // gone before the message
-    leftOut = WriteSpriteSheet(document_->library(), exportRange(), FileSystemPath(path));
+    leftOut = WriteSpriteSheet(document_->library(), range, FileSystemPath(path), *columns);
   }
   if (!leftOut.empty()) Dialogs().ShowMessage(QString::fromStdString(LeftOutMessage(leftOut)));
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -153,6 +154,14 @@ class QtDialogs : public UserDialogs {
     first->selectAll();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return std::pair{first->value(), second->value()};
+  }
+
+  std::optional<int> AskNumber(const NumberRequest& request) override {
+    bool accepted = false;
+    const int value = QInputDialog::getInt(QApplication::activeWindow(), request.Title, request.Label, request.Value,
+                                           request.Minimum, request.Maximum, 1, &accepted);
+    if (!accepted) return std::nullopt;
+    return value;
   }
 
  private:

@@ -42,6 +42,14 @@ struct NumberPairRequest {
   int Second = 0;
 };
 
+struct NumberRequest {
+  QString Title;
+  QString Label;
+  int Value = 0;  // offered first
+  int Minimum = 0;
+  int Maximum = 0;
+};
+
 // The button of a question that Return presses.
 enum class DefaultButton { Yes, No };
 
@@ -65,6 +73,8 @@ class UserDialogs {
   virtual std::optional<ExportChoice> ChooseExportFolder() = 0;
   // Two whole numbers typed by the user, or nothing when cancelled.
   virtual std::optional<std::pair<int, int>> AskNumberPair(const NumberPairRequest& request) = 0;
+  // One whole number within the request's bounds; empty when cancelled.
+  virtual std::optional<int> AskNumber(const NumberRequest& request) = 0;
   // The start-up question about work recovered after a crash, with Restore as its
   // default button (Return restores). True unless the user chose to delete the work:
   // closing the box restores too, so nothing is deleted without that choice.

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -98,6 +99,22 @@ TEST_F(SheetAndPalette, AnExportedSheetDroppedOnAWindowComesBackAsOneStep) {
   EXPECT_EQ(other->document().history().undoText(), "Import sprite sheet");
   other->document().undo();
   EXPECT_EQ(other->document().count(), 0);
+}
+
+// The column count asked for lays the sheet out; cancelling the question writes nothing.
+TEST_F(SheetAndPalette, TheSheetTakesTheColumnsAskedFor) {
+  dialogs.SaveAnswers = {dir.File("column.png"), dir.File("never.png")};
+  dialogs.NumberAnswers = {1, std::nullopt};
+  Trigger("actExportSheet");
+  ASSERT_EQ(dialogs.NumberRequests.size(), 1u);
+  EXPECT_EQ(dialogs.NumberRequests[0].Value, 0);    // near-square unless told
+  EXPECT_EQ(dialogs.NumberRequests[0].Maximum, 3);  // every image, one cell being selected
+  const QImage sheet(dir.File("column.png"));
+  EXPECT_EQ(sheet.size(), QSize(12, 3 * 7));  // one column of cells as large as the largest image
+  Trigger("actExportSheet");
+  EXPECT_FALSE(QFileInfo::exists(dir.File("never.png")));
+  EXPECT_FALSE(QFileInfo::exists(dir.File("never.json")));
+  EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
 }
 
 // A sheet with a bad frame is refused whole, named with its frame: no image, no colour

@@ -76,6 +76,14 @@ class FakeDialogs : public UserDialogs {
     PairRequests.push_back(request);
     return Pop(PairAnswers, std::optional<std::pair<int, int>>());
   }
+  // The number question answers from its own queue; when it is empty the number offered
+  // is taken, as Return would take it.
+  std::deque<std::optional<int>> NumberAnswers;
+  std::vector<NumberRequest> NumberRequests;
+  std::optional<int> AskNumber(const NumberRequest& request) override {
+    NumberRequests.push_back(request);
+    return Pop(NumberAnswers, std::optional<int>(request.Value));
+  }
   // The restore question answers from its own queue (restore when empty).
   std::deque<bool> RestoreAnswers;
   QStringList RestoreQuestions;
