@@ -278,12 +278,6 @@ Do you want to replace it?</translation>
         <translation>All Files</translation>
     </message>
     <message>
-        <source>%1 already exists.
-Do you want to replace it?</source>
-        <translation>%1 already exists.
-Do you want to replace it?</translation>
-    </message>
-    <message>
         <source>%1 was changed by another program since it was opened or last saved.
 Do you want to replace it?</source>
         <translation>%1 was changed by another program since it was opened or last saved.

@@ -120,11 +120,7 @@ void CommandAdd(const Arguments& args) {
     const std::string& bitmap = args[i];
     try {
       // A sprite sheet's JSON file brings one image per frame; it is told by its content.
-      if (LooksLikeSpriteSheet(bitmap)) {
-        ImportSpriteSheet(doc, bitmap, transparent);
-      } else {
-        ImportBitmapFile(doc, bitmap, transparent);
-      }
+      ImportPictureOrSheet(doc, bitmap, transparent);
     } catch (const GraphicError& failure) {
       // The bitmap reader's fixed messages do not name the file.
       throw Error(bitmap + ": " + failure.what());

@@ -26,25 +26,6 @@ void PaintRow(const ImageEntry& entry, const AnimationCanvas& canvas, int y, std
   std::memcpy(row + (entry.PX - canvas.Left), entry.Pixels.data() + stored, static_cast<std::size_t>(entry.Width));
 }
 
-// Reports one step a frame, and the end whatever way the writing ends.
-class FrameProgress {
- public:
-  FrameProgress(ProgressHooks* hooks, ImageRange range) : hooks_(hooks) {
-    if (hooks_ != nullptr) hooks_->ProgressBegin(range.First, range.Last);
-  }
-  ~FrameProgress() {
-    if (hooks_ != nullptr) hooks_->ProgressEnd();
-  }
-  FrameProgress(const FrameProgress&) = delete;
-  FrameProgress& operator=(const FrameProgress&) = delete;
-  void Step() {
-    if (hooks_ != nullptr) hooks_->ProgressStep(1);
-  }
-
- private:
-  ProgressHooks* hooks_;
-};
-
 std::string RunText(ImageRange range) { return std::to_string(range.First) + "-" + std::to_string(range.Last); }
 
 }  // namespace
@@ -72,11 +53,12 @@ void WriteLibraryGif(const ImageLibrary& doc, ImageRange range, const std::strin
   if (canvas.Width == 0) throw Error("cannot write " + path + ": images " + RunText(range) + " are all empty");
 
   AnimatedGifWriter gif(path, canvas.Width, canvas.Height, doc.Palette, delay);
-  FrameProgress frames(progress, range);
+  ProgressScope frames(progress);  // the end is reported whatever way the writing ends
+  frames.Begin(range.First, range.Last);
   for (int i = range.First; i <= range.Last; ++i) {
     const ImageEntry& entry = doc.At(i);
     gif.AddFrame([&](int y, std::uint8_t* row) { PaintRow(entry, canvas, y, row); });
-    frames.Step();
+    frames.Step(1);
   }
   gif.Finish();
 }

@@ -133,32 +133,6 @@ class ByteSource {
   int error_ = 0;
 };
 
-// Calls ProgressEnd() when it goes out of scope after a ProgressBegin(), so no gauge is
-// left showing whatever way the load ends.
-class ProgressScope {
- public:
-  explicit ProgressScope(ProgressHooks* hooks) : hooks_(hooks) {}
-  ~ProgressScope() {
-    if (begun_) hooks_->ProgressEnd();
-  }
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-
-  void Begin(int min, int max) {
-    if (hooks_ == nullptr) return;
-    hooks_->ProgressBegin(min, max);
-    begun_ = true;
-  }
-  void Step(int delta) {
-    if (hooks_ == nullptr) return;
-    hooks_->ProgressStep(delta);
-  }
-
- private:
-  ProgressHooks* hooks_;
-  bool begun_ = false;
-};
-
 bool ShortRead(const ByteSource& source, std::string& reason, const std::string& where) {
   if (source.Error() != 0)
     reason = "read error inside " + where + ": " + ErrorText(source.Error());

@@ -176,7 +176,7 @@ std::vector<std::uint8_t> ReadUpTo(const RegularFile& file, std::size_t limit, s
   std::uint8_t buffer[64 * 1024];
   while (bytes.size() < limit) {
     const long got = file.ReadSome(buffer, std::min(sizeof buffer, limit - bytes.size()));
-    if (got < 0) throw Error(PaletteUnreadableMessage(path));
+    if (got < 0) throw PaletteUnreadableError(path);
     if (got == 0) break;
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
@@ -247,7 +247,7 @@ PaletteColours ReadPaletteColours(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   {
     const RegularFile file(path);
-    if (!file.IsOpen()) throw Error(PaletteUnreadableMessage(path));
+    if (!file.IsOpen()) throw PaletteUnreadableError(path);
     bytes = ReadUpTo(file, kKindBytes, {}, path);
     const PaletteKind kind = KindOf(bytes, file.Size());
     if (kind == PaletteKind::Text) {

@@ -101,14 +101,14 @@ int ApplyPaletteText(std::string_view text, PaletteBytes& palette) {
 
 int LoadPaletteText(const std::string& path, PaletteBytes& palette) {
   const RegularFile file(path);
-  if (!file.IsOpen()) throw Error(PaletteUnreadableMessage(path));
+  if (!file.IsOpen()) throw PaletteUnreadableError(path);
   // Colours go into a copy first, so a read error part-way leaves the palette as it was.
   PaletteBytes updated = palette;
   PaletteTextParser parser(updated);
   char buffer[64 * 1024];
   for (;;) {
     const long got = file.ReadSome(buffer, sizeof buffer);
-    if (got < 0) throw Error(PaletteUnreadableMessage(path));
+    if (got < 0) throw PaletteUnreadableError(path);
     if (got == 0) break;
     if (!parser.Feed(std::string_view(buffer, static_cast<std::size_t>(got)))) break;
   }

@@ -18,12 +18,23 @@ int ApplyPaletteText(std::string_view text, PaletteBytes& palette);
 // Reads the palette text file at `path` into `palette`. Only the part of the file
 // that can matter is read (up to the end of line 259 or the first NUL), so a huge
 // file is not loaded. When the file cannot be read (a missing file, anything but a
-// regular file, no permission, a read error) throws zil::Error with
-// PaletteUnreadableMessage(path), and the palette is unchanged. Returns how many colours
+// regular file, no permission, a read error) throws
+// PaletteUnreadableError, and the palette is unchanged. Returns how many colours
 // it set, as ApplyPaletteText does.
 int LoadPaletteText(const std::string& path, PaletteBytes& palette);
 
 // The message of LoadPaletteText's error: the path followed by "은 인식할 수 없는 파일 입니다.".
 std::string PaletteUnreadableMessage(const std::string& path);
+
+// A palette file that cannot be read, with PaletteUnreadableMessage as its message. Its
+// own type, so that a window can put the same words in the user's language.
+class PaletteUnreadableError : public Error {
+ public:
+  explicit PaletteUnreadableError(const std::string& path) : Error(PaletteUnreadableMessage(path)), path_(path) {}
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 }  // namespace zil

@@ -12,4 +12,30 @@ class ProgressHooks {
   virtual void ProgressEnd() = 0;
 };
 
+// Calls ProgressEnd() when it goes out of scope after a ProgressBegin(), so no gauge is
+// left showing whatever way the work ends.
+class ProgressScope {
+ public:
+  explicit ProgressScope(ProgressHooks* hooks) : hooks_(hooks) {}
+  ~ProgressScope() {
+    if (begun_) hooks_->ProgressEnd();
+  }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+  void Begin(int min, int max) {
+    if (hooks_ == nullptr) return;
+    hooks_->ProgressBegin(min, max);
+    begun_ = true;
+  }
+  void Step(int delta) {
+    if (hooks_ == nullptr) return;
+    hooks_->ProgressStep(delta);
+  }
+
+ private:
+  ProgressHooks* hooks_;
+  bool begun_ = false;
+};
+
 }  // namespace zil

@@ -96,8 +96,12 @@ void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int trans
 // sheet is then refused by the sheet reader with the fault it has (a syntax error and
 // where, no "frames"), not by a picture reader that could only say it is no picture.
 bool LooksLikeSpriteSheet(std::span<const std::uint8_t> bytes);
-// The same for the file at `path`; false when it cannot be read. A picture is told
-// apart by its first byte without reading on.
+// The same for the file at `path`, of which only the first 4 KiB are read; false when it
+// cannot be read.
 bool LooksLikeSpriteSheet(const std::string& path);
+
+// Imports the file at `path` as a sprite sheet when it looks like one (ImportSpriteSheet),
+// else as a picture (ImportBitmapFile), raising what they raise; true for a sheet.
+bool ImportPictureOrSheet(ImageLibrary& doc, const std::string& path, int transparentIndex);
 
 }  // namespace zil

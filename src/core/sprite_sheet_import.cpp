@@ -126,32 +126,28 @@ void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int trans
 }
 
 bool LooksLikeSpriteSheet(const std::string& path) {
+  // The first bytes tell: a sheet's "{" comes after at most a byte order mark and some
+  // white space, and a picture's signature comes first. The rest is read by the import.
+  constexpr std::size_t kLookedAt = 4096;
   const RegularFile file(path);
   if (!file.IsOpen()) return false;
-  char first[4] = {};
-  const long got = file.ReadSome(first, sizeof first);
-  if (got <= 0) return false;
-  // A picture starts with "BM" or the PNG signature; only a text can start with "{".
-  const bool mayBeText = first[0] == '{' || first[0] == ' ' || first[0] == '\t' || first[0] == '\r' ||
-                         first[0] == '\n' || static_cast<unsigned char>(first[0]) == 0xEF;
-  if (!mayBeText) return false;
-  // A text too large to read as a sheet is still meant as one: the import says why it refuses it.
-  if (file.Size() > kLargestSheetJson) return true;
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes.assign(first, first + got);
-    bytes.resize(std::max<std::size_t>(bytes.size(), static_cast<std::size_t>(file.Size())));
-  } catch (const std::bad_alloc&) {
-    return true;  // the import will say it has no memory for it
+  std::uint8_t start[kLookedAt];
+  std::size_t filled = 0;
+  while (filled < kLookedAt) {
+    const long got = file.ReadSome(start + filled, kLookedAt - filled);
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
   }
-  std::size_t filled = static_cast<std::size_t>(got);
-  while (filled < bytes.size()) {
-    const long more = file.ReadSome(bytes.data() + filled, bytes.size() - filled);
-    if (more <= 0) break;
-    filled += static_cast<std::size_t>(more);
+  return LooksLikeSpriteSheet(std::span<const std::uint8_t>(start, filled));
+}
+
+bool ImportPictureOrSheet(ImageLibrary& doc, const std::string& path, int transparentIndex) {
+  if (LooksLikeSpriteSheet(path)) {
+    ImportSpriteSheet(doc, path, transparentIndex);
+    return true;
   }
-  bytes.resize(filled);
-  return LooksLikeSpriteSheet(bytes);
+  ImportBitmapFile(doc, path, transparentIndex);
+  return false;
 }
 
 }  // namespace zil

@@ -6,14 +6,12 @@
 
 namespace zil::ui {
 
-QString CoreMessageText(const std::string& message) {
-  // The palette reader's message is the path followed by a fixed Korean sentence.
-  const std::string unreadableSuffix = PaletteUnreadableMessage(std::string());
-  if (message.size() > unreadableSuffix.size() && message.ends_with(unreadableSuffix)) {
-    const std::string path = message.substr(0, message.size() - unreadableSuffix.size());
-    return QCoreApplication::translate("CoreMessages", "%1은 인식할 수 없는 파일 입니다.").arg(QString::fromUtf8(path));
+QString CoreMessageText(const std::exception& error) {
+  if (const auto* unreadable = dynamic_cast<const PaletteUnreadableError*>(&error)) {
+    return QCoreApplication::translate("CoreMessages", "%1은 인식할 수 없는 파일 입니다.")
+        .arg(QString::fromUtf8(unreadable->Path().c_str()));
   }
-  return QString::fromUtf8(message);
+  return QString::fromUtf8(error.what());
 }
 
 }  // namespace zil::ui

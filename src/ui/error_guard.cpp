@@ -38,7 +38,7 @@ void ReportText(const MakeText& makeText, const char* fallback) noexcept {
 
 void ReportError(const std::exception& error) noexcept {
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return ReportOutOfMemory();
-  ReportText([&] { return CoreMessageText(error.what()); }, error.what());
+  ReportText([&] { return CoreMessageText(error); }, error.what());
 }
 
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {

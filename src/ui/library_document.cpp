@@ -357,12 +357,12 @@ bool LibraryDocument::startImport(const QStringList& files, int transparentIndex
       scratch.Palette = start;
       for (const QString& path : files) {
         scratch.ClearImages();
-        const bool sheet = IsSpriteSheetFile(path);
-        if (ReadPictureFile(scratch, path, transparentIndex)) {
+        const PictureFile read = ReadPictureFile(scratch, path, transparentIndex);
+        if (read != PictureFile::Missing) {
           auto step = std::make_shared<ImportStep>();
           step->palette = scratch.Palette;
           step->entries = scratch.RemoveRange(0, scratch.Count());  // a sheet gives one per frame
-          step->sheet = sheet;
+          step->sheet = read == PictureFile::SpriteSheet;
           progress.Post([this, step] { applyImportStep(*step); });
         }
         progress.ProgressStep(1);

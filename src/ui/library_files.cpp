@@ -8,6 +8,7 @@
 #include "core/library_file.h"
 #include "core/palette_file.h"
 #include "core/sprite_sheet.h"
+#include "ui/core_messages.h"
 
 namespace zil::ui {
 
@@ -41,16 +42,12 @@ bool WriteLibraryFile(const QString& path, const ImageLibrary& library, QString&
   }
 }
 
-bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex) {
+PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex) {
   try {
-    if (IsSpriteSheetFile(path)) {
-      ImportSpriteSheet(into, FileSystemPath(path), transparentIndex);
-    } else {
-      ImportBitmapFile(into, FileSystemPath(path), transparentIndex);
-    }
-    return true;
+    const bool sheet = ImportPictureOrSheet(into, FileSystemPath(path), transparentIndex);
+    return sheet ? PictureFile::SpriteSheet : PictureFile::Picture;
   } catch (const MissingFileError&) {
-    return false;
+    return PictureFile::Missing;
   } catch (const std::bad_alloc&) {
     throw;  // reported as it is, with no message built for it
   } catch (const std::exception& error) {
@@ -58,14 +55,12 @@ bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentInd
   }
 }
 
-bool IsSpriteSheetFile(const QString& path) { return LooksLikeSpriteSheet(FileSystemPath(path)); }
-
 bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason) {
   try {
     LoadPaletteFile(FileSystemPath(path), palette);
     return true;
   } catch (const zil::Error& error) {
-    reason = QString::fromUtf8(error.what());
+    reason = CoreMessageText(error);
     return false;
   }
 }

@@ -17,13 +17,14 @@ bool ReadLibraryFile(const QString& path, ImageLibrary& into, ProgressHooks* pro
 // Writes `library` to `path` and its index beside it; false with `reason` when it
 // failed, leaving the files that were there as they were.
 bool WriteLibraryFile(const QString& path, const ImageLibrary& library, QString& reason);
+// What ReadPictureFile found at a path.
+enum class PictureFile { Missing, Picture, SpriteSheet };
+
 // Appends the picture of `path` to `into` (its colour table into the palette), or, for
-// a sprite sheet's JSON file, one image per frame of the sheet. False when no file is
-// there; raises an error naming the file (and the frame) when it cannot be read, `into`
-// then as it was.
-bool ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex);
-// Whether `path` is a sprite sheet's JSON file rather than a picture.
-bool IsSpriteSheetFile(const QString& path);
+// a sprite sheet's JSON file, one image per frame of the sheet, and says which it was.
+// Missing when no file is there; raises an error naming the file (and the frame) when it
+// cannot be read, `into` then as it was.
+PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex);
 // Reads the colours of a palette file (any kind LoadPaletteFile knows) into the first
 // entries of `palette`; false with `reason`, the message naming the file, when it cannot
 // be read, `palette` then as it was.

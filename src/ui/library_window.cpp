@@ -22,7 +22,6 @@
 #include "core/bitmap_import.h"
 #include "core/image_export.h"
 #include "ui/commands/replace_palette_command.h"
-#include "ui/core_messages.h"
 #include "ui/dropped_files.h"
 #include "ui/error_guard.h"
 #include "ui/image_clipboard.h"
@@ -399,10 +398,7 @@ bool LibraryWindow::saveLibrary() {
   request.DefaultSuffix = QStringLiteral("ZIL");
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty()) return false;
-  if (QFileInfo::exists(path) && !SameFile(path, document_->filePath()) &&
-      !Dialogs().AskYesNo(tr("Confirm"), tr("%1 already exists.\nDo you want to replace it?").arg(path))) {
-    return false;
-  }
+  if (!SameFile(path, document_->filePath()) && !MayReplaceFiles({path})) return false;
   if (SameFile(path, document_->filePath()) && document_->fileChangedOnDisk() &&
       !Dialogs().AskYesNo(tr("Confirm"),
                           tr("%1 was changed by another program since it was opened or last saved.\n"
@@ -515,7 +511,7 @@ void LibraryWindow::loadPalette() {
   PaletteBytes palette = document_->palette();
   QString reason;
   if (!ReadPaletteFile(path, palette, reason)) {
-    Dialogs().ShowMessage(CoreMessageText(reason.toStdString()));
+    Dialogs().ShowMessage(reason);
     return;
   }
   if (palette != document_->palette()) document_->edit(std::make_unique<ReplacePaletteCommand>(*document_, palette));

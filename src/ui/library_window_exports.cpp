@@ -10,7 +10,9 @@
 #include "core/palette_file.h"
 #include "core/palette_remap.h"
 #include "core/sprite_sheet.h"
+#include "ui/busy_cursor.h"
 #include "ui/commands/remap_palette_command.h"
+#include "ui/display/frame_timer.h"
 #include "ui/library_document.h"
 #include "ui/library_files.h"
 #include "ui/library_window.h"
@@ -18,23 +20,6 @@
 #include "ui/user_dialogs.h"
 
 namespace zil::ui {
-
-namespace {
-
-// The frame rate of an animation played at `velocity`; a velocity of 0, which holds
-// the preview's animation, would give no animation at all, so it is taken as 10.
-int FramesPerSecond(int velocity) { return velocity > 0 ? velocity : 10; }
-
-// The busy cursor while work runs on the UI thread, taken back however the work ends.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 // Reports a core operation's progress on the window's gauge, painted at once since the
 // event loop waits for the operation; the gauge goes when the operation ends, also
@@ -115,7 +100,8 @@ void LibraryWindow::exportGif() {
   if (path.isEmpty() || !MayReplaceFiles({path})) return;
   const BusyCursor busy;
   GaugeProgress progress(*this);
-  WriteLibraryGif(document_->library(), exportRange(), FileSystemPath(path), FramesPerSecond(velocity_), &progress);
+  WriteLibraryGif(document_->library(), exportRange(), FileSystemPath(path), AnimationFramesPerSecond(velocity_),
+                  &progress);
 }
 
 // The kind of palette file follows the name's extension; a name without one gets the

@@ -11,6 +11,8 @@
 #include "core/gif_writer.h"
 #include "core/library_animation.h"
 #include "core/nearest_colour.h"
+#include "ui/busy_cursor.h"
+#include "ui/display/frame_timer.h"
 #include "ui/display/preview_widget.h"
 #include "ui/library_document.h"
 #include "ui/library_files.h"
@@ -114,10 +116,7 @@ void MainWindow::exportAnimationGif() {
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty() || !MayReplaceFiles({path})) return;
 
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct CursorBack {
-    ~CursorBack() { QApplication::restoreOverrideCursor(); }
-  } cursorBack;
+  const BusyCursor busy;
   const bool pingPong = pingPongBox_->isChecked();
   int frames = 0;
   for (const AnimationLayer& layer : layers) frames = std::max(frames, CycleLength(layer.run, pingPong));
@@ -129,7 +128,7 @@ void MainWindow::exportAnimationGif() {
   frame.setSize(canvas.Width, canvas.Height);
   Dib dib;
   AnimatedGifWriter writer(FileSystemPath(path), canvas.Width, canvas.Height, layers.front().library->Palette,
-                           GifFrameDelay(velocity > 0 ? velocity : 10));
+                           GifFrameDelay(AnimationFramesPerSecond(velocity)));
   std::vector<PreviewLayer> drawn(layers.size());
   for (int f = 0; f < frames; ++f) {
     for (std::size_t i = 0; i < layers.size(); ++i) {

@@ -9,9 +9,8 @@
 
 namespace zil::test_support {
 
-// The same palette and the same images in the same order: sizes, offsets and pixels.
-inline void ExpectSameLibrary(const ImageLibrary& a, const ImageLibrary& b) {
-  EXPECT_EQ(a.Palette, b.Palette);
+// The same images in the same order: sizes, offsets and pixels.
+inline void ExpectSameImages(const ImageLibrary& a, const ImageLibrary& b) {
   ASSERT_EQ(a.Count(), b.Count());
   for (int i = 0; i < a.Count(); ++i) {
     SCOPED_TRACE("image " + std::to_string(i));
@@ -21,6 +20,12 @@ inline void ExpectSameLibrary(const ImageLibrary& a, const ImageLibrary& b) {
     EXPECT_EQ(a.At(i).PY, b.At(i).PY);
     EXPECT_TRUE(a.At(i).Pixels == b.At(i).Pixels);
   }
+}
+
+// The same palette and the same images in the same order.
+inline void ExpectSameLibrary(const ImageLibrary& a, const ImageLibrary& b) {
+  EXPECT_EQ(a.Palette, b.Palette);
+  ExpectSameImages(a, b);
 }
 
 }  // namespace zil::test_support

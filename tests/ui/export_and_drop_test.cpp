@@ -32,24 +32,6 @@ QStringList FolderNames(const QString& path) {
   return QDir(path).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Sends a drag entering `target` and, when it was accepted, the drop; true when accepted.
-bool Drop(QWidget* target, const QList<QUrl>& urls) {
-  QMimeData data;
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-  return drop.isAccepted();
-}
-
-QList<QUrl> Urls(const QStringList& paths) {
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-  return urls;
-}
-
 // The same visible pixels. An import widens a picture to its row stride, so the
 // width may have grown to that.
 void ExpectSamePicture(const ImageEntry& actual, const ImageEntry& expected, int index) {
@@ -221,7 +203,7 @@ TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
   FillLibrary(*window, 2);
   Find<SpinField>(window, "SpinTransparent")->SetValue(3);
   const QStringList files{Bitmap("pal4.bmp"), Bitmap("pal8.bmp")};
-  ASSERT_TRUE(Drop(window, Urls({files[1], files[0]})));
+  ASSERT_TRUE(DropFiles(window, {files[1], files[0]}));
   WaitForWork();
 
   ASSERT_EQ(window->document().count(), 4);
@@ -237,7 +219,7 @@ TEST_F(DropOnWindows, FilesDroppedOnAListWindowAreAddedInOrder) {
 
   TempDir dir;
   const QString broken = dir.Write("pal5.png", "not a picture");  // between the two by name
-  ASSERT_TRUE(Drop(window, Urls({Bitmap("pal8.bmp"), broken, Bitmap("pal4.bmp")})));
+  ASSERT_TRUE(DropFiles(window, {Bitmap("pal8.bmp"), broken, Bitmap("pal4.bmp")}));
   WaitForWork();
   EXPECT_EQ(window->document().count(), 5);
   ASSERT_EQ(dialogs.Errors.size(), 1);
@@ -261,7 +243,7 @@ TEST_F(DropOnWindows, ABusyWindowTakesNoEditsUntilItsWorkEnds) {
   window->deleteImages();
   window->pasteImages();
   EXPECT_FALSE(window->saveLibrary());
-  EXPECT_FALSE(Drop(window, Urls({Bitmap("pal4.bmp")})));
+  EXPECT_FALSE(DropFiles(window, {Bitmap("pal4.bmp")}));
   EXPECT_EQ(window->document().count(), 2);
   other->selectIndex(0);
   other->deleteImages();
@@ -280,7 +262,7 @@ TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
   const QString good = SaveLibraryOf(dir, "good.zil", 3);
   const QString bad = dir.Write("bad.zil", "not a library at all");
 
-  ASSERT_TRUE(Drop(main.get(), Urls({bad, good})));
+  ASSERT_TRUE(DropFiles(main.get(), {bad, good}));
   WaitForWork();
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(bad + ": ")) << dialogs.Errors[0].toStdString();

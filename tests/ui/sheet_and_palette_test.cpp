@@ -14,39 +14,18 @@
 #include "core/bitmap_writer.h"
 #include "core/palette_file.h"
 #include "core/palette_remap.h"
+#include "support/library_expectations.h"
 #include "ui/spin_field.h"
 #include "window_test_support.h"
 
 namespace zil::ui::test {
 namespace {
 
+using zil::test_support::ExpectSameImages;
 using zil::test_support::MakeEntry;
 using zil::test_support::PatternPalette;
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-bool Drop(QWidget* target, const QStringList& paths) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-  return drop.isAccepted();
-}
-
-bool SameImage(const ImageEntry& a, const ImageEntry& b) {
-  return a.Width == b.Width && a.Height == b.Height && a.PX == b.PX && a.PY == b.PY &&
-         std::equal(a.Pixels.begin(), a.Pixels.end(), b.Pixels.begin(), b.Pixels.end());
-}
-
-void ExpectSameImages(const ImageLibrary& actual, const ImageLibrary& expected) {
-  ASSERT_EQ(actual.Count(), expected.Count());
-  for (int i = 0; i < actual.Count(); ++i) EXPECT_TRUE(SameImage(actual.At(i), expected.At(i))) << "image " << i;
-}
 
 // The red, green and blue of every colour (the fourth byte is no colour).
 void ExpectSameColours(const PaletteBytes& actual, const PaletteBytes& expected) {
@@ -88,7 +67,7 @@ TEST_F(SheetAndPalette, AnExportedSheetDroppedOnAWindowComesBackAsOneStep) {
 
   LibraryWindow* other = OpenNew();
   Find<SpinField>(other, "SpinTransparent")->SetValue(0);  // the indices as they are
-  ASSERT_TRUE(Drop(other, {dir.File("walk.json")}));
+  ASSERT_TRUE(DropFiles(other, {dir.File("walk.json")}));
   WaitForWork();
   EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
   ImageLibrary expected = window->document().library();
@@ -124,7 +103,7 @@ TEST_F(SheetAndPalette, ARefusedSheetAddsNothing) {
       dir.Write("bad.json", R"({"frames":[{"filename":"a","frame":{"x":0,"y":0,"w":4,"h":4}},)"
                             R"({"filename":"b","frame":{"x":4,"y":0,"w":0,"h":4}}],"meta":{"image":"bad.png"}})");
   const ImageLibrary before = window->document().library();
-  ASSERT_TRUE(Drop(window, {sheet}));
+  ASSERT_TRUE(DropFiles(window, {sheet}));
   WaitForWork();
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].contains(sheet)) << dialogs.Errors[0].toStdString();
@@ -147,7 +126,7 @@ TEST_F(SheetAndPalette, PicturesGoInInNaturalNameOrder) {
     WriteBitmapFile8(Local(paths.back()), widths[i], 2, pixels.data(), widths[i], PaletteBytes{});
   }
   const int before = window->document().count();
-  ASSERT_TRUE(Drop(window, paths));
+  ASSERT_TRUE(DropFiles(window, paths));
   WaitForWork();
   ASSERT_EQ(window->document().count(), before + 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(window->document().library().At(before + i).Width, 4 * (i + 1)) << i;

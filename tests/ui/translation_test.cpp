@@ -108,13 +108,14 @@ TEST(EnglishTranslation, ListWindowShowsEnglishOnlyWithTheTranslator) {
 }
 
 TEST(CoreMessageText, TranslatesTheKoreanPaletteMessageAndPassesOthers) {
-  const std::string unreadable = PaletteUnreadableMessage("/art/a.pal");
-  EXPECT_EQ(CoreMessageText(unreadable), QString::fromStdString(unreadable));
-  EXPECT_EQ(CoreMessageText("Stream read error"), QStringLiteral("Stream read error"));
+  const PaletteUnreadableError unreadable("/art/a.pal");
+  const Error other("Stream read error");
+  EXPECT_EQ(CoreMessageText(unreadable), QString::fromStdString(PaletteUnreadableMessage("/art/a.pal")));
+  EXPECT_EQ(CoreMessageText(other), QStringLiteral("Stream read error"));
   EnglishTexts english;
   ASSERT_TRUE(english.loaded());
   EXPECT_EQ(CoreMessageText(unreadable), QStringLiteral("/art/a.pal is not a file that can be recognised."));
-  EXPECT_EQ(CoreMessageText("Stream read error"), QStringLiteral("Stream read error"));
+  EXPECT_EQ(CoreMessageText(other), QStringLiteral("Stream read error"));
 }
 
 TEST(CommandLine, HelpAndVersionAreToldApartFromLibraries) {

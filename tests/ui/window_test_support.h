@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QUrl>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -181,5 +183,11 @@ class TempDir {
  private:
   QString path_;
 };
+
+// Sends a drag of `urls` entering `target` and, when it was accepted, the drop; true when
+// the drop was accepted.
+bool Drop(QWidget* target, const QList<QUrl>& urls);
+// The same with local files.
+bool DropFiles(QWidget* target, const QStringList& paths);
 
 }  // namespace zil::ui::test

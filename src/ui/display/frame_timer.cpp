@@ -89,4 +89,6 @@ void FrameTimer::tick() {
 
 int AnimationInterval(int velocity) { return velocity > 0 ? 1000 / velocity : 0; }
 
+int AnimationFramesPerSecond(int velocity) { return velocity > 0 ? velocity : 10; }
+
 }  // namespace zil::ui

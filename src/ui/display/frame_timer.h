@@ -62,4 +62,9 @@ class FrameTimer : public QObject {
 // its frame until the velocity is raised.
 int AnimationInterval(int velocity);
 
+// The frame rate an exported animation takes for a velocity: the velocity itself, in
+// frames a second. A velocity of 0, which holds the preview, would give no animation at
+// all, so it is taken as 10.
+int AnimationFramesPerSecond(int velocity);
+
 }  // namespace zil::ui
