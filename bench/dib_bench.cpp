@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/dib.h"
+#include "core/formats/bitmap/dib.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "core/range_offsets.h"
-#include "core/range_trim.h"
+#include "core/edits/range_offsets.h"
+#include "core/edits/range_trim.h"
 #include "support/library_builders.h"
-#include "ui/commands/range_offsets_command.h"
-#include "ui/commands/trim_images_command.h"
-#include "ui/library_document.h"
+#include "ui/document/commands/range_offsets_command.h"
+#include "ui/document/commands/trim_images_command.h"
+#include "ui/document/library_document.h"
 
 namespace {
 

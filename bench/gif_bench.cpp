@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/library_animation.h"
+#include "core/animation/library_animation.h"
 #include "support/library_builders.h"
 #include "support/temp_folder.h"
 

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QImage>
 
-#include "core/image_entry.h"
-#include "ui/library_document.h"
-#include "ui/library_window.h"
-#include "ui/main_window.h"
+#include "core/document/image_entry.h"
+#include "ui/document/library_document.h"
+#include "ui/library_window/library_window.h"
+#include "ui/main_window/main_window.h"
 
 namespace {
 

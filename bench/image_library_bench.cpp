@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/image_library.h"
+#include "core/document/image_library.h"
 #include "support/library_builders.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/core/png_test_util.h"
-#include "core/bitmap_import.h"
-#include "core/bitmap_writer.h"
+#include "../tests/support/png_test_util.h"
+#include "core/formats/bitmap/bitmap_writer.h"
+#include "core/import_export/bitmap_import.h"
 
 namespace {
 

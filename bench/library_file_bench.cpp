@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/library_file.h"
+#include "core/formats/library/library_file.h"
 #include "support/library_builders.h"
 
 namespace {

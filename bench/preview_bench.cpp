@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/dib.h"
-#include "core/image_entry.h"
-#include "ui/display/preview_widget.h"
-#include "ui/onion_skin.h"
-#include "ui/preview_frame.h"
+#include "core/document/image_entry.h"
+#include "core/formats/bitmap/dib.h"
+#include "ui/preview/onion_skin.h"
+#include "ui/preview/preview_frame.h"
+#include "ui/preview/preview_widget.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The benchmarks run with the allocator set up as the editor and zil set it up.
-#include "core/memory_tuning.h"
+#include "core/support/memory_tuning.h"
 
 namespace {
 

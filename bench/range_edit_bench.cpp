@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "support/library_builders.h"
-#include "ui/commands/insert_images_command.h"
-#include "ui/commands/remove_images_command.h"
-#include "ui/image_clipboard.h"
-#include "ui/library_document.h"
+#include "ui/document/commands/insert_images_command.h"
+#include "ui/document/commands/remove_images_command.h"
+#include "ui/document/image_clipboard.h"
+#include "ui/document/library_document.h"
 
 namespace {
 

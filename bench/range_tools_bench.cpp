@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/range_offsets.h"
-#include "core/range_trim.h"
+#include "core/edits/range_offsets.h"
+#include "core/edits/range_trim.h"
 #include "support/library_builders.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/image_library.h"
-#include "core/pixel_builder.h"
-#include "ui/library_document.h"
-#include "ui/recovery_manager.h"
+#include "core/document/image_library.h"
+#include "core/document/pixel_builder.h"
+#include "ui/document/library_document.h"
+#include "ui/recovery/recovery_manager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "core/palette_remap.h"
-#include "core/sprite_sheet.h"
+#include "core/edits/palette_remap.h"
+#include "core/formats/sprite_sheet/sprite_sheet.h"
 #include "support/library_builders.h"
 #include "support/temp_folder.h"
 

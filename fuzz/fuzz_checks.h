@@ -24,16 +24,16 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/bitmap_import.h"
-#include "core/dib.h"
-#include "core/graphic_errors.h"
-#include "core/image_library.h"
-#include "core/library_file.h"
-#include "core/palette_file.h"
-#include "core/palette_text.h"
-#include "core/png_file.h"
-#include "core/recovery_file.h"
-#include "core/sprite_sheet.h"
+#include "core/document/image_library.h"
+#include "core/formats/bitmap/dib.h"
+#include "core/formats/bitmap/graphic_errors.h"
+#include "core/formats/library/library_file.h"
+#include "core/formats/palette/palette_file.h"
+#include "core/formats/palette/palette_text.h"
+#include "core/formats/png/png_file.h"
+#include "core/formats/sprite_sheet/sprite_sheet.h"
+#include "core/import_export/bitmap_import.h"
+#include "core/recovery/recovery_file.h"
 
 namespace zil::fuzzcheck {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/bitmap_writer.h"
-#include "core/library_file.h"
-#include "core/palette_file.h"
-#include "core/png_file.h"
-#include "core/recovery_file.h"
-#include "core/sprite_sheet.h"
+#include "core/formats/bitmap/bitmap_writer.h"
+#include "core/formats/library/library_file.h"
+#include "core/formats/palette/palette_file.h"
+#include "core/formats/png/png_file.h"
+#include "core/formats/sprite_sheet/sprite_sheet.h"
+#include "core/recovery/recovery_file.h"
 
 namespace {
 

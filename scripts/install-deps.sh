@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev fonts-nanum
   libpng-dev nlohmann-json3-dev libgif-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format python3
 )
 if [ "${1:-}" = "--package" ]; then
   packages+=(dpkg-dev file lintian appstream desktop-file-utils mandoc)

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "cli/terminal_progress.h"
-#include "core/library_file.h"
+#include "core/formats/library/library_file.h"
 
 namespace zil::cli {
 

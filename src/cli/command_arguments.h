@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "core/error.h"
-#include "core/image_range.h"
+#include "core/edits/image_range.h"
+#include "core/support/error.h"
 
 namespace zil::cli {
 

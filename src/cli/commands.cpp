@@ -10,14 +10,14 @@
 
 #include "cli/command_arguments.h"
 #include "cli/terminal_progress.h"
-#include "core/bitmap_import.h"
-#include "core/graphic_errors.h"
-#include "core/image_export.h"
-#include "core/image_range.h"
-#include "core/library_file.h"
-#include "core/range_offsets.h"
-#include "core/range_trim.h"
-#include "core/sprite_sheet.h"
+#include "core/edits/image_range.h"
+#include "core/edits/range_offsets.h"
+#include "core/edits/range_trim.h"
+#include "core/formats/bitmap/graphic_errors.h"
+#include "core/formats/library/library_file.h"
+#include "core/formats/sprite_sheet/sprite_sheet.h"
+#include "core/import_export/bitmap_import.h"
+#include "core/import_export/image_export.h"
 
 namespace zil::cli {
 

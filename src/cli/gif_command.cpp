@@ -4,8 +4,8 @@
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
-#include "core/image_range.h"
-#include "core/library_animation.h"
+#include "core/animation/library_animation.h"
+#include "core/edits/image_range.h"
 
 namespace zil::cli {
 

@@ -8,8 +8,8 @@
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
-#include "core/memory_tuning.h"
-#include "core/version.h"
+#include "core/support/memory_tuning.h"
+#include "core/support/version.h"
 
 namespace {
 

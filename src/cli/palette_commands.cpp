@@ -4,9 +4,9 @@
 
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
-#include "core/library_file.h"
-#include "core/palette_file.h"
-#include "core/palette_remap.h"
+#include "core/edits/palette_remap.h"
+#include "core/formats/library/library_file.h"
+#include "core/formats/palette/palette_file.h"
 
 namespace zil::cli {
 

@@ -4,7 +4,7 @@
 
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
-#include "core/sprite_sheet.h"
+#include "core/formats/sprite_sheet/sprite_sheet.h"
 
 namespace zil::cli {
 

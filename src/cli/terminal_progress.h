@@ -2,7 +2,7 @@
 // Progress of long work as one status line on stderr, shown only when stderr is a terminal.
 #include <string>
 
-#include "core/progress_hooks.h"
+#include "core/support/progress_hooks.h"
 
 namespace zil::cli {
 

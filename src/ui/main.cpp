@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "core/memory_tuning.h"
-#include "core/version.h"
-#include "ui/command_line.h"
-#include "ui/error_guard.h"
-#include "ui/main_window.h"
-#include "ui/translation.h"
+#include "core/support/memory_tuning.h"
+#include "core/support/version.h"
+#include "ui/app/command_line.h"
+#include "ui/app/error_guard.h"
+#include "ui/app/translation.h"
+#include "ui/main_window/main_window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/library_file.h"
+#include "core/formats/library/library_file.h"
 #include "support/gif_reading.h"
 #include "support/library_builders.h"
 #include "support/temp_folder.h"

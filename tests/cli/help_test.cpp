@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/version.h"
+#include "core/support/version.h"
 #include "zil_program.h"
 
 namespace zil {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/library_file.h"
+#include "core/formats/library/library_file.h"
 #include "support/library_builders.h"
 #include "support/temp_folder.h"
 #include "zil_program.h"

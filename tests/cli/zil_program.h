@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/library_file.h"
+#include "core/formats/library/library_file.h"
 #include "support/library_builders.h"
 #include "support/temp_folder.h"
 

@@ -19,12 +19,12 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/memory_tuning.h"
-#include "ui/error_guard.h"
-#include "ui/library_document.h"
-#include "ui/library_window.h"
-#include "ui/main_window.h"
-#include "ui/recovery_manager.h"
+#include "core/support/memory_tuning.h"
+#include "ui/app/error_guard.h"
+#include "ui/document/library_document.h"
+#include "ui/library_window/library_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/recovery/recovery_manager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_system.h"
+#include "core/file_access/file_system.h"
 
 namespace zil::test_support {
 

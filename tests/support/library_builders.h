@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/image_library.h"
+#include "core/document/image_library.h"
 
 namespace zil::test_support {
 

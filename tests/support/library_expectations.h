@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/image_library.h"
+#include "core/document/image_library.h"
 
 namespace zil::test_support {
 

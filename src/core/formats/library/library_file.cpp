@@ -1,0 +1,405 @@
+#include "core/formats/library/library_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/document/pixel_builder.h"
+#include "core/file_access/atomic_file.h"
+#include "core/file_access/file_path.h"
+#include "core/file_access/regular_file.h"
+
+namespace zil {
+
+namespace {
+
+constexpr std::string_view kLibraryTitle = "#ILIB v1.0-ZORVEK Entertainment inc.";
+constexpr std::string_view kIndexTitle = "#INDX v1.0-ZORVEK Entertainment inc.";
+static_assert(kLibraryTitle.size() == 36 && kIndexTitle.size() == 36);
+constexpr std::size_t kTitleBytes = 36;
+constexpr std::size_t kCountOffset = 44;
+constexpr std::size_t kImageHeaderBytes = 8;
+constexpr int kProgressEvery = 100;
+// Reads go in blocks small enough to stay in the processor's cache while their bytes are
+// copied out into the pixel buffers, yet large enough to keep system calls rare.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
+
+std::int32_t ReadInt32(const std::uint8_t* p) {
+  const std::uint32_t value =
+      std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+  return static_cast<std::int32_t>(value);
+}
+
+std::int16_t ReadInt16(const std::uint8_t* p) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+void PutInt32(std::uint8_t* p, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+void PutInt16(std::uint8_t* p, std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  p[0] = static_cast<std::uint8_t>(bits);
+  p[1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+// Hands out the bytes of a library file in order, either from memory or from a descriptor
+// read in large blocks. `Size()` is the file's length as far as it is known up front, so
+// that sizes announced by the file can be checked before anything is allocated for them.
+class ByteSource {
+ public:
+  explicit ByteSource(std::span<const std::uint8_t> bytes)
+      : cur_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()) {}
+  ByteSource(int fd, std::uint64_t size)
+      : fd_(fd),
+        capacity_(static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 4096, kChunkBytes))),
+        buffer_(new std::uint8_t[capacity_]),
+        size_(size) {
+    cur_ = end_ = buffer_.get();
+  }
+
+  std::uint64_t Size() const { return size_; }
+  std::uint64_t Position() const { return position_; }
+  std::uint64_t Left() const { return position_ < size_ ? size_ - position_ : 0; }
+  int Error() const { return error_; }
+
+  // Copies up to `count` bytes into `target`; returns how many it copied (fewer at the end
+  // of the data or on a read error, see Error()).
+  std::size_t Take(void* target, std::size_t count) {
+    auto* out = static_cast<std::uint8_t*>(target);
+    std::size_t done = 0;
+    while (done < count) {
+      if (cur_ == end_) {
+        if (fd_ < 0) break;
+        const std::size_t want = count - done;
+        if (want >= capacity_) {
+          // A large block goes straight into its destination, not through the buffer.
+          const std::size_t got = ReadSome(out + done, want);
+          if (got == 0) break;
+          done += got;
+          continue;
+        }
+        if (!Refill()) break;
+      }
+      const std::size_t step = std::min(count - done, static_cast<std::size_t>(end_ - cur_));
+      std::memcpy(out + done, cur_, step);
+      cur_ += step;
+      done += step;
+    }
+    position_ += done;
+    return done;
+  }
+
+ private:
+  std::size_t ReadSome(std::uint8_t* target, std::size_t count) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, target, count);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return 0;
+    }
+  }
+
+  bool Refill() {
+    const std::size_t got = ReadSome(buffer_.get(), capacity_);
+    cur_ = buffer_.get();
+    end_ = cur_ + got;
+    return got > 0;
+  }
+
+  int fd_ = -1;
+  std::size_t capacity_ = 0;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  const std::uint8_t* cur_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+  int error_ = 0;
+};
+
+bool ShortRead(const ByteSource& source, std::string& reason, const std::string& where) {
+  if (source.Error() != 0)
+    reason = "read error inside " + where + ": " + ErrorText(source.Error());
+  else
+    reason = "file ends inside " + where;
+  return false;
+}
+
+bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
+  std::uint8_t header[kLibraryHeaderBytes];
+  const std::size_t got = source.Take(header, sizeof header);
+  if (got == 0 && source.Error() == 0) {
+    reason = "the file is empty";
+    return false;
+  }
+  if (std::memcmp(header, kLibraryTitle.data(), std::min(got, kTitleBytes)) != 0) {
+    reason = "not an image library (wrong title)";
+    return false;
+  }
+  if (got < sizeof header) return ShortRead(source, reason, "the header");
+
+  ImageLibrary fresh;
+  if (source.Take(fresh.Palette.data(), kPaletteBytes) < kPaletteBytes) return ShortRead(source, reason, "the palette");
+
+  // A count below 0 only comes from a damaged file; it loads as an empty library.
+  const int count = std::max<std::int32_t>(ReadInt32(header + kCountOffset), 0);
+  ProgressScope scope(progress);
+  scope.Begin(0, count - 1);
+
+  // Every image takes at least its 8 header bytes, so the file's length bounds the count.
+  fresh.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, source.Left() / kImageHeaderBytes)));
+
+  for (int i = 0; i < count; ++i) {
+    auto name = [i] { return "image " + std::to_string(i); };
+    std::uint8_t imageHeader[kImageHeaderBytes];
+    if (source.Take(imageHeader, sizeof imageHeader) < sizeof imageHeader)
+      return ShortRead(source, reason, "the header of " + name());
+    ImageEntry entry;
+    entry.Width = ReadInt16(imageHeader);
+    entry.Height = ReadInt16(imageHeader + 2);
+    entry.PX = ReadInt16(imageHeader + 4);
+    entry.PY = ReadInt16(imageHeader + 6);
+    if (entry.Width < 0 || entry.Height < 0) {
+      reason = name() + (entry.Width < 0 ? " has a negative width" : " has a negative height");
+      return false;
+    }
+    const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
+    if (stored > source.Left()) {
+      reason = "file ends inside " + name();
+      return false;
+    }
+    // Bytes of a row past a width that is not a multiple of 4 are not part of the picture;
+    // they are zero, and the file's bytes go to the start of the buffer as they are.
+    PixelBuilder pixels;
+    try {
+      pixels = PixelBuilder(entry.PixelSize());
+    } catch (const std::bad_alloc&) {
+      reason = "not enough memory for " + name() + " (" + std::to_string(entry.Width) + " x " +
+               std::to_string(entry.Height) + ")";
+      return false;
+    }
+    if (source.Take(pixels.data(), stored) < stored) return ShortRead(source, reason, name());
+    std::fill(pixels.begin() + stored, pixels.end(), std::uint8_t{0});
+    entry.Pixels = std::move(pixels).Freeze();
+    fresh.Append(std::move(entry));
+    if (i % kProgressEvery == 0) scope.Step(kProgressEvery);
+  }
+
+  fresh.Saved = doc.Saved;
+  doc = std::move(fresh);
+  reason.clear();
+  return true;
+}
+
+// A file may really hold more images than memory can: running out of it refuses the load
+// like damage does, and the document, built up apart until the end, stays as it was.
+bool LoadWithinMemory(ByteSource& source, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
+  try {
+    return LoadFromSource(source, doc, progress, reason);
+  } catch (const std::bad_alloc&) {
+    reason = "not enough memory for the images of this library";
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+// Sends the library file out in few writev() calls: pixel bytes go straight from the
+// entries' own buffers, and only the small headers are copied, into a side buffer.
+class GatherWriter {
+ public:
+  explicit GatherWriter(AtomicFile& file) : file_(file), copies_(new std::uint8_t[kCopyBytes]) {
+    pieces_.reserve(kMaxWritePieces);
+  }
+
+  // `data` must stay valid until the next Flush().
+  void Put(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;  // an empty pixel buffer may have no storage at all
+    if (pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) Flush();
+    pieces_.push_back({const_cast<std::uint8_t*>(data), size});
+  }
+
+  // For a small piece that does not outlive the call.
+  void PutCopy(const std::uint8_t* data, std::size_t size) {
+    if (size > kCopyBytes - copied_ || pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) Flush();
+    std::memcpy(copies_.get() + copied_, data, size);
+    pieces_.push_back({copies_.get() + copied_, size});
+    copied_ += size;
+  }
+
+  void Flush() {
+    file_.WritePieces(pieces_.data(), pieces_.size());
+    pieces_.clear();
+    copied_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kCopyBytes = 16 * 1024;
+  AtomicFile& file_;
+  std::vector<struct iovec> pieces_;
+  std::unique_ptr<std::uint8_t[]> copies_;
+  std::size_t copied_ = 0;
+};
+
+// Checks that every entry can be written as it claims and computes the index offsets.
+bool PlanSave(const ImageLibrary& doc, std::vector<std::uint8_t>& index, std::string& reason) {
+  const int count = doc.Count();
+  index.assign(kIndexHeaderBytes + 4 * static_cast<std::size_t>(count), 0);
+  std::memcpy(index.data(), kIndexTitle.data(), kTitleBytes);
+  PutInt32(index.data() + kCountOffset, count);
+  std::uint64_t offset = kFirstImageOffset;
+  for (int i = 0; i < count; ++i) {
+    const ImageEntry& entry = doc.At(i);
+    if (entry.Width < 0 || entry.Height < 0) {
+      reason = "image " + std::to_string(i) + (entry.Width < 0 ? " has a negative width" : " has a negative height");
+      return false;
+    }
+    const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
+    if (entry.Pixels.size() < stored) {
+      reason = "image " + std::to_string(i) + " holds fewer pixel bytes than its width and height need";
+      return false;
+    }
+    // The index stores each image's position as a 32-bit signed number.
+    if (offset > static_cast<std::uint64_t>(INT32_MAX)) {
+      reason = "library too large for its index file (image " + std::to_string(i) + " starts past 2 GiB)";
+      return false;
+    }
+    PutInt32(index.data() + kIndexHeaderBytes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(offset));
+    offset += kImageHeaderBytes + stored;
+  }
+  return true;
+}
+
+void EncodeLibraryHeader(std::uint8_t (&header)[kLibraryHeaderBytes], int count) {
+  std::memset(header, 0, sizeof header);
+  std::memcpy(header, kLibraryTitle.data(), kTitleBytes);
+  PutInt32(header + kCountOffset, count);
+  PutInt32(header + kCountOffset + 4, 256);
+  PutInt32(header + kCountOffset + 8, static_cast<std::int32_t>(kPaletteBytes));
+}
+
+void EncodeImageHeader(std::uint8_t (&header)[kImageHeaderBytes], const ImageEntry& entry) {
+  PutInt16(header, entry.Width);
+  PutInt16(header + 2, entry.Height);
+  PutInt16(header + 4, entry.PX);
+  PutInt16(header + 6, entry.PY);
+}
+
+void WriteLibraryBody(AtomicFile& file, const ImageLibrary& doc) {
+  GatherWriter writer(file);
+  std::uint8_t header[kLibraryHeaderBytes];
+  EncodeLibraryHeader(header, doc.Count());
+  writer.PutCopy(header, sizeof header);
+  writer.Put(doc.Palette.data(), kPaletteBytes);
+  for (int i = 0; i < doc.Count(); ++i) {
+    const ImageEntry& entry = doc.At(i);
+    std::uint8_t imageHeader[kImageHeaderBytes];
+    EncodeImageHeader(imageHeader, entry);
+    const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
+    writer.PutCopy(imageHeader, sizeof imageHeader);
+    writer.Put(entry.Pixels.data(), stored);
+  }
+  writer.Flush();
+}
+
+// Both files are written in full and flushed before either replaces its previous file.
+void WriteLibraryFiles(const std::string& path, const ImageLibrary& doc, const std::vector<std::uint8_t>& index,
+                       FileSystem& fs) {
+  AtomicFile library(path, fs);
+  // The index usually lies in the library's folder, which has just been tidied.
+  const std::string indexPath = IndexFilePath(path);
+  AtomicFile indexFile(indexPath, fs,
+                       FolderOf(indexPath) == FolderOf(library.Target()) ? AtomicFile::Tidying::AlreadyDone
+                                                                         : AtomicFile::Tidying::Folder);
+  if (library.SameFileAs(indexFile))
+    throw FileWriteError("the library file cannot have the index file's name " + indexFile.Path());
+  // A library file the user may not write to is not replaced behind their back.
+  if (library.Existed()) {
+    if (const int error = fs.Access(library.Target(), W_OK))
+      throw FileWriteError("cannot write " + path + ": " + ErrorText(error));
+  }
+  library.Create();
+  WriteLibraryBody(library, doc);
+  library.Finish();
+  indexFile.Create();
+  indexFile.Write(index.data(), index.size());
+  indexFile.Finish();
+  AtomicFile* const files[] = {&library, &indexFile};
+  AtomicFile::ReplaceTogether(files);
+}
+
+}  // namespace
+
+LibraryFileError::LibraryFileError(const std::string& message, std::string reason)
+    : Error(message), reason_(std::move(reason)) {}
+
+void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress) {
+  ByteSource source(bytes);
+  std::string reason;
+  if (!LoadWithinMemory(source, doc, progress, reason)) throw LibraryFileError(reason, reason);
+}
+
+void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* progress) {
+  std::string reason;
+  const RegularFile file(path);
+  if (!file.IsOpen()) {
+    reason = file.Error() != 0 ? "cannot open " + path + ": " + file.Problem() : file.Problem();
+  } else {
+    ByteSource source(file.Descriptor(), file.Size());
+    if (LoadWithinMemory(source, doc, progress, reason)) return;
+  }
+  throw LibraryFileError("cannot load " + path + ": " + reason, reason);
+}
+
+void SaveLibrary(const std::string& path, const ImageLibrary& doc, FileSystem& fs) {
+  std::string reason;
+  std::vector<std::uint8_t> index;
+  if (FileNameOf(path).empty()) {
+    reason = "no file name in " + path;
+  } else if (PlanSave(doc, index, reason)) {
+    try {
+      WriteLibraryFiles(path, doc, index, fs);
+      return;
+    } catch (const FileWriteError& error) {
+      reason = error.what();
+    }
+  }
+  throw LibraryFileError("cannot save " + path + ": " + reason, reason);
+}
+
+void WriteLibraryBytes(const ImageLibrary& doc, const LibraryBytesSink& put) {
+  std::string reason;
+  std::vector<std::uint8_t> index;
+  if (!PlanSave(doc, index, reason)) throw LibraryFileError(reason, reason);
+  std::uint8_t header[kLibraryHeaderBytes];
+  EncodeLibraryHeader(header, doc.Count());
+  put(header);
+  put(doc.Palette);
+  for (int i = 0; i < doc.Count(); ++i) {
+    const ImageEntry& entry = doc.At(i);
+    std::uint8_t imageHeader[kImageHeaderBytes];
+    EncodeImageHeader(imageHeader, entry);
+    put(imageHeader);
+    const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
+    if (stored > 0) put({entry.Pixels.data(), stored});
+  }
+}
+
+}  // namespace zil

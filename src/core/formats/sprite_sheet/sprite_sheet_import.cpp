@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "core/document/pixel_builder.h"
+#include "core/file_access/file_path.h"
+#include "core/file_access/regular_file.h"
+#include "core/formats/bitmap/graphic_errors.h"
+#include "core/formats/sprite_sheet/sprite_sheet.h"
+
+namespace zil {
+
+namespace {
+
+// The JSON text of a sheet, refused before it is read when it is larger than any sheet's.
+std::string ReadSheetText(const std::string& path) {
+  const RegularFile file(path);
+  if (!file.IsOpen()) {
+    if (file.Error() == ENOENT) throw MissingFileError(path + ": no such file");
+    throw ImportError(path + ": cannot be read: " + file.Problem());
+  }
+  if (file.Size() > kLargestSheetJson) {
+    throw ImportError(path + ": the file is " + std::to_string(file.Size()) +
+                      " bytes; a sprite sheet's JSON text can be at most 64 MiB");
+  }
+  std::string text(static_cast<std::size_t>(file.Size()), '\0');
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const long got = file.ReadSome(text.data() + filled, text.size() - filled);
+    if (got < 0) throw ImportError(path + ": cannot be read: " + std::strerror(errno));
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  text.resize(filled);
+  return text;
+}
+
+// The sheet picture, beside the JSON file unless it names a folder of its own. Every
+// failure names the JSON file first: that is the file the user chose.
+ImportedPicture ReadSheetPicture(const std::string& jsonPath, const std::string& imageName, const PaletteBytes& palette,
+                                 int transparentIndex) {
+  const std::string folder = jsonPath.find('/') == std::string::npos ? std::string() : FolderOf(jsonPath);
+  const std::string imagePath = JoinPath(folder, imageName);
+  try {
+    return ReadPictureFile(imagePath, palette, transparentIndex);
+  } catch (const GraphicError& error) {
+    // The bitmap reader's fixed messages do not name the file.
+    throw ImportError(jsonPath + ": its picture " + imagePath + ": " + error.what());
+  } catch (const Error& error) {
+    throw ImportError(jsonPath + ": its picture: " + error.what());
+  }
+}
+
+// Measured against the picture's own width: the padding that rounds its rows up is no
+// part of it.
+bool Inside(const SpriteSheetFrame& frame, const ImportedPicture& picture) {
+  const std::int64_t wide = frame.Rotated ? frame.Height : frame.Width;
+  const std::int64_t tall = frame.Rotated ? frame.Width : frame.Height;
+  return frame.X + wide <= picture.PictureWidth && frame.Y + tall <= picture.Entry.Height;
+}
+
+void CheckRegions(const SpriteSheetDescription& sheet, const ImportedPicture& picture, const std::string& jsonPath) {
+  for (std::size_t i = 0; i < sheet.Frames.size(); ++i) {
+    const SpriteSheetFrame& frame = sheet.Frames[i];
+    if (Inside(frame, picture)) continue;
+    throw ImportError(jsonPath + ": frame " + std::to_string(i) +
+                      (frame.Name.empty() ? "" : " (\"" + frame.Name + "\")") + ": lies outside the sheet image (" +
+                      std::to_string(picture.PictureWidth) + " x " + std::to_string(picture.Entry.Height) + ")");
+  }
+}
+
+// The image of one frame: its region of the picture, turned upright, rows bottom-up and
+// padded with 0 to the entry's row length.
+ImageEntry CutFrame(const SpriteSheetFrame& frame, const ImageEntry& picture) {
+  const auto pictureStride = static_cast<std::size_t>(RowStride(picture.Width));
+  const auto pictureHeight = static_cast<std::size_t>(picture.Height);
+  const auto width = static_cast<std::size_t>(frame.Width);
+  const auto height = static_cast<std::size_t>(frame.Height);
+  const auto x0 = static_cast<std::size_t>(frame.X);
+  const auto y0 = static_cast<std::size_t>(frame.Y);
+  const auto stride = static_cast<std::size_t>(RowStride(frame.Width));
+  // Upright pixel (x, y) of the picture.
+  const auto at = [&](std::size_t x, std::size_t y) {
+    return picture.Pixels[(pictureHeight - 1 - y) * pictureStride + x];
+  };
+  PixelBuilder pixels(stride * height, 0);
+  for (std::size_t r = 0; r < height; ++r) {
+    std::uint8_t* row = pixels.data() + r * stride;
+    if (frame.Rotated) {
+      // Turned clockwise, upright pixel (x, y) lies at (x0 + height - 1 - y, y0 + x): entry
+      // row r (upright row height - 1 - r) is the picture's column x0 + r, read downwards.
+      for (std::size_t x = 0; x < width; ++x) row[x] = at(x0 + r, y0 + x);
+    } else {
+      const std::uint8_t* source =
+          picture.Pixels.data() + (pictureHeight - 1 - (y0 + height - 1 - r)) * pictureStride + x0;
+      std::memcpy(row, source, width);
+    }
+  }
+  ImageEntry entry;
+  entry.Width = static_cast<std::int16_t>(stride);
+  entry.Height = static_cast<std::int16_t>(height);
+  entry.PX = frame.PX;
+  entry.PY = frame.PY;
+  entry.Pixels = std::move(pixels).Freeze();
+  return entry;
+}
+
+}  // namespace
+
+void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int transparentIndex) {
+  const SpriteSheetDescription sheet = ParseSpriteSheet(ReadSheetText(jsonPath), jsonPath);
+  const ImportedPicture picture = ReadSheetPicture(jsonPath, sheet.ImageName, doc.Palette, transparentIndex);
+  CheckRegions(sheet, picture, jsonPath);
+  std::vector<ImageEntry> images;
+  try {
+    images.reserve(sheet.Frames.size());
+    for (const SpriteSheetFrame& frame : sheet.Frames) images.push_back(CutFrame(frame, picture.Entry));
+    // Only now, with every image cut, does the document change (all images or none).
+    doc.InsertRange(doc.Count(), std::move(images));
+  } catch (const std::bad_alloc&) {
+    throw ImportError(jsonPath + ": not enough memory for the images of its " + std::to_string(sheet.Frames.size()) +
+                      " frames");
+  }
+  std::copy_n(picture.Colours.begin(), static_cast<std::size_t>(picture.ColourCount) * 4, doc.Palette.begin());
+}
+
+bool LooksLikeSpriteSheet(const std::string& path) {
+  // The first bytes tell: a sheet's "{" comes after at most a byte order mark and some
+  // white space, and a picture's signature comes first. The rest is read by the import.
+  constexpr std::size_t kLookedAt = 4096;
+  const RegularFile file(path);
+  if (!file.IsOpen()) return false;
+  std::uint8_t start[kLookedAt];
+  std::size_t filled = 0;
+  while (filled < kLookedAt) {
+    const long got = file.ReadSome(start + filled, kLookedAt - filled);
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return LooksLikeSpriteSheet(std::span<const std::uint8_t>(start, filled));
+}
+
+bool ImportPictureOrSheet(ImageLibrary& doc, const std::string& path, int transparentIndex) {
+  if (LooksLikeSpriteSheet(path)) {
+    ImportSpriteSheet(doc, path, transparentIndex);
+    return true;
+  }
+  ImportBitmapFile(doc, path, transparentIndex);
+  return false;
+}
+
+}  // namespace zil

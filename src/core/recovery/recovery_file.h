@@ -1,0 +1,69 @@
+#pragma once
+// A recovery file: one document with unsaved changes, kept so that it survives a crash of
+// the editor. Little-endian throughout:
+//
+//   offset  size  content
+//        0     8  "ZILRECOV"
+//        8     4  format version (1)
+//       12     4  caption length in bytes
+//       16     4  original path length in bytes
+//       20     4  zero
+//       24     8  time of the last change, seconds since 1970-01-01 UTC, signed
+//       32     …  the caption (UTF-8), then the original path (empty for a new library)
+//        …     4  CRC-32 of every byte before it, so the list of recovered documents can be
+//                 shown from checked text without reading the library
+//        …     …  the library in the library file format (palette and images)
+//        …     4  CRC-32 of every byte before it
+//
+// The library runs up to the last checksum: the file's own length bounds it. A file that
+// is cut short or has a changed byte fails a checksum and is refused whole.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/document/image_library.h"
+#include "core/file_access/file_system.h"
+#include "core/support/error.h"
+
+namespace zil {
+
+// The name every recovery file ends in.
+inline constexpr std::string_view kRecoveryFileExtension = ".zilrec";
+
+// What the question about restoring shows of a document.
+struct RecoveryInfo {
+  std::string Caption;          // the window caption, UTF-8
+  std::string OriginalPath;     // the library file it came from; empty for a new library
+  std::int64_t LastChange = 0;  // seconds since 1970-01-01 UTC
+};
+
+// A document as it goes into a recovery file and comes out of one. Writing reads it only,
+// so a copy made on the window's thread can be written on another one.
+struct RecoverySnapshot {
+  RecoveryInfo Info;
+  ImageLibrary Library;
+};
+
+// A recovery file that cannot be read: what() is "cannot restore PATH: REASON" (only
+// REASON for one read from memory).
+class RecoveryFileError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Writes `snapshot` to `path` through AtomicFile: the file is complete and flushed before
+// it replaces any previous one. Throws FileWriteError naming the path.
+void WriteRecoveryFile(const std::string& path, const RecoverySnapshot& snapshot, FileSystem& fs = DefaultFileSystem());
+
+// Reads the whole file and checks both checksums; the library comes back unsaved.
+// Throws RecoveryFileError, or MissingFileError when the file is not there.
+RecoverySnapshot ReadRecoveryFile(const std::string& path);
+// The same from bytes in memory.
+RecoverySnapshot ReadRecoveryBytes(std::span<const std::uint8_t> bytes);
+
+// Reads only the header and the texts, checked by their own checksum. Throws as
+// ReadRecoveryFile.
+RecoveryInfo ReadRecoveryInfo(const std::string& path);
+
+}  // namespace zil

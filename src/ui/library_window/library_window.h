@@ -1,0 +1,231 @@
+#pragma once
+// LibraryWindow: the window of one image library slot. It shows its document's images
+// in a grid and carries the commands that change it: add bitmaps, save, load a palette,
+// cut, copy, paste and delete through the editor's shared image clipboard, and export;
+// undo and redo step through its document's history.
+// Bitmap and PNG files dropped on it are added like the add-bitmaps command adds them.
+//
+// The window knows nothing of the main window: it is told its slot number, the frame
+// count and whether the range box is ticked, and it announces what the main window
+// needs through signals. Every change of the library goes through its document, and
+// the grid and the status panel follow the document's signals.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <utility>
+
+#include "core/document/image_library.h"
+#include "core/edits/image_range.h"
+#include "core/edits/range_offsets.h"
+#include "core/formats/bitmap/dib.h"
+#include "ui/main_window/frame_range.h"
+#include "ui/widgets/cell_number_painter.h"
+#include "ui/widgets/image_grid.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace zil::ui {
+
+class ImageClipboard;
+class LibraryDocument;
+class ProgressGauge;
+class SpinField;
+
+class LibraryWindow : public QWidget, public CellPainter {
+  Q_OBJECT
+
+ public:
+  explicit LibraryWindow(ImageClipboard& clipboard);
+  ~LibraryWindow() override;
+
+  LibraryDocument& document() { return *document_; }
+  const LibraryDocument& document() const { return *document_; }
+
+  // What the main window tells every list window.
+  void setSlotNumber(int slot);
+  void setFrameCountText(const QString& text) { frameCountText_ = text; }
+  void setRangeEnabled(bool on) { rangeEnabled_ = on; }
+  // The animation's velocity, frames a second; exported animations play at it.
+  void setVelocity(int velocity) { velocity_ = velocity; }
+
+  // Shows the window on an empty library captioned "New", or on `path` while it loads.
+  void showNew();
+  void showLoading(const QString& path);
+  // Shows the window on a library brought back after a crash, with the caption and file
+  // it had then; the library is unsaved.
+  void showRecovered(const QString& caption, const QString& path, ImageLibrary library);
+  // "New" or the library's path, as the title shows it before the slot number.
+  const QString& caption() const { return caption_; }
+  // True when the window may close (it then has freed its images and announced it).
+  bool closeLibrary();
+
+  // Commands.
+  bool saveLibrary();  // true when the library was saved
+  void addBitmaps();
+  void loadPalette();
+  void copyImages();
+  void cutImages();
+  void pasteImages();
+  void deleteImages();
+  // Writes the selected range (all images when it is empty) into a chosen folder, one
+  // file per image named by its index. The saved state is not touched.
+  void exportImages();
+  // Appends the pictures of `files` in order on the worker, with the gauge. A failing
+  // file ends the run with an error naming it; the images added before it stay.
+  void importFiles(const QStringList& files);
+
+  // Range tools of the grid's context menu; each works on the selected range and is one
+  // step of the history. A result an offset cannot hold refuses the whole command
+  // with a message naming the first image and value.
+  void shiftOffsets();
+  void setRangeOffsets();
+  void anchorOffsets(Anchor anchor);
+  void copyOffsets();
+  void pasteOffsets(OffsetAxes axes);
+  void trimImages();
+  // Exports and the palette remap of the grid's context menu. The exports write the
+  // selected range when it holds more than one image, else every image; the remap
+  // redraws every image in the colours of a palette file, as one step.
+  void exportSpriteSheet();
+  void exportGif();
+  void exportPalette();
+  void remapPalette();
+  // The context menu at a point of the grid's viewport: a cell outside the selection
+  // becomes the selection first; inside it the selection stays.
+  void showGridMenu(const QPoint& point);
+  QMenu* gridMenu() const { return gridMenu_; }
+
+  // Frame range and stepping.
+  const FrameRange& frameRange() const { return range_; }
+  void setFrameRange(const FrameRange& range);
+  // One cell on (back) in reading order, stopping at the grid's last cell (cell 0).
+  void stepSelectionForward();
+  void stepSelectionBack();
+  // One frame on (back) in the frame range, selecting the other end when it wraps.
+  void stepFrameForward();
+  void stepFrameBack();
+  // Ping-pong: one frame on (back) inside the range, turning at its ends; the grid
+  // selects it. A cell the user chose since is where the bounce goes on from.
+  void bounceFrame(bool forward);
+
+  // Grid.
+  void updateGridSize();
+  void repaintGrid();
+  // The image index of the grid's current cell, and the entry there (null past the last).
+  int currentIndex() const;
+  const ImageEntry* currentEntry() const;
+  // Cells of the grid: column count x row count.
+  int cellCount() const;
+  // The selected range first..last (empty when first > last).
+  std::pair<int, int> selectedRange() const;
+  // Selects the cell of an image index (column first, then row, as steps do).
+  void selectIndex(int index);
+
+  // CellPainter.
+  void DrawCell(int col, int row, CellCanvas& canvas) override;
+
+ signals:
+  // The grid's current cell was chosen (a click, a key, a program).
+  void currentCellChosen();
+  // The current cell moved or now shows another image: the preview redraws.
+  void currentCellChanged();
+  // A press on the grid set a new frame range: a running animation ends.
+  void frameRangeStarted();
+  void moveUpRequested();
+  // The library shown by showLoading could not be read: the window is hidden again.
+  void loadFailed();
+  // The window closed; its slot is free.
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class GaugeProgress;
+  // The filter of the dialogs that open palette files: every kind the core reads.
+  static QString PaletteFileFilter();
+
+  void buildControlBar();
+  QToolBar* addBand(QWidget* content, const QString& name);
+  void buildToolBar();
+  void buildStatusPanel();
+  void buildActions();
+  void connectGrid();
+  void buildGridMenu();
+  void selectForMenu(const QPoint& point);
+  // Computes the selected range's new offsets and makes them one step; a refusal
+  // (Error) is shown and changes nothing.
+  template <typename Compute>
+  void editRangeOffsets(const QString& action, Compute compute);
+  void connectDocument();
+  void prepareShown();
+  void relayoutGrid();
+  void applyCellSize();
+  void resetCellSize(SpinField* field);
+  bool isSelected(int index) const;
+  void handleGridPress();
+  void handleGridRelease(Qt::KeyboardModifiers modifiers);
+  void showProgress(int minimum, int maximum);
+  void advanceProgress(int delta);
+  void hideProgress();
+  void finishWork(bool ok, const QString& error);
+  void showHistoryState();
+  void showReplayed(int index);
+  // Edits wait while the document's worker runs.
+  bool acceptsEdits() const;
+  // The images an export writes: the selected range when it holds more than one image,
+  // else all of them.
+  ImageRange exportRange() const;
+  // False, saying so, when there is no image to export.
+  bool hasImagesToExport() const;
+
+  ImageClipboard& clipboard_;
+  LibraryDocument* document_ = nullptr;  // a child of this window
+  int slot_ = 0;
+  QString frameCountText_;
+  bool rangeEnabled_ = true;
+  int velocity_ = 0;
+  FrameRange range_;
+  bool gridPressed_ = false;     // a press on the grid is not released yet
+  bool repaintPending_ = false;  // a whole repaint is owed on the next release without Ctrl
+  bool closeAfterWork_ = false;  // a close waits for the running save or import
+  QString caption_;              // "New" or the path, before the slot number
+  QString loadingPath_;          // the file being loaded into the window, while it loads
+
+  // Controls; their object names are the designed ones.
+  QMainWindow* controlBar_ = nullptr;  // holds the draggable bands around the grid
+  QToolBar* toolBar_ = nullptr;
+  QWidget* transparentPanel_ = nullptr;
+  SpinField* transparentField_ = nullptr;
+  QLabel* slotLabel_ = nullptr;
+  QWidget* sizePanel_ = nullptr;
+  SpinField* cellWidthField_ = nullptr;
+  SpinField* cellHeightField_ = nullptr;
+  QWidget* stretchPanel_ = nullptr;
+  QCheckBox* stretchBox_ = nullptr;
+  ImageGrid* grid_ = nullptr;
+  QWidget* statusPanel_ = nullptr;
+  QLabel* firstIndexLabel_ = nullptr;
+  QLabel* lastIndexLabel_ = nullptr;
+  ProgressGauge* gauge_ = nullptr;
+  QToolButton* undoButton_ = nullptr;
+  QToolButton* redoButton_ = nullptr;
+  QMenu* gridMenu_ = nullptr;
+
+  // The bitmap every cell is drawn through. Reusing it keeps a paint of a thousand
+  // cells free of allocations: same-sized entries change only its pixels.
+  Dib cellDib_;
+  CellNumberPainter cellNumbers_;
+};
+
+}  // namespace zil::ui
