@@ -2,7 +2,8 @@
 # Keeps translations/ziledit_en.ts in step with the texts of the windows (src/ui).
 #
 #   scripts/update-translations.sh [LUPDATE]           rewrites the file: texts new in the
-#                                                      code come in unfinished, gone ones leave
+#                                                      code come in unfinished, gone ones leave,
+#                                                      moved ones keep their translation
 #   scripts/update-translations.sh --check [LUPDATE]   changes nothing; fails when a text of
 #                                                      the code is missing from the file or the
 #                                                      file holds one the code no longer has
@@ -29,6 +30,13 @@ if [ ! -x "$lupdate" ]; then
 fi
 
 if ! $check; then
+  # A text moved to another class comes in under a new context; it keeps the translation
+  # it had (refill-translations.py), and lupdate writes the file once more in its own form.
+  before=$(mktemp)
+  trap 'rm -f "$before"' EXIT
+  cp "$ts" "$before"
+  "$lupdate" "${options[@]}" src/ui -ts "$ts"
+  python3 scripts/refill-translations.py "$before" "$ts"
   "$lupdate" "${options[@]}" src/ui -ts "$ts"
   exit 0
 fi
