@@ -42,6 +42,11 @@ void MakePrivateFolder(const std::string& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) throw Error("cannot use the folder " + folder + ": " + std::strerror(errno));
   if (!S_ISDIR(info.st_mode)) throw Error("cannot use the folder " + folder + ": not a folder");
+  // Another user who owns the folder, or may write into it, could plant or swap the files
+  // the editor later offers to restore and saves over the user's libraries.
+  if (info.st_uid != ::geteuid()) throw Error("cannot use the folder " + folder + ": it belongs to another user");
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    throw Error("cannot use the folder " + folder + ": other users may write into it");
 }
 
 }  // namespace zil

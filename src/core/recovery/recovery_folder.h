@@ -14,7 +14,8 @@ std::string RecoveryFolderPath(const char* stateHome, const char* home);
 std::string RecoveryFolderPath();
 
 // Creates `folder` and the folders above it that are missing, each readable by its owner
-// only (0700), as state folders must be. Throws Error naming the folder that failed.
+// only (0700), as state folders must be. Throws Error naming the folder that failed, and
+// refuses a folder that belongs to another user or that other users may write into.
 void MakePrivateFolder(const std::string& folder);
 
 }  // namespace zil

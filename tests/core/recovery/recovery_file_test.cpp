@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -135,6 +136,26 @@ TEST(RecoveryFolder, MissingFoldersAreMadePrivate) {
   }
   folder.Write("file", "x");
   EXPECT_THROW(MakePrivateFolder(folder.Path("file/sub")), Error);
+}
+
+TEST(RecoveryFolder, FolderOthersControlIsRefused) {
+  test_support::TempFolder folder;
+  const std::string path = folder.Path("recovery");
+  MakePrivateFolder(path);
+  for (const mode_t mode : {0770, 0702, 0777}) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    EXPECT_THROW(MakePrivateFolder(path), Error) << std::oct << mode;
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  EXPECT_NO_THROW(MakePrivateFolder(path));  // others may read, as a home folder's files often are
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give the folder to another user";
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  try {
+    MakePrivateFolder(path);
+    ADD_FAILURE() << "a folder of another user was used";
+  } catch (const Error& refused) {
+    EXPECT_NE(std::string(refused.what()).find("belongs to another user"), std::string::npos) << refused.what();
+  }
 }
 
 }  // namespace

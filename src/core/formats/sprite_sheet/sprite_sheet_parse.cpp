@@ -158,10 +158,20 @@ SpriteSheetFrame ReadFrame(const Json& frame, std::string name, std::size_t posi
 }
 
 // nlohmann's text without its own exception name in front, of no use to a reader.
+// The reader quotes what it stumbled over, which may be a number of thousands of digits
+// or a long run of text: a message keeps its first characters (whole UTF-8 ones).
+constexpr std::size_t kLongestReason = 120;
+
 std::string Reason(const Json::exception& error) {
   std::string reason = error.what();
   if (reason.starts_with("[json.")) reason.erase(0, reason.find(']') + 1);
   if (reason.starts_with(" ")) reason.erase(0, 1);
+  if (reason.size() > kLongestReason) {
+    std::size_t cut = kLongestReason;
+    while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
+    reason.resize(cut);
+    reason += "...";
+  }
   return reason;
 }
 

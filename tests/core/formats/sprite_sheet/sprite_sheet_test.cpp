@@ -269,6 +269,25 @@ TEST_F(SpriteSheetTest, FramesOfTooManyPixelsInAllAreRefused) {
   }
 }
 
+// What the JSON reader quotes of a text it stumbled over is cut short in the message.
+TEST_F(SpriteSheetTest, LongValuesAreNotEchoedWhole) {
+  const std::string texts[] = {
+      R"({"frames": [{"frame": {"x": )" + std::string(5000, '9') + "}}]}",
+      R"({"frames": [{"frame": {"x": ")" + std::string(5000, 'x'),  // a string that never ends
+  };
+  for (const std::string& text : texts) {
+    try {
+      ParseSpriteSheet(text, "long.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const ImportError& error) {
+      const std::string message = error.what();
+      EXPECT_TRUE(message.starts_with("long.json: not a sprite sheet")) << message;
+      EXPECT_LT(message.size(), 250u) << message;
+      EXPECT_TRUE(message.ends_with("...)")) << message;
+    }
+  }
+}
+
 // Values nested ever deeper, where the frames are and beside them, are refused by how
 // deep they go rather than followed down until the stack runs out.
 TEST_F(SpriteSheetTest, DeeplyNestedTextIsRefused) {
