@@ -1,6 +1,7 @@
 #include "core/formats/png/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -93,6 +94,24 @@ void TakeGrab(png_structp png, png_infop info, PngHeader* header) {
     if (!header->grabDamaged) std::memcpy(header->grab, chunk.data, kGrabBytes);
     return;
   }
+}
+
+// Whether the first grAb chunk before the pixels carries the checksum of its contents.
+// libpng hands a kept chunk over whatever its checksum says; a damaged one is dropped,
+// as libpng drops other ancillary chunks that fail theirs. The chunks are walked in the
+// file's bytes: where their lengths run past the end, libpng reports the damage.
+bool FirstGrabIsIntact(const std::uint8_t* data, std::size_t size) {
+  for (std::size_t at = sizeof kSignature; size - at >= 12;) {
+    const std::uint32_t length = BE32(data + at);
+    const std::uint8_t* type = data + at + 4;
+    if (length > size - at - 12 || std::memcmp(type, "IDAT", 4) == 0) return true;
+    if (std::memcmp(type, kGrabName, 4) == 0) {
+      const uLong sum = ::crc32(::crc32(0L, Z_NULL, 0), type, 4 + length);
+      return sum == BE32(type + 4 + length);
+    }
+    at += 12 + std::size_t{length};
+  }
+  return true;
 }
 
 // Reads up to the pixels and sets the transformations that give one byte per pixel
@@ -245,6 +264,10 @@ PngReader::PngReader(std::span<const std::uint8_t> file) : state_(std::make_uniq
   state.info = png_create_info_struct(state.png);
   if (state.info == nullptr) throw std::bad_alloc();
 
+  // A chunk before IHDR would reach libpng's handling of unknown chunks before it knows
+  // the picture, and its message would make no sense to the user.
+  if (HasPngSignature(file) && file.size() >= 16 && std::memcmp(file.data() + 12, "IHDR", 4) != 0)
+    throw PngError("the PNG file is damaged: its first chunk is not the IHDR chunk");
   auto header = std::make_unique<PngHeader>();
   if (!ReadPngHeader(&state, header.get())) Damaged(state);
   indexed_ = header->colourType == PNG_COLOR_TYPE_PALETTE;
@@ -261,6 +284,7 @@ PngReader::PngReader(std::span<const std::uint8_t> file) : state_(std::make_uniq
   rowBytes_ = header->rowBytes;
   passes_ = header->passes;
   colourCount_ = header->colourCount;
+  if (header->hasGrab && !FirstGrabIsIntact(state.data, state.size)) header->hasGrab = header->grabDamaged = false;
   if (header->grabDamaged) throw PngError("the grAb chunk is not 8 bytes long");
   if (header->hasGrab) {
     grab_ = PngGrab{static_cast<std::int32_t>(BE32(header->grab)), static_cast<std::int32_t>(BE32(header->grab + 4))};

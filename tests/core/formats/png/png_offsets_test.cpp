@@ -45,15 +45,21 @@ std::vector<Chunk> Chunks(const Bytes& png) {
   return chunks;
 }
 
-// `png` with a chunk of `type` and `data` (and its CRC) put in right before the first IDAT.
-Bytes WithChunkBeforePixels(const Bytes& png, const char* type, const Bytes& data) {
+enum class Placement { BeforePixels, BeforePixelsWithWrongChecksum, BeforeHeader };
+
+// `png` with a chunk of `type` and `data` (and its CRC) put in right before the first IDAT,
+// or, out of order, before IHDR.
+Bytes WithChunk(const Bytes& png, const char* type, const Bytes& data, Placement placement = Placement::BeforePixels) {
   std::size_t at = 8;
-  while (std::memcmp(png.data() + at + 4, "IDAT", 4) != 0) at += 12 + BE32(png.data() + at);
+  if (placement != Placement::BeforeHeader)
+    while (std::memcmp(png.data() + at + 4, "IDAT", 4) != 0) at += 12 + BE32(png.data() + at);
   Bytes chunk;
   PutBE32(chunk, static_cast<std::uint32_t>(data.size()));
   chunk.insert(chunk.end(), type, type + 4);
   chunk.insert(chunk.end(), data.begin(), data.end());
-  PutBE32(chunk, static_cast<std::uint32_t>(::crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4))));
+  auto checksum = static_cast<std::uint32_t>(::crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4)));
+  if (placement == Placement::BeforePixelsWithWrongChecksum) checksum ^= 1;
+  PutBE32(chunk, checksum);
   Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
   out.insert(out.end(), chunk.begin(), chunk.end());
   out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
@@ -98,6 +104,7 @@ TEST(PngOffsetsTest, ImportTakesTheOffsetsOfTheGrabChunk) {
     std::optional<Bytes> Grab;
     std::int16_t PX, PY;
     const char* Refusal;  // a part of the message, or null
+    Placement Where = Placement::BeforePixels;
   };
   const Case cases[] = {
       {"none", std::nullopt, kImportedPX, kImportedPY, nullptr},
@@ -106,11 +113,14 @@ TEST(PngOffsetsTest, ImportTakesTheOffsetsOfTheGrabChunk) {
       {"x too small", GrabData(-32768, 0), 0, 0, "the grAb offsets -32768, 0 do not fit"},
       {"y too large", GrabData(0, 40000), 0, 0, "the grAb offsets 0, 40000 do not fit"},
       {"short chunk", Bytes{0, 0, 0, 1}, 0, 0, "damaged"},
+      // A chunk that fails its checksum is dropped, as libpng drops other such chunks.
+      {"wrong checksum", GrabData(-7, 44), kImportedPX, kImportedPY, nullptr, Placement::BeforePixelsWithWrongChecksum},
+      {"before the header", GrabData(-7, 44), 0, 0, "its first chunk is not the IHDR chunk", Placement::BeforeHeader},
   };
   test_support::TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const Bytes png = c.Grab ? WithChunkBeforePixels(SpritePng(), "grAb", *c.Grab) : SpritePng();
+    const Bytes png = c.Grab ? WithChunk(SpritePng(), "grAb", *c.Grab, c.Where) : SpritePng();
     const std::string path = folder.Write(std::string(c.Name) + ".png", png);
     ImageLibrary doc;
     if (c.Refusal != nullptr) {
