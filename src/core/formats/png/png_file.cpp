@@ -267,7 +267,7 @@ PngReader::PngReader(std::span<const std::uint8_t> file) : state_(std::make_uniq
   // A chunk before IHDR would reach libpng's handling of unknown chunks before it knows
   // the picture, and its message would make no sense to the user.
   if (HasPngSignature(file) && file.size() >= 16 && std::memcmp(file.data() + 12, "IHDR", 4) != 0)
-    throw PngError("the PNG file is damaged: its first chunk is not the IHDR chunk");
+    throw PngError("its first chunk is not the IHDR chunk");
   auto header = std::make_unique<PngHeader>();
   if (!ReadPngHeader(&state, header.get())) Damaged(state);
   indexed_ = header->colourType == PNG_COLOR_TYPE_PALETTE;
