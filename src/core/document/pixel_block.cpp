@@ -9,6 +9,7 @@ namespace {
 
 std::atomic<std::uint64_t> allocatedBytes{0};
 std::atomic<std::uint64_t> bytesInUse{0};
+std::atomic<std::uint64_t> lastSerial{0};
 
 }  // namespace
 
@@ -21,7 +22,8 @@ namespace detail {
 PixelBlock* PixelBlock::Allocate(std::size_t size) {
   if (size > std::numeric_limits<std::size_t>::max() - sizeof(PixelBlock)) throw std::bad_alloc();
   void* memory = ::operator new(sizeof(PixelBlock) + size);
-  auto* block = ::new (memory) PixelBlock{{1}, size};
+  const std::uint64_t serial = lastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+  auto* block = ::new (memory) PixelBlock{{1}, size, serial};
   allocatedBytes.fetch_add(size, std::memory_order_relaxed);
   bytesInUse.fetch_add(size, std::memory_order_relaxed);
   return block;

@@ -17,10 +17,13 @@ std::uint64_t PixelBytesInUse() noexcept;
 
 namespace detail {
 
-// 16 bytes of header keep the pixel bytes after it aligned as malloc aligns its blocks.
+// 32 bytes of header keep the pixel bytes after it aligned as malloc aligns its blocks.
 struct alignas(16) PixelBlock {
   std::atomic<std::size_t> References;
   std::size_t Size;
+  // Numbers the blocks of the process from 1 and is never given twice, unlike an address:
+  // a recovery file that wrote a block once knows it by this number for good.
+  std::uint64_t Serial;
 
   // A block of `size` unset bytes with one reference. Throws std::bad_alloc.
   static PixelBlock* Allocate(std::size_t size);
@@ -32,7 +35,7 @@ struct alignas(16) PixelBlock {
   // Frees the block with its last reference.
   void Release() noexcept;
 };
-static_assert(sizeof(PixelBlock) == 16);
+static_assert(sizeof(PixelBlock) == 32);
 
 }  // namespace detail
 }  // namespace zil

@@ -53,6 +53,9 @@ class SharedPixels {
 
   // Whether both handles hold the very same bytes, not merely equal ones.
   bool SharesBytesWith(const SharedPixels& other) const noexcept { return block_ == other.block_; }
+  // A number that names these bytes for as long as the process runs (0 for an empty
+  // handle): handles that share bytes have the same, and no other bytes ever get it.
+  std::uint64_t Identity() const noexcept { return block_ != nullptr ? block_->Serial : 0; }
   // How many handles hold these bytes, this one included; 0 for an empty handle. Exact only
   // while no other thread copies or drops a handle to them.
   std::size_t UseCount() const noexcept {

@@ -22,35 +22,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/document/image_library.h"
 #include "core/file_access/file_system.h"
-#include "core/support/error.h"
+#include "core/recovery/recovery_snapshot.h"
 
 namespace zil {
 
 // The name every recovery file ends in.
 inline constexpr std::string_view kRecoveryFileExtension = ".zilrec";
-
-// What the question about restoring shows of a document.
-struct RecoveryInfo {
-  std::string Caption;          // the window caption, UTF-8
-  std::string OriginalPath;     // the library file it came from; empty for a new library
-  std::int64_t LastChange = 0;  // seconds since 1970-01-01 UTC
-};
-
-// A document as it goes into a recovery file and comes out of one. Writing reads it only,
-// so a copy made on the window's thread can be written on another one.
-struct RecoverySnapshot {
-  RecoveryInfo Info;
-  ImageLibrary Library;
-};
-
-// A recovery file that cannot be read: what() is "cannot restore PATH: REASON" (only
-// REASON for one read from memory).
-class RecoveryFileError : public Error {
- public:
-  using Error::Error;
-};
 
 // Writes `snapshot` to `path` through AtomicFile: the file is complete and flushed before
 // it replaces any previous one. Throws FileWriteError naming the path.

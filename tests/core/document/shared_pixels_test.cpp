@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -57,6 +58,22 @@ TEST(SharedPixelsTest, EqualityComparesBytes) {
   EXPECT_NE(a, Counting(5));
   EXPECT_EQ(SharedPixels(), PixelBuilder(0).Freeze());
   EXPECT_EQ(PixelBuilder(3, 7).Freeze(), PixelBuilder(std::vector<std::uint8_t>{7, 7, 7}).Freeze());
+}
+
+// An identity names one block for good: copies share it, other bytes never get it, even
+// bytes that come to lie where freed ones lay.
+TEST(SharedPixelsTest, IdentityNamesTheBlockNotItsAddress) {
+  EXPECT_EQ(SharedPixels().Identity(), 0u);
+  SharedPixels first = Counting(64);
+  const SharedPixels copy = first;  // NOLINT(performance-unnecessary-copy-initialization)
+  EXPECT_NE(first.Identity(), 0u);
+  EXPECT_EQ(copy.Identity(), first.Identity());
+  std::vector<std::uint64_t> seen{first.Identity()};
+  for (int i = 0; i < 100; ++i) {
+    const SharedPixels other = Counting(64);  // often where the one before was
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), other.Identity()), 0) << i;
+    seen.push_back(other.Identity());
+  }
 }
 
 // The counters see allocations only; the last handle gives the bytes back, whichever
