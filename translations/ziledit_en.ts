@@ -169,7 +169,7 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
-    <name>zil::ui::LibraryDocument</name>
+    <name>zil::ui::LibraryFileJobs</name>
     <message>
         <source>unknown error</source>
         <translation>unknown error</translation>

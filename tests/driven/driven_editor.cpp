@@ -21,6 +21,7 @@
 
 #include "core/support/memory_tuning.h"
 #include "ui/app/error_guard.h"
+#include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/library_window.h"
 #include "ui/main_window/main_window.h"
@@ -77,7 +78,7 @@ void SaveRestoredLibrary(MainWindow& mainWindow) {
     QApplication::exit(2);
     return;
   }
-  QObject::connect(&window->document(), &zil::ui::LibraryDocument::finished, &mainWindow,
+  QObject::connect(&window->jobs(), &zil::ui::LibraryFileJobs::finished, &mainWindow,
                    [&mainWindow](bool ok, const QString& error) {
                      Say(ok ? QStringLiteral("saved") : QStringLiteral("save failed: ") + error);
                      mainWindow.close();

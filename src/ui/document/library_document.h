@@ -8,16 +8,15 @@
 // the palette it returned. The windows edit through steps of its history (edit), which
 // call those mutators; the saved state follows the history's clean state.
 //
-// Loading, saving and importing run on a worker thread. While one runs the document
-// is busy: it reports progress, and its window takes no edits until it ends.
-#include <QFuture>
+// Loading, saving and importing run on a worker thread (LibraryFileJobs). While one
+// runs, it holds an edit lock on the document: the document is busy and refuses every
+// edit but the job's own until the lock is gone.
 #include <QObject>
 #include <QString>
-#include <QStringList>
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/document/image_entry.h"
@@ -29,16 +28,13 @@
 
 namespace zil::ui {
 
-class DocumentCommand;
+class HistoryStep;
 
 class LibraryDocument : public QObject {
   Q_OBJECT
 
  public:
   explicit LibraryDocument(QObject* parent = nullptr);
-  // Waits for a running save, stops a running import after its current file and
-  // cancels a running load: the worker never outlives the library it reads or writes.
-  ~LibraryDocument() override;
 
   const ImageLibrary& library() const { return library_; }
   int count() const { return library_.Count(); }
@@ -55,12 +51,40 @@ class LibraryDocument : public QObject {
   bool fileChangedOnDisk() const;
   // Grows by one with every change of images, offsets or palette.
   quint64 revision() const { return revision_; }
-  bool isBusy() const { return job_ != Job::None; }
-  bool isLoading() const { return job_ == Job::Load; }
+  // An edit lock lives: the document takes no edits but its holder's.
+  bool isBusy() const { return locks_ > 0; }
 
-  // The user's edits: `command` is applied and becomes one step of the history. While
+  // While one lives the document is busy: a worker reads its library, or an import puts
+  // its images in one file at a time and no other edit may come between them. Only the
+  // holder's own changes, made through letThrough on the document's thread, go in.
+  // The document outlives its locks.
+  class EditLock {
+   public:
+    explicit EditLock(LibraryDocument& document);
+    ~EditLock();
+    EditLock(const EditLock&) = delete;
+    EditLock& operator=(const EditLock&) = delete;
+
+    // Runs `change`; the document takes the edits it makes.
+    template <typename Change>
+    void letThrough(Change&& change) {
+      const bool was = std::exchange(document_.lockHolderEditing_, true);
+      try {
+        change();
+      } catch (...) {
+        document_.lockHolderEditing_ = was;
+        throw;
+      }
+      document_.lockHolderEditing_ = was;
+    }
+
+   private:
+    LibraryDocument& document_;
+  };
+
+  // The user's edits: `step` is applied and becomes one step of the history. While
   // the document is busy nothing happens (false).
-  bool edit(std::unique_ptr<DocumentCommand> command);
+  bool edit(std::unique_ptr<HistoryStep> step);
   bool canUndo() const { return !isBusy() && history_->canUndo(); }
   bool canRedo() const { return !isBusy() && history_->canRedo(); }
   void undo();
@@ -70,7 +94,7 @@ class LibraryDocument : public QObject {
 
   // Changes on their own, as the steps of the history make them. Each bumps the
   // revision; made outside a step they mark the document changed until the next save.
-  // While the document is busy they change nothing: the worker may be reading the library.
+  // While the document is busy they change nothing (see EditLock).
   // Puts `entries` before the entry at `position` (clamped to 0..count()).
   void insertEntries(int position, std::vector<ImageEntry> entries);
   void appendEntries(std::vector<ImageEntry> entries) { insertEntries(count(), std::move(entries)); }
@@ -117,21 +141,11 @@ class LibraryDocument : public QObject {
   // Puts a library brought back from a recovery file in place of this one, unsaved, as
   // coming from `path` (empty for a library that was new), so a save offers that file.
   void restore(ImageLibrary library, const QString& path);
-
-  // Long work on the worker thread; each returns at once (false, with nothing started,
-  // while the document is busy) and ends with `finished`. A load reads into a fresh
-  // library and swaps it in only when the whole file was read; the saved state stays.
-  // A save reads the library on the worker and marks it saved when the file is
-  // written. An import reads the files in order: each one's colour table and image go
-  // in as it is read (a sprite sheet's frames all together), a missing file is skipped,
-  // a failing file ends the run and what went in before stays.
-  bool startLoad(const QString& path);
-  bool startSave(const QString& path);
-  bool startImport(const QStringList& files, int transparentIndex);
-  // Cancels a running load (the library stays as it was); saves and imports run on.
-  void cancelLoad();
-  // Runs the event loop until no work runs (closing, tests).
-  void waitUntilIdle();
+  // Puts `library`, read whole from `path` (which was `identity` then), in place of this
+  // one and forgets the history; the saved state stays as it was.
+  void takeLoaded(ImageLibrary library, const QString& path, const std::optional<FileIdentity>& identity);
+  // The library was written to `path` (which is `identity` now): it is saved there.
+  void markWritten(const QString& path, const std::optional<FileIdentity>& identity);
 
  signals:
   void entriesInserted(int first, int count);
@@ -152,28 +166,18 @@ class LibraryDocument : public QObject {
   void replayed(int index);
   // What can be undone or redone changed.
   void historyChanged();
+  // The first edit lock came or the last one went.
   void busyChanged(bool busy);
-  void progressStarted(int minimum, int maximum);
-  void progressAdvanced(int delta);
-  void progressEnded();
-  // The end of a load, save or import: `error` is empty on success and otherwise says
-  // what failed and why (a cancelled load ends with ok false and no error).
-  void finished(bool ok, const QString& error);
 
  private:
-  enum class Job { None, Load, Save, Import };
-  struct ImportStep;
-
+  // Not busy, or the changes are the lock holder's own.
+  bool acceptsChanges() const { return locks_ == 0 || lockHolderEditing_; }
   void bump();
   void touch();
   // Counts an edit and marks the document changed, saying whether it was saved.
   bool recordChange();
   void announceChange(bool wasSaved);
   void setFilePath(const QString& path);
-  void begin(Job job);
-  void end(bool ok, const QString& error);
-  void applyImportStep(ImportStep& step);
-  void endImport();
   void updateSaved();
 
   ImageLibrary library_;
@@ -184,17 +188,9 @@ class LibraryDocument : public QObject {
   bool markedChanged_ = false;  // changed outside the history since the last save
   bool replaying_ = false;
   EditHistory* history_;  // a child of this document
-  // Where the running import puts its images, and the palette before it.
-  int importStart_ = 0;
-  PaletteBytes importPalette_{};
-  // Every file the running import put images in from was a sprite sheet.
-  bool importedSheetsOnly_ = true;
   quint64 revision_ = 0;
-  Job job_ = Job::None;
-  std::shared_ptr<std::atomic<bool>> cancel_;
-  // Why a running import stopped on this side (its image could not go in); empty otherwise.
-  QString importFailure_;
-  QFuture<void> future_;
+  int locks_ = 0;  // edit locks alive
+  bool lockHolderEditing_ = false;
 };
 
 }  // namespace zil::ui

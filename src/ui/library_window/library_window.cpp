@@ -27,6 +27,7 @@
 #include "ui/document/commands/replace_palette_command.h"
 #include "ui/document/dropped_files.h"
 #include "ui/document/image_clipboard.h"
+#include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"
 #include "ui/document/library_files.h"
 #include "ui/widgets/progress_gauge.h"
@@ -80,6 +81,7 @@ bool SameFile(const QString& a, const QString& b) {
 
 LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
     : QWidget(nullptr, Qt::Window), clipboard_(clipboard), document_(new LibraryDocument(this)) {
+  jobs_ = std::make_unique<LibraryFileJobs>(*document_);
   setObjectName(QStringLiteral("FrmImgList"));
   setFont(UiFont());
   setAcceptDrops(true);
@@ -101,7 +103,8 @@ LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
   transparentField_->SetValue(kDefaultTransparentIndex);
 }
 
-LibraryWindow::~LibraryWindow() = default;
+// A running job ends before the document it works on, while the window is whole.
+LibraryWindow::~LibraryWindow() { jobs_.reset(); }
 
 QToolBar* LibraryWindow::addBand(QWidget* content, const QString& name) {
   auto* band = new QToolBar(controlBar_);
@@ -295,10 +298,10 @@ void LibraryWindow::connectDocument() {
   connect(document_, &LibraryDocument::paletteChanged, this, [this] { repaintGrid(); });
   connect(document_, &LibraryDocument::entriesExchanged, this, [this] { repaintGrid(); });
   connect(document_, &LibraryDocument::changed, this, &LibraryWindow::currentCellChanged);
-  connect(document_, &LibraryDocument::progressStarted, this, &LibraryWindow::showProgress);
-  connect(document_, &LibraryDocument::progressAdvanced, this, &LibraryWindow::advanceProgress);
-  connect(document_, &LibraryDocument::progressEnded, this, &LibraryWindow::hideProgress);
-  connect(document_, &LibraryDocument::finished, this, &LibraryWindow::finishWork);
+  connect(jobs_.get(), &LibraryFileJobs::progressStarted, this, &LibraryWindow::showProgress);
+  connect(jobs_.get(), &LibraryFileJobs::progressAdvanced, this, &LibraryWindow::advanceProgress);
+  connect(jobs_.get(), &LibraryFileJobs::progressEnded, this, &LibraryWindow::hideProgress);
+  connect(jobs_.get(), &LibraryFileJobs::finished, this, &LibraryWindow::finishWork);
   connect(document_, &LibraryDocument::historyChanged, this, &LibraryWindow::showHistoryState);
   connect(document_, &LibraryDocument::replayed, this, [this](int index) { RunGuarded([&] { showReplayed(index); }); });
 }
@@ -319,7 +322,7 @@ void LibraryWindow::showLoading(const QString& path) {
   caption_ = path;
   loadingPath_ = path;
   show();
-  document_->startLoad(path);
+  jobs_->startLoad(path);
 }
 
 void LibraryWindow::showRecovered(const QString& caption, const QString& path, ImageLibrary library) {
@@ -356,9 +359,9 @@ void LibraryWindow::closeEvent(QCloseEvent* event) {
 // nothing was changed yet. One that is saving or importing closes when that ends, so
 // no file is left half-written and no image half-added.
 bool LibraryWindow::closeLibrary() {
-  if (document_->isLoading()) {
-    document_->cancelLoad();
-    document_->waitUntilIdle();
+  if (jobs_->isLoading()) {
+    jobs_->cancelLoad();
+    jobs_->waitUntilIdle();
   } else if (document_->isBusy()) {
     closeAfterWork_ = true;
     return false;
@@ -407,7 +410,7 @@ bool LibraryWindow::saveLibrary() {
                           DefaultButton::No)) {
     return false;
   }
-  return document_->startSave(path);
+  return jobs_->startSave(path);
 }
 
 void LibraryWindow::addBitmaps() {
@@ -429,7 +432,7 @@ void LibraryWindow::addBitmaps() {
 
 void LibraryWindow::importFiles(const QStringList& files) {
   if (!acceptsEdits()) return;
-  document_->startImport(files, transparentField_->Value());
+  jobs_->startImport(files, transparentField_->Value());
 }
 
 // A failed load gives the slot back instead of showing an empty library; every

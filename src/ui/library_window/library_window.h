@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 #include "core/document/image_library.h"
@@ -34,6 +35,7 @@ namespace zil::ui {
 
 class ImageClipboard;
 class LibraryDocument;
+class LibraryFileJobs;
 class ProgressGauge;
 class SpinField;
 
@@ -46,6 +48,8 @@ class LibraryWindow : public QWidget, public CellPainter {
 
   LibraryDocument& document() { return *document_; }
   const LibraryDocument& document() const { return *document_; }
+  // Loads, saves and imports of the document.
+  LibraryFileJobs& jobs() { return *jobs_; }
 
   // What the main window tells every list window.
   void setSlotNumber(int slot);
@@ -191,6 +195,8 @@ class LibraryWindow : public QWidget, public CellPainter {
 
   ImageClipboard& clipboard_;
   LibraryDocument* document_ = nullptr;  // a child of this window
+  // The document's loads, saves and imports; they go before the document (see the destructor).
+  std::unique_ptr<LibraryFileJobs> jobs_;
   int slot_ = 0;
   QString frameCountText_;
   bool rangeEnabled_ = true;

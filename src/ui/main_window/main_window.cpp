@@ -19,6 +19,7 @@
 #include "ui/app/ui_font.h"
 #include "ui/app/user_dialogs.h"
 #include "ui/document/dropped_files.h"
+#include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/library_window.h"
 #include "ui/preview/frame_timer.h"
@@ -274,7 +275,7 @@ void MainWindow::connectSlotWindow(LibraryWindow* window) {
   connect(window, &LibraryWindow::moveUpRequested, this, Guarded([this, window] { moveSlotUp(window); }));
   connect(window, &LibraryWindow::closed, this, Guarded([this, window] { closeSlot(window, false); }));
   connect(window, &LibraryWindow::loadFailed, this, Guarded([this, window] { closeSlot(window, true); }));
-  connect(&window->document(), &LibraryDocument::finished, this, [this, window] {
+  connect(&window->jobs(), &LibraryFileJobs::finished, this, [this, window] {
     if (window != queuedLoad_) return;
     queuedLoad_ = nullptr;
     openNextQueued();
@@ -437,8 +438,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // would otherwise start the next one while the windows are waited for.
   openQueue_.clear();
   queuedLoad_ = nullptr;
-  for (const auto& window : windows_) window->document().cancelLoad();
-  for (const auto& window : windows_) window->document().waitUntilIdle();
+  for (const auto& window : windows_) window->jobs().cancelLoad();
+  for (const auto& window : windows_) window->jobs().waitUntilIdle();
   // The list windows go without their own close handling: nothing is saved or asked.
   for (const auto& window : windows_) window->hide();
   event->accept();

@@ -7,9 +7,12 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QThread>
+#include <functional>
 
 #include "core/formats/library/library_file.h"
 #include "core/import_export/bitmap_import.h"
+#include "ui/document/commands/change_offsets_command.h"
+#include "ui/document/jobs/library_file_jobs.h"
 #include "ui/support/window_test_support.h"
 
 namespace zil::ui::test {
@@ -85,14 +88,71 @@ TEST(LibraryDocumentTest, ClearKeepsThePaletteAndForgetsTheFile) {
   colours[0] = 1;
   document.replacePalette(colours);
   document.appendEntries(EntriesWithPX({1}));
-  ASSERT_TRUE(document.startSave(dir.File("a.zil")));
-  document.waitUntilIdle();
+  LibraryFileJobs jobs(document);
+  ASSERT_TRUE(jobs.startSave(dir.File("a.zil")));
+  jobs.waitUntilIdle();
   EXPECT_EQ(document.filePath(), dir.File("a.zil"));
   document.clear();
   EXPECT_EQ(document.count(), 0);
   EXPECT_EQ(document.palette(), colours);
   EXPECT_TRUE(document.filePath().isEmpty());
   EXPECT_TRUE(document.isSaved());
+}
+
+// Locks nest: the document is busy from the first to the last, and takes only the
+// edits a holder lets through meanwhile.
+TEST(LibraryDocumentTest, AnEditLockLetsOnlyItsHoldersEditsThrough) {
+  LibraryDocument document;
+  QSignalSpy busy(&document, &LibraryDocument::busyChanged);
+  {
+    LibraryDocument::EditLock outer(document);
+    {
+      LibraryDocument::EditLock inner(document);
+      inner.letThrough([&] { document.appendEntries(EntriesWithPX({1})); });
+      document.appendEntries(EntriesWithPX({2}));
+    }
+    EXPECT_TRUE(document.isBusy());
+    document.setOffsets(0, 3, 3);
+  }
+  EXPECT_FALSE(document.isBusy());
+  EXPECT_EQ(PXs(document), (std::vector<int>{1}));
+  EXPECT_EQ(busy, (QList<QList<QVariant>>{{true}, {false}}));
+}
+
+// A running save or import holds the document's edit lock: the user's edits, undo and
+// redo do nothing until it ends, and then go in as usual.
+TEST(LibraryDocumentTest, AnEditDuringASaveOrImportIsRefusedAndGoesInAfter) {
+  TempDir dir;
+  const struct {
+    const char* job;
+    std::function<bool(LibraryFileJobs&)> start;
+    int stepsAfter;  // the import is a step of its own
+  } cases[] = {
+      {"save", [&](LibraryFileJobs& jobs) { return jobs.startSave(dir.File("a.zil")); }, 2},
+      {"import", [](LibraryFileJobs& jobs) { return jobs.startImport({Bitmap("pal8.bmp")}, 252); }, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.job);
+    LibraryDocument document;
+    document.appendEntries(EntriesWithPX({1, 2}));
+    LibraryFileJobs jobs(document);
+    const auto moveFirst = [&] { return document.edit(std::make_unique<ChangeOffsetsCommand>(document, 0, 9, 9)); };
+    document.edit(std::make_unique<ChangeOffsetsCommand>(document, 1, 5, 5));
+    ASSERT_TRUE(c.start(jobs));
+
+    EXPECT_FALSE(moveFirst());
+    EXPECT_FALSE(document.canUndo());
+    document.undo();
+    document.removeEntries(0, 1);
+    EXPECT_EQ(PXs(document), (std::vector<int>{1, 5}));
+
+    jobs.waitUntilIdle();
+    EXPECT_FALSE(document.isBusy());
+    EXPECT_TRUE(moveFirst());
+    EXPECT_EQ(document.entryAt(0)->PX, 9);
+    EXPECT_EQ(document.entryAt(1)->PX, 5);
+    EXPECT_EQ(document.history().count(), c.stepsAfter);
+  }
 }
 
 // Loads swap in a whole library on the document's thread, or leave it as it was.
@@ -107,23 +167,24 @@ TEST(LibraryDocumentTest, ALoadReplacesTheLibraryOnlyWhenTheWholeFileWasRead) {
 
   LibraryDocument document;
   document.appendEntries(EntriesWithPX({5}));
-  QSignalSpy finished(&document, &LibraryDocument::finished);
-  QSignalSpy progress(&document, &LibraryDocument::progressAdvanced);
+  LibraryFileJobs jobs(document);
+  QSignalSpy finished(&jobs, &LibraryFileJobs::finished);
+  QSignalSpy progress(&jobs, &LibraryFileJobs::progressAdvanced);
   std::vector<Qt::HANDLE> threads;
   QObject::connect(&document, &LibraryDocument::libraryReset, [&] { threads.push_back(QThread::currentThreadId()); });
 
-  ASSERT_TRUE(document.startLoad(bad));
+  ASSERT_TRUE(jobs.startLoad(bad));
   EXPECT_TRUE(document.isBusy());
-  EXPECT_FALSE(document.startLoad(path));         // one piece of work at a time
+  EXPECT_FALSE(jobs.startLoad(path));             // one piece of work at a time
   document.insertEntries(0, EntriesWithPX({6}));  // no edits while busy
-  document.waitUntilIdle();
+  jobs.waitUntilIdle();
   EXPECT_EQ(PXs(document), (std::vector<int>{5}));
   ASSERT_EQ(finished.size(), 1);
   EXPECT_FALSE(finished[0][0].toBool());
   EXPECT_TRUE(finished[0][1].toString().startsWith(bad + ": "));
 
-  ASSERT_TRUE(document.startLoad(path));
-  document.waitUntilIdle();
+  ASSERT_TRUE(jobs.startLoad(path));
+  jobs.waitUntilIdle();
   EXPECT_EQ(document.count(), 250);
   EXPECT_EQ(document.palette()[3], 77);
   EXPECT_EQ(document.filePath(), path);
@@ -144,9 +205,10 @@ TEST(LibraryDocumentTest, AnImportAppliesEachFileInOrder) {
 
   LibraryDocument document;
   document.setSaved(true);
-  QSignalSpy finished(&document, &LibraryDocument::finished);
-  ASSERT_TRUE(document.startImport(files, 252));
-  document.waitUntilIdle();
+  LibraryFileJobs jobs(document);
+  QSignalSpy finished(&jobs, &LibraryFileJobs::finished);
+  ASSERT_TRUE(jobs.startImport(files, 252));
+  jobs.waitUntilIdle();
   ASSERT_EQ(document.count(), 2);
   EXPECT_EQ(document.entryAt(1)->Pixels, expected.At(1).Pixels);  // mapped to pal4's colours
   EXPECT_EQ(document.palette(), expected.Palette);

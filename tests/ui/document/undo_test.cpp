@@ -11,6 +11,7 @@
 #include "ui/document/commands/insert_images_command.h"
 #include "ui/document/commands/remove_images_command.h"
 #include "ui/document/commands/replace_palette_command.h"
+#include "ui/document/jobs/library_file_jobs.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/image_grid.h"
 #include "ui/widgets/spin_field.h"
@@ -170,10 +171,11 @@ TEST(UndoTest, OffsetChangesOfOneImageMergeAndAnotherImageOrEditStartsANewStep) 
 TEST(UndoTest, TheSavedStateFollowsTheHistory) {
   TempDir dir;
   LibraryDocument document;
+  LibraryFileJobs jobs(document);
   FillDocument(document);
   document.edit(std::make_unique<RemoveImagesCommand>(document, 0, 1, "Delete"));
-  ASSERT_TRUE(document.startSave(dir.File("a.zil")));
-  document.waitUntilIdle();
+  ASSERT_TRUE(jobs.startSave(dir.File("a.zil")));
+  jobs.waitUntilIdle();
   ASSERT_TRUE(document.isSaved());
 
   document.edit(std::make_unique<ChangeOffsetsCommand>(document, 0, 9, 9));
@@ -190,8 +192,8 @@ TEST(UndoTest, TheSavedStateFollowsTheHistory) {
   document.edit(std::make_unique<ChangeOffsetsCommand>(document, 0, 9, 9));
   document.undo();
   EXPECT_FALSE(document.isSaved());
-  ASSERT_TRUE(document.startSave(dir.File("a.zil")));
-  document.waitUntilIdle();
+  ASSERT_TRUE(jobs.startSave(dir.File("a.zil")));
+  jobs.waitUntilIdle();
   EXPECT_TRUE(document.isSaved());
 
   // A new library forgets the steps of the old one.
@@ -249,6 +251,33 @@ TEST(UndoTest, TheHistoryDropsItsOldestStepsOverItsPixelBound) {
   EXPECT_EQ(document.entryAt(0)->PX, 3);
 }
 
+// The bytes the history holds follow each step as it is undone and redone, and leave
+// with the undone steps a new edit drops and with a cleared history.
+TEST(UndoTest, TheHeldPixelBytesFollowUndoRedoAndDroppedSteps) {
+  LibraryDocument document;
+  std::vector<ImageEntry> entries;
+  for (int i = 0; i < 2; ++i) entries.push_back(SolidEntry(100, 10, 1, i));  // 1000 bytes
+  document.appendEntries(std::move(entries));
+  const EditHistory& history = document.history();
+  document.edit(std::make_unique<RemoveImagesCommand>(document, 0, 1, "Delete"));  // holds the image it took out
+  std::vector<ImageEntry> pasted;
+  pasted.push_back(SolidEntry(40, 10, 2, 7));  // 400 bytes, held only while undone
+  document.edit(std::make_unique<InsertImagesCommand>(document, 0, std::move(pasted), "Paste"));
+  EXPECT_EQ(history.heldPixelBytes(), 1000u);
+
+  document.undo();
+  EXPECT_EQ(history.heldPixelBytes(), 1400u);
+  document.undo();  // the image taken out is back in the document
+  EXPECT_EQ(history.heldPixelBytes(), 400u);
+  document.redo();
+  EXPECT_EQ(history.heldPixelBytes(), 1400u);
+  document.edit(std::make_unique<ChangeOffsetsCommand>(document, 0, 5, 5));  // the undone paste goes
+  EXPECT_EQ(history.count(), 2);
+  EXPECT_EQ(history.heldPixelBytes(), 1000u);
+  document.clear();
+  EXPECT_EQ(history.heldPixelBytes(), 0u);
+}
+
 // Steps kept when the oldest go keep the places they had: a paste made near the end of a
 // longer library still undoes its own images after the library has shrunk.
 TEST(UndoTest, StepsKeptOverThePixelBoundKeepTheirPlaces) {
@@ -280,8 +309,9 @@ TEST(UndoTest, AnImportIsOneStepWithItsPalette) {
   LibraryDocument document;
   FillDocument(document);
   const DocumentState before = StateOf(document);
-  ASSERT_TRUE(document.startImport({bitmaps + "pal4.bmp", bitmaps + "pal8.bmp", broken, bitmaps + "pal8.bmp"}, 252));
-  document.waitUntilIdle();
+  LibraryFileJobs jobs(document);
+  ASSERT_TRUE(jobs.startImport({bitmaps + "pal4.bmp", bitmaps + "pal8.bmp", broken, bitmaps + "pal8.bmp"}, 252));
+  jobs.waitUntilIdle();
   ASSERT_EQ(document.count(), 6);
   const DocumentState after = StateOf(document);
   EXPECT_EQ(document.history().count(), 1);

@@ -180,17 +180,17 @@ TEST_F(ImageListCommands, APaletteFileIsOneStepAndAnUnreadableOneIsReported) {
 
 TEST_F(ImageListCommands, GaugeGrowsThePanelAndKeepsProgressInRange) {
   EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->height(), 60);
-  // The gauge follows the progress the document reports.
-  LibraryDocument& document = window->document();
-  emit document.progressStarted(0, 149);
+  // The gauge follows the progress the document's jobs report.
+  LibraryFileJobs& jobs = window->jobs();
+  emit jobs.progressStarted(0, 149);
   EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->maximumHeight(), 89);
   EXPECT_TRUE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
-  emit document.progressAdvanced(100);
+  emit jobs.progressAdvanced(100);
   EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->percentDone(), 67);
-  emit document.progressAdvanced(100);
+  emit jobs.progressAdvanced(100);
   EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->progress(), 149);
   EXPECT_EQ(Find<ProgressGauge>(window, "ggProgress")->percentDone(), 100);
-  emit document.progressEnded();
+  emit jobs.progressEnded();
   EXPECT_EQ(Find<QWidget>(window, "pnlStatus")->maximumHeight(), 60);
   EXPECT_FALSE(Find<ProgressGauge>(window, "ggProgress")->isVisible());
 

@@ -184,7 +184,7 @@ TEST_F(RangeTools, ASelectionOfEmptyCellsDoesNothing) {
 TEST_F(RangeTools, WhileTheDocumentIsBusyTheCommandsAreOffAndDoNothing) {
   TempDir dir;
   Select(window, 0, 2);
-  ASSERT_TRUE(window->document().startSave(dir.File(QStringLiteral("busy.zil"))));
+  ASSERT_TRUE(window->jobs().startSave(dir.File(QStringLiteral("busy.zil"))));
   const Pairs before = OffsetsIn(window->document());
   window->showGridMenu(Find<ImageGrid>(window, "ImgGrid")->CellRect(1, 0).center());
   EXPECT_FALSE(Find<QAction>(window, "actAnchorCentre")->isEnabled());
@@ -192,7 +192,7 @@ TEST_F(RangeTools, WhileTheDocumentIsBusyTheCommandsAreOffAndDoNothing) {
   window->anchorOffsets(Anchor::Centre);
   window->trimImages();
   EXPECT_EQ(OffsetsIn(window->document()), before);
-  window->document().waitUntilIdle();
+  window->jobs().waitUntilIdle();
   EXPECT_FALSE(window->document().canUndo());
   EXPECT_TRUE(dialogs.Messages.isEmpty());
 }

@@ -16,6 +16,7 @@
 #include "core/document/image_entry.h"
 #include "support/library_builders.h"
 #include "ui/app/user_dialogs.h"
+#include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/library_window.h"
 #include "ui/main_window/main_window.h"

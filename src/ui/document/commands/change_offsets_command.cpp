@@ -25,7 +25,7 @@ bool ChangeOffsetsCommand::mergeWith(const QUndoCommand* other) {
   return true;
 }
 
-std::unique_ptr<DocumentCommand> ChangeOffsetsCommand::takeOver() {
+std::unique_ptr<HistoryStep> ChangeOffsetsCommand::takeOver() {
   auto copy = std::make_unique<ChangeOffsetsCommand>(document(), index_, newPX_, newPY_);
   copy->oldPX_ = oldPX_;
   copy->oldPY_ = oldPY_;

@@ -13,7 +13,7 @@ class ChangeOffsetsCommand : public DocumentCommand {
   int id() const override { return kId; }
   bool mergeWith(const QUndoCommand* other) override;
   std::size_t heldPixelBytes() const override { return 0; }
-  std::unique_ptr<DocumentCommand> takeOver() override;
+  std::unique_ptr<HistoryStep> takeOver() override;
 
  protected:
   void apply() override;

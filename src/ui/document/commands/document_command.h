@@ -3,37 +3,30 @@
 // through the document's exact-inverse mutators and takes it back through them, so
 // undoing restores the same images at the same indexes, offsets and palette.
 //
-// Every step says how many pixel bytes it alone keeps alive (images it holds that are
-// no longer in the document), which bounds the history's memory, and can hand its state
-// to a fresh step of its kind when the history drops its oldest steps.
-#include <QUndoCommand>
+// Every step says how many pixel bytes it alone keeps alive and can hand its state to
+// a fresh step of its kind (see HistoryStep).
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "core/document/image_entry.h"
+#include "ui/document/history_step.h"
 
 namespace zil::ui {
 
 class LibraryDocument;
 
-class DocumentCommand : public QUndoCommand {
+class DocumentCommand : public HistoryStep {
  public:
   explicit DocumentCommand(LibraryDocument& document) : document_(document) {}
 
   void redo() final;
   void undo() final;
 
-  virtual std::size_t heldPixelBytes() const = 0;
-  // A step of the same kind and state; this one is left empty (it is about to go).
-  virtual std::unique_ptr<DocumentCommand> takeOver() = 0;
-
-  // The next redo or undo only records that the edit is already in that state: the
-  // document changed before the step was pushed, or the history is being rebuilt.
-  void skipNextCall() { skipNext_ = true; }
-  // A rebuilt step; the steps pushed after it do not merge into it.
+  void skipNextCall() final { skipNext_ = true; }
+  void seal() final { sealed_ = true; }
+  // Sealed steps take no merges.
   bool isSealed() const { return sealed_; }
-  void seal() { sealed_ = true; }
 
  protected:
   virtual void apply() = 0;

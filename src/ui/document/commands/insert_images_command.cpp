@@ -27,7 +27,7 @@ std::unique_ptr<InsertImagesCommand> InsertImagesCommand::alreadyInserted(Librar
   return command;
 }
 
-std::unique_ptr<DocumentCommand> InsertImagesCommand::takeOver() {
+std::unique_ptr<HistoryStep> InsertImagesCommand::takeOver() {
   auto copy = std::make_unique<InsertImagesCommand>(document(), position_, std::move(entries_), QString());
   copy->position_ = position_;  // as the step had it: the document's count now may differ
   copy->count_ = count_;

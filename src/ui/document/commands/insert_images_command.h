@@ -19,7 +19,7 @@ class InsertImagesCommand : public DocumentCommand {
                                                               const PaletteBytes& newPalette, const QString& action);
 
   std::size_t heldPixelBytes() const override { return PixelBytesOf(entries_); }
-  std::unique_ptr<DocumentCommand> takeOver() override;
+  std::unique_ptr<HistoryStep> takeOver() override;
 
  protected:
   void apply() override;

@@ -18,7 +18,7 @@ RangeOffsetsCommand::RangeOffsetsCommand(LibraryDocument& document, int first, O
 RangeOffsetsCommand::RangeOffsetsCommand(LibraryDocument& document, int first, OffsetPairs before, OffsetPairs after)
     : DocumentCommand(document), first_(first), before_(std::move(before)), after_(std::move(after)) {}
 
-std::unique_ptr<DocumentCommand> RangeOffsetsCommand::takeOver() {
+std::unique_ptr<HistoryStep> RangeOffsetsCommand::takeOver() {
   auto copy = std::unique_ptr<RangeOffsetsCommand>(
       new RangeOffsetsCommand(document(), first_, std::move(before_), std::move(after_)));
   copy->setText(text());

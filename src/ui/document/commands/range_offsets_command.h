@@ -15,7 +15,7 @@ class RangeOffsetsCommand : public DocumentCommand {
   RangeOffsetsCommand(LibraryDocument& document, int first, OffsetPairs offsets, const QString& action);
 
   std::size_t heldPixelBytes() const override { return 0; }
-  std::unique_ptr<DocumentCommand> takeOver() override;
+  std::unique_ptr<HistoryStep> takeOver() override;
 
  protected:
   void apply() override;

@@ -17,7 +17,7 @@ std::size_t RemapPaletteCommand::heldPixelBytes() const {
   return bytes;
 }
 
-std::unique_ptr<DocumentCommand> RemapPaletteCommand::takeOver() {
+std::unique_ptr<HistoryStep> RemapPaletteCommand::takeOver() {
   return std::make_unique<RemapPaletteCommand>(document(), std::move(held_));
 }
 

@@ -14,7 +14,7 @@ class RemapPaletteCommand : public DocumentCommand {
   RemapPaletteCommand(LibraryDocument& document, RemapResult remap);
 
   std::size_t heldPixelBytes() const override;
-  std::unique_ptr<DocumentCommand> takeOver() override;
+  std::unique_ptr<HistoryStep> takeOver() override;
 
  protected:
   void apply() override { exchange(); }

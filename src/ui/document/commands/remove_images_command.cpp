@@ -13,7 +13,7 @@ RemoveImagesCommand::RemoveImagesCommand(LibraryDocument& document, int first, i
   setText(QStringLiteral("%1 %2").arg(action, ImageCountText(count_)));
 }
 
-std::unique_ptr<DocumentCommand> RemoveImagesCommand::takeOver() {
+std::unique_ptr<HistoryStep> RemoveImagesCommand::takeOver() {
   auto copy = std::make_unique<RemoveImagesCommand>(document(), 0, 0, QString());
   copy->first_ = first_;  // as the step had it: the document's count now may differ
   copy->count_ = count_;

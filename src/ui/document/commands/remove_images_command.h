@@ -13,7 +13,7 @@ class RemoveImagesCommand : public DocumentCommand {
   RemoveImagesCommand(LibraryDocument& document, int first, int count, const QString& action);
 
   std::size_t heldPixelBytes() const override { return PixelBytesOf(removed_); }
-  std::unique_ptr<DocumentCommand> takeOver() override;
+  std::unique_ptr<HistoryStep> takeOver() override;
 
  protected:
   void apply() override;

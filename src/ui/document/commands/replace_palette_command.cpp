@@ -11,7 +11,7 @@ ReplacePaletteCommand::ReplacePaletteCommand(LibraryDocument& document, const Pa
   setText(QCoreApplication::translate("DocumentCommand", "Load palette"));
 }
 
-std::unique_ptr<DocumentCommand> ReplacePaletteCommand::takeOver() {
+std::unique_ptr<HistoryStep> ReplacePaletteCommand::takeOver() {
   return std::make_unique<ReplacePaletteCommand>(document(), other_);
 }
 

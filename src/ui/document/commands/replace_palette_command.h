@@ -9,7 +9,7 @@ class ReplacePaletteCommand : public DocumentCommand {
   ReplacePaletteCommand(LibraryDocument& document, const PaletteBytes& palette);
 
   std::size_t heldPixelBytes() const override { return 0; }
-  std::unique_ptr<DocumentCommand> takeOver() override;
+  std::unique_ptr<HistoryStep> takeOver() override;
 
  protected:
   void apply() override;

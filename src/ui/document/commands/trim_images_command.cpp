@@ -18,7 +18,7 @@ std::size_t TrimImagesCommand::heldPixelBytes() const {
   return bytes;
 }
 
-std::unique_ptr<DocumentCommand> TrimImagesCommand::takeOver() {
+std::unique_ptr<HistoryStep> TrimImagesCommand::takeOver() {
   auto copy = std::make_unique<TrimImagesCommand>(document(), std::move(held_));
   copy->setText(text());
   return copy;

@@ -13,7 +13,7 @@ class TrimImagesCommand : public DocumentCommand {
   TrimImagesCommand(LibraryDocument& document, std::vector<PlacedEntry> trimmed);
 
   std::size_t heldPixelBytes() const override;
-  std::unique_ptr<DocumentCommand> takeOver() override;
+  std::unique_ptr<HistoryStep> takeOver() override;
 
  protected:
   void apply() override { exchange(); }
