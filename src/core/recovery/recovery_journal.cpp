@@ -54,7 +54,9 @@ void Put64(std::vector<std::uint8_t>& out, std::uint64_t value) {
   Put32(out, static_cast<std::uint32_t>(value));
   Put32(out, static_cast<std::uint32_t>(value >> 32));
 }
-void PutBytes(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void PutBytes(std::vector<std::uint8_t>& out, std::string_view text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 
 // zlib takes lengths as 32-bit numbers, so long spans go in pieces.
 std::uint32_t Crc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
@@ -177,8 +179,9 @@ class SnapshotReader {
     if (*hasFile == 1) {
       const std::uint8_t* file = Take(kIdentityBytes);
       if (file == nullptr) return false;
-      info.OriginalFile = FileIdentity{static_cast<std::int64_t>(Get64(file)), static_cast<std::int64_t>(Get64(file + 8)),
-                                       static_cast<std::int64_t>(Get64(file + 16)), Get64(file + 24), Get64(file + 32)};
+      info.OriginalFile =
+          FileIdentity{static_cast<std::int64_t>(Get64(file)), static_cast<std::int64_t>(Get64(file + 8)),
+                       static_cast<std::int64_t>(Get64(file + 16)), Get64(file + 24), Get64(file + 32)};
     }
     return true;
   }
@@ -354,8 +357,9 @@ void RecoveryJournal::Rewrite(const RecoverySnapshot& snapshot) {
     writer.Record(kBlockRecord, pixels);
     blockBytes += pixels.size();
   }
-  writer.Record(kSnapshotRecord,
-                SnapshotPayload(snapshot, [&](const ImageEntry& entry) { return numbers.at(entry.Pixels.Identity()); }));
+  writer.Record(kSnapshotRecord, SnapshotPayload(snapshot, [&](const ImageEntry& entry) {
+                  return numbers.at(entry.Pixels.Identity());
+                }));
   writer.Flush();
   file.Finish();
   AtomicFile* const files[] = {&file};
@@ -372,9 +376,7 @@ void RecoveryJournal::Rewrite(const RecoverySnapshot& snapshot) {
 }
 
 void RecoveryJournal::Append(const RecoverySnapshot& snapshot) {
-  const auto fail = [this](int error) {
-    throw FileWriteError("cannot write " + path_ + ": " + std::strerror(error));
-  };
+  const auto fail = [this](int error) { throw FileWriteError("cannot write " + path_ + ": " + std::strerror(error)); };
   RecordWriter writer([&](const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
       std::size_t written = 0;

@@ -73,7 +73,7 @@ class RecoveryJournal {
   FileSystem& fs_;
   int fd_ = -1;  // open for appending while the file is as this object wrote it
   std::uint64_t fileBytes_ = 0;
-  std::uint64_t blockBytes_ = 0;  // pixel bytes of every block in the file
+  std::uint64_t blockBytes_ = 0;                                   // pixel bytes of every block in the file
   std::unordered_map<std::uint64_t, std::uint32_t> blockNumbers_;  // pixel identity -> block number
   std::uint64_t lastWriteBytes_ = 0;
 };

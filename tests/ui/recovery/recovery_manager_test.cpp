@@ -213,7 +213,7 @@ class RecoveryOfferTest : public WindowTest {
   std::string leave(const std::string& caption, const std::string& path, const ImageLibrary& library) {
     RecoveryStore gone(folder);
     const std::string id = "doc-" + std::to_string(++left_);
-    gone.Write(id, RecoverySnapshot{{caption, path, 1'700'000'000 + left_}, library});
+    gone.Write(id, RecoverySnapshot{{caption, path, 1'700'000'000 + left_, std::nullopt}, library});
     return gone.FilePath(id);
   }
   std::vector<std::string> filesLeft() const {

@@ -242,8 +242,8 @@ void LibraryFileJobs::endImport() {
     lock_->letThrough([&] { document_.markChanged(); });
     return;
   }
-  auto step = InsertImagesCommand::alreadyInserted(document_, importStart_, added, importPalette_,
-                                                   document_.palette(), tr("Add"));
+  auto step = InsertImagesCommand::alreadyInserted(document_, importStart_, added, importPalette_, document_.palette(),
+                                                   tr("Add"));
   if (importedSheetsOnly_) step->setText(tr("Import sprite sheet"));
   lock_->letThrough([&] { document_.edit(std::move(step)); });
 }
