@@ -56,9 +56,9 @@ constexpr bool kUnderAsan = false;
 #endif
 
 const std::string kBmpSuite = ZIL_TESTDATA_DIR "/bmpsuite";
-// The regression inputs live in the checkout, beside the fuzz targets that found them.
-const fs::path kRegressions =
-    fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "fuzz" / "regressions";
+// The regression inputs live in the checkout, beside the fuzz targets that found them. The
+// build names the folder: a compiler cache may make __FILE__ a relative path.
+const fs::path kRegressions = ZIL_FUZZ_REGRESSIONS_DIR;
 
 void Put16(Bytes& out, std::uint32_t value) {
   for (int i = 0; i < 2; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
