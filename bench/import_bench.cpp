@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/picture_files.h"
 #include "../tests/support/png_test_util.h"
-#include "core/formats/bitmap/bitmap_writer.h"
 #include "core/import_export/bitmap_import.h"
 
 namespace {
@@ -39,7 +39,7 @@ const BitmapSet& Bitmaps() {
     for (int f = 0; f < kFiles; ++f) {
       for (std::size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<std::uint8_t>(p * 7 + f);
       const std::string path = (folder / (std::to_string(f) + ".bmp")).string();
-      zil::WriteBitmapFile8(path, kWidth, kHeight, pixels.data(), kWidth, palette);
+      zil::test_support::WriteBitmapFile8(path, kWidth, kHeight, pixels.data(), kWidth, palette);
       made.paths.push_back(path);
       made.bytes += static_cast<std::int64_t>(fs::file_size(path));
     }

@@ -24,6 +24,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "../tests/support/picture_files.h"
 #include "core/document/image_library.h"
 #include "core/formats/bitmap/dib.h"
 #include "core/formats/bitmap/graphic_errors.h"
@@ -103,13 +104,11 @@ inline ImageLibrary SentinelLibrary() {
   entry.PY = 5;
   entry.Pixels = PixelBuilder(16, 0xA5).Freeze();
   doc.Append(entry);
-  doc.Saved = false;
   return doc;
 }
 
 inline std::string DocumentDifference(const ImageLibrary& a, const ImageLibrary& b) {
   if (a.Palette != b.Palette) return "palettes differ";
-  if (a.Saved != b.Saved) return "saved flags differ";
   if (a.Count() != b.Count())
     return "image counts differ: " + std::to_string(a.Count()) + " and " + std::to_string(b.Count());
   for (int i = 0; i < a.Count(); ++i) {
@@ -189,7 +188,6 @@ inline std::string CheckLibraryInput(std::span<const std::uint8_t> bytes, const 
   if (!bytesReason.empty()) return "loaded with a reason: " + bytesReason;
   if (std::string p = DocumentDifference(fromBytes, fromFile); !p.empty()) return "memory and file loads differ: " + p;
   if (std::string p = EntryProblem(fromBytes); !p.empty()) return p;
-  if (fromBytes.Saved != before.Saved) return "loading changed the saved flag";
 
   std::string reason;
   const std::string copy = scratch.Path() + "/copy.zil";
@@ -433,7 +431,6 @@ inline std::string CheckRecoveryOnce(std::span<const std::uint8_t> bytes, const 
       fromBytes.Info.LastChange != fromFile.Info.LastChange)
     return "memory and file readings differ in caption, path or time";
   if (std::string p = EntryProblem(fromBytes.Library); !p.empty()) return p;
-  if (fromBytes.Library.Saved) return "a recovered library reads as saved";
   try {
     const RecoveryInfo info = ReadRecoveryInfo(path);
     if (info.Caption != fromBytes.Info.Caption || info.OriginalPath != fromBytes.Info.OriginalPath ||
@@ -471,7 +468,7 @@ inline void WriteSheetPicture(const ScratchFolder& scratch) {
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 13 + 1);
   PaletteBytes colours{};
   for (std::size_t i = 0; i < kPaletteBytes; ++i) colours[i] = static_cast<std::uint8_t>(i * 3);
-  WritePngFile8(scratch.Path() + "/sheet.png", 40, 24, pixels.data(), 40, colours);
+  test_support::WritePngFile8(scratch.Path() + "/sheet.png", 40, 24, pixels.data(), 40, colours);
 }
 
 // A sheet's JSON text: it reads as a description of sound frames, or is refused with a

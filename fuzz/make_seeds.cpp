@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/formats/bitmap/bitmap_writer.h"
+#include "../tests/support/picture_files.h"
 #include "core/formats/library/library_file.h"
 #include "core/formats/palette/palette_file.h"
 #include "core/formats/png/png_file.h"
@@ -109,10 +109,10 @@ bool WritePaletteFileSeeds(const std::string& folder, const ImageEntry& picture,
   try {
     for (const char* name : {"/colours.pal", "/colours.gpl", "/colours.act"})
       zil::WritePaletteFile(folder + name, colours);
-    zil::WritePngFile8(folder + "/indexed.png", picture.Width, picture.Height, picture.Pixels.data(), picture.Width,
-                       colours, zil::PngGrab{3, -4});
-    zil::WriteBitmapFile8(folder + "/indexed.bmp", picture.Width, picture.Height, picture.Pixels.data(), picture.Width,
-                          colours);
+    zil::test_support::WritePngFile8(folder + "/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
+                                     picture.Width, colours, zil::PngGrab{3, -4});
+    zil::test_support::WriteBitmapFile8(folder + "/indexed.bmp", picture.Width, picture.Height, picture.Pixels.data(),
+                                        picture.Width, colours);
   } catch (const zil::Error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return false;
@@ -160,10 +160,10 @@ int main(int argc, char** argv) {
   zil::PaletteBytes colours{};
   for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) colours[i] = static_cast<std::uint8_t>(i * 3);
   try {
-    zil::WritePngFile8(root + "/bitmap/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
-                       picture.Width, colours);
-    zil::WritePngFile8(root + "/bitmap/offsets.png", picture.Width, picture.Height, picture.Pixels.data(),
-                       picture.Width, colours, zil::PngGrab{-7, 44});
+    zil::test_support::WritePngFile8(root + "/bitmap/indexed.png", picture.Width, picture.Height, picture.Pixels.data(),
+                                     picture.Width, colours);
+    zil::test_support::WritePngFile8(root + "/bitmap/offsets.png", picture.Width, picture.Height, picture.Pixels.data(),
+                                     picture.Width, colours, zil::PngGrab{-7, 44});
   } catch (const zil::Error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     ok = false;

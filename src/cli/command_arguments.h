@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/commands.h"
+#include "cli/command_line.h"
 #include "core/edits/image_range.h"
 #include "core/support/error.h"
 

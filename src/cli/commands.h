@@ -1,18 +1,9 @@
 #pragma once
 // The subcommands of `zil`. On failure each throws CommandError (a wrong use of the
 // command) or the core's zil::Error, both with one line for the user.
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include "cli/command_line.h"
 
 namespace zil::cli {
-
-class CommandError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-using Arguments = std::vector<std::string>;
 
 void CommandNew(const Arguments& args);
 void CommandInfo(const Arguments& args);

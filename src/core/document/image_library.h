@@ -12,7 +12,6 @@ namespace zil {
 class ImageLibrary {
  public:
   PaletteBytes Palette{};  // all zero (every colour black) until a file replaces it
-  bool Saved = true;       // false while the document holds an unsaved change
 
   int Count() const { return static_cast<int>(entries_.size()); }
   const ImageEntry& At(int position) const { return entries_.at(static_cast<std::size_t>(position)); }
@@ -38,7 +37,7 @@ class ImageLibrary {
   // order; their pixels live on for as long as someone holds them.
   std::vector<ImageEntry> RemoveRange(int first, int count);
 
-  // Releases every entry. The palette and the saved flag stay as they are.
+  // Releases every entry. The palette stays as it is.
   void ClearImages();
   void Reserve(std::size_t count) { entries_.reserve(count); }
 

@@ -45,7 +45,7 @@ OffsetPairs PastedOffsets(const ImageLibrary& doc, ImageRange range, std::span<c
                           OffsetAxes axes);
 
 // Writes `offsets` onto the images first, first + 1, ... Throws std::out_of_range, before
-// changing anything, when they run past the last image. Does not touch doc.Saved.
+// changing anything, when they run past the last image.
 void ApplyOffsets(ImageLibrary& doc, int first, std::span<const OffsetPair> offsets);
 
 }  // namespace zil

@@ -42,7 +42,7 @@ TrimResult TrimmedEntries(const ImageLibrary& doc, ImageRange range);
 // Swaps each entry of `placed` with the library's entry at its position: afterwards the
 // library holds the new entries and `placed` the old ones. Exchanging again restores the
 // library. Throws std::out_of_range, before changing anything, for a position outside the
-// library. Does not touch doc.Saved.
+// library.
 void ExchangeEntries(ImageLibrary& doc, std::span<PlacedEntry> placed);
 
 }  // namespace zil

@@ -4,19 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <set>
-#include <string_view>
 #include <vector>
 
 #include "core/file_access/file_path.h"
+#include "core/file_access/temporary_names.h"
 
 namespace zil {
 
@@ -26,8 +21,6 @@ namespace {
 constexpr int kNameAttempts = 100;
 // Links followed before giving up, as the system does (ELOOP).
 constexpr int kMostLinks = 40;
-constexpr std::string_view kTempTag = ".tmp";
-constexpr std::string_view kBackupTag = ".bak";
 
 // Repeats a file-system call for as long as a signal interrupts it.
 template <typename Call>
@@ -36,51 +29,6 @@ int Retrying(Call&& call) {
   do error = call();
   while (error == EINTR);
   return error;
-}
-
-// Eight hexadecimal digits that differ from call to call and from process to process.
-std::string UniqueTag() {
-  static const unsigned seed = std::random_device{}();
-  static std::atomic<unsigned> counter{0};
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", seed + counter++ * 0x9E3779B9u);
-  return text;
-}
-
-// ".NAME.PID.XXXXXXXX.tmp" (or .bak) beside `path`.
-std::string SiblingName(const std::string& path, std::string_view tag) {
-  return JoinPath(FolderOf(path),
-                  "." + FileNameOf(path) + "." + std::to_string(::getpid()) + "." + UniqueTag() + std::string(tag));
-}
-
-// What the name of a temporary or backup file of this kind, ".NAME.PID.XXXXXXXX.tmp"
-// (or .bak), tells about it.
-struct SiblingParts {
-  std::string_view owner;  // NAME: the file it belongs to, in the same folder
-  pid_t pid = 0;           // PID: the process that made it
-  bool backup = false;
-};
-
-// The parts of `name` when it is named like a temporary or backup file, else nothing.
-std::optional<SiblingParts> ParseSiblingName(std::string_view name) {
-  SiblingParts parts;
-  parts.backup = name.ends_with(kBackupTag);
-  if (!name.starts_with('.') || !(parts.backup || name.ends_with(kTempTag))) return std::nullopt;
-  name.remove_suffix(parts.backup ? kBackupTag.size() : kTempTag.size());
-  const std::size_t tagDot = name.rfind('.');
-  if (tagDot == std::string_view::npos || name.size() - tagDot - 1 != 8) return std::nullopt;
-  if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(tagDot) + 1, name.end(),
-                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-    return std::nullopt;
-  name = name.substr(0, tagDot);
-  const std::size_t pidDot = name.rfind('.');
-  if (pidDot == std::string_view::npos || pidDot == 0) return std::nullopt;
-  const std::string_view digits = name.substr(pidDot + 1);
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parts.pid);
-  if (error != std::errc() || end != digits.data() + digits.size() || parts.pid <= 0) return std::nullopt;
-  parts.owner = name.substr(1, pidDot - 1);
-  if (parts.owner.empty() || parts.owner == "." || parts.owner == "..") return std::nullopt;
-  return parts;
 }
 
 // A backup outlives its save only when the save was killed before it was done. With its
@@ -164,11 +112,11 @@ void AtomicFile::TidyFolder() {
   std::vector<std::string> names;
   if (fs_.ListFolder(folder, names) != 0) return;
   for (const std::string& name : names) {
-    const std::optional<SiblingParts> parts = ParseSiblingName(name);
-    if (!parts || parts->pid == ::getpid() || fs_.ProbeProcess(parts->pid) != ESRCH) continue;
+    const std::optional<TemporaryNameParts> parts = ParseTemporaryName(name);
+    if (!parts || parts->Pid == ::getpid() || fs_.ProbeProcess(parts->Pid) != ESRCH) continue;
     const std::string path = JoinPath(folder, name);
-    if (parts->backup)
-      SettleStaleBackup(fs_, path, JoinPath(folder, parts->owner));
+    if (parts->Kind == TemporaryKind::Backup)
+      SettleStaleBackup(fs_, path, JoinPath(folder, parts->Owner));
     else
       (void)fs_.Unlink(path);
   }
@@ -195,7 +143,7 @@ bool AtomicFile::OpenUnnamed() {
 
 void AtomicFile::OpenNamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = SiblingName(target_, kTempTag);
+    const std::string name = MakeTemporaryName(target_, TemporaryKind::Temporary);
     const int error = Retrying([&] { return fs_.Open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, fd_); });
     if (error == EEXIST) continue;
     if (error != 0) {
@@ -273,7 +221,7 @@ void AtomicFile::KeepOwnerAndMode() {
 // renamed into place like a named temporary file.
 void AtomicFile::NameUnnamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = SiblingName(target_, kTempTag);
+    const std::string name = MakeTemporaryName(target_, TemporaryKind::Temporary);
     const int error = Retrying([&] { return fs_.LinkOpenFile(fd_, name); });
     if (error == EEXIST) continue;
     if (error != 0) Fail(error);
@@ -287,7 +235,7 @@ void AtomicFile::NameUnnamed() {
 void AtomicFile::Backup() {
   if (!existed_) return;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = SiblingName(target_, kBackupTag);
+    const std::string name = MakeTemporaryName(target_, TemporaryKind::Backup);
     int error = Retrying([&] { return fs_.Link(target_, name); });
     if (error == EEXIST) continue;
     if (error == 0) {

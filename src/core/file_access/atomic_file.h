@@ -5,7 +5,7 @@
 // The new contents go to a temporary file in the target's own folder: an unnamed one
 // (O_TMPFILE) that only gets a name once it is complete, where the file system offers it
 // and the process can reach its list of open files (/proc/self/fd) to name it by; else a
-// hidden file named ".NAME.PID.XXXXXXXX.tmp". Each is flushed to disk before any is
+// hidden file named ".NAME.PID.XXXXXXXX.tmp" (see temporary_names.h). Each is flushed to disk before any is
 // renamed over its target, and the files a save replaces are kept under backup names
 // (".NAME.PID.XXXXXXXX.bak") until all of them are in place, so a failure part way puts
 // every previous file back. A save killed part way can leave named temporaries and

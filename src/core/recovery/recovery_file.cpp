@@ -110,7 +110,6 @@ std::string ReadWhole(std::span<const std::uint8_t> bytes, RecoverySnapshot& sna
   } catch (const LibraryFileError& error) {
     return "its library cannot be read: " + error.Reason();
   }
-  snapshot.Library.Saved = false;
   return {};
 }
 

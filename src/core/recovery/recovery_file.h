@@ -34,7 +34,7 @@ inline constexpr std::string_view kRecoveryFileExtension = ".zilrec";
 // it replaces any previous one. Throws FileWriteError naming the path.
 void WriteRecoveryFile(const std::string& path, const RecoverySnapshot& snapshot, FileSystem& fs = DefaultFileSystem());
 
-// Reads the whole file and checks both checksums; the library comes back unsaved.
+// Reads the whole file and checks both checksums.
 // Throws RecoveryFileError, or MissingFileError when the file is not there.
 RecoverySnapshot ReadRecoveryFile(const std::string& path);
 // The same from bytes in memory.

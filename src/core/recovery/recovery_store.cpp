@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/file_access/temporary_names.h"
 #include "core/recovery/recovery_folder.h"
 #include "core/support/error.h"
 
@@ -21,7 +22,6 @@ constexpr std::string_view kOwnerPrefix = "editor-";
 constexpr std::string_view kLockSuffix = ".lock";
 constexpr std::string_view kDocumentPrefix = "doc-";
 constexpr std::string_view kOrphanPrefix = "orphan-";
-constexpr std::string_view kBackupSuffix = ".bak";
 // More stores than this in one process, or editors taking over files at once, do not happen.
 constexpr int kMostIdentities = 1000;
 constexpr std::size_t kMostDocumentIdBytes = 64;
@@ -33,16 +33,11 @@ bool IsRecoveryFileName(std::string_view name) {
          name.size() > kRecoveryFileExtension.size();
 }
 
-// The file that AtomicFile kept a backup of under ".NAME.PID.XXXXXXXX.bak".
-std::string BackedUpName(std::string_view backup) {
-  if (!backup.starts_with('.') || !backup.ends_with(kBackupSuffix)) return {};
-  std::string_view rest = backup.substr(1, backup.size() - 1 - kBackupSuffix.size());
-  for (int part = 0; part < 2; ++part) {
-    const std::size_t dot = rest.rfind('.');
-    if (dot == std::string_view::npos) return {};
-    rest = rest.substr(0, dot);
-  }
-  return std::string(rest);
+// The file that AtomicFile kept a backup of under `name`, or "" when `name` is no backup.
+std::string BackedUpName(std::string_view name) {
+  const std::optional<TemporaryNameParts> parts = ParseTemporaryName(name);
+  if (!parts || parts->Kind != TemporaryKind::Backup) return {};
+  return std::string(parts->Owner);
 }
 
 bool ValidDocumentId(const std::string& id) {

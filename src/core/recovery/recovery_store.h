@@ -59,7 +59,7 @@ class RecoveryStore {
   // over and not yet discarded, oldest change first. Throws Error when this editor's own
   // folder cannot be listed.
   std::vector<RecoveryItem> ClaimOrphans();
-  // The whole document of a file taken over, unsaved. Throws RecoveryFileError.
+  // The whole document of a file taken over. Throws RecoveryFileError.
   RecoverySnapshot Read(const RecoveryItem& item) const;
   // Removes a file taken over. Throws Error, also for an item that is not such a file.
   void Discard(const RecoveryItem& item);

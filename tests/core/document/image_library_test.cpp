@@ -168,14 +168,13 @@ TEST(ImageLibraryTest, RemovedPixelsLiveAsLongAsTheirLastHolder) {
   EXPECT_EQ(PixelBytesInUse(), inUse + doc.PixelBytesHeld());
 }
 
-TEST(ImageLibraryTest, ClearImagesKeepsPaletteAndSavedFlag) {
+TEST(ImageLibraryTest, ClearImagesKeepsPalette) {
   ImageLibrary doc;
   EXPECT_EQ(doc.Palette, PaletteBytes{});  // a new document's colours are all black
   doc.ClearImages();                       // nothing to clear: nothing changes
   EXPECT_EQ(doc.Count(), 0);
 
   doc.Palette[5] = 200;
-  doc.Saved = false;
   doc.Append(Tagged(1));
   doc.Append(Tagged(2));
   const PaletteBytes palette = doc.Palette;
@@ -183,7 +182,6 @@ TEST(ImageLibraryTest, ClearImagesKeepsPaletteAndSavedFlag) {
   EXPECT_EQ(doc.Count(), 0);
   EXPECT_EQ(doc.PixelBytesHeld(), 0u);
   EXPECT_EQ(doc.Palette, palette);
-  EXPECT_FALSE(doc.Saved);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ constexpr bool kUnderAsan = false;
 #endif
 
 const std::string kBmpSuite = ZIL_TESTDATA_DIR "/bmpsuite";
-// The regression inputs live in the checkout, beside the fuzz targets that found them.
+// The regression inputs live in the checkout, beside the fuzz targets that found them. The
+// build names the folder: a compiler cache may make __FILE__ a relative path.
 const fs::path kRegressions = ZIL_FUZZ_REGRESSIONS_DIR;
 
 void Put16(Bytes& out, std::uint32_t value) {
@@ -436,7 +437,6 @@ TEST_F(RobustnessTest, SaveOntoAFullFileSystemKeepsTheOldFiles) {
     EXPECT_TRUE(Files() == before) << "the old files changed or a temporary file was left behind";
   }
   ImageLibrary loaded;
-  loaded.Saved = old.Saved;
   EXPECT_NO_THROW(LoadLibrary(Path("full.zil"), loaded, nullptr));
   EXPECT_EQ(DocumentDifference(loaded, old), "");
 }

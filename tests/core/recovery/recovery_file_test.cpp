@@ -29,12 +29,11 @@ RecoverySnapshot SampleSnapshot() {
   snapshot.Info.LastChange = 1765590000;
   snapshot.Library =
       MakeLibrary({MakeEntry(8, 3, 7, -44, 1), MakeEntry(0, 0, -32768, 32767, 2), MakeEntry(4, 5, -1, 1, 3)});
-  snapshot.Library.Saved = false;
   return snapshot;
 }
 
-// What goes in comes out: palette, entries, offsets, caption, path and time; the library
-// comes back unsaved. A new library (no path) and an empty one as well.
+// What goes in comes out: palette, entries, offsets, caption, path and time. A new
+// library (no path) and an empty one as well.
 TEST(RecoveryFile, SnapshotReadsBackAsWritten) {
   test_support::TempFolder folder;
   RecoverySnapshot newLibrary;
@@ -49,7 +48,6 @@ TEST(RecoveryFile, SnapshotReadsBackAsWritten) {
     EXPECT_EQ(read.Info.Caption, written.Info.Caption);
     EXPECT_EQ(read.Info.OriginalPath, written.Info.OriginalPath);
     EXPECT_EQ(read.Info.LastChange, written.Info.LastChange);
-    EXPECT_FALSE(read.Library.Saved);
     ExpectSameLibrary(read.Library, written.Library);
 
     const RecoveryInfo info = ReadRecoveryInfo(path);

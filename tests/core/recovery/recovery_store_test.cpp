@@ -113,7 +113,6 @@ TEST_F(RecoveryStoreTest, FilesOfAGoneEditorAreTakenOverOnce) {
       const RecoverySnapshot restored = taker.Read(item);
       EXPECT_EQ(restored.Info.Caption, item.Info.Caption);
       EXPECT_EQ(restored.Info.OriginalPath, "/data/" + item.Info.Caption + ".zil");
-      EXPECT_FALSE(restored.Library.Saved);
       EXPECT_EQ(restored.Library.Count(), 1);
       taker.Discard(item);
     }

@@ -5,8 +5,8 @@
 #include <QAction>
 #include <stdexcept>
 
-#include "core/formats/bitmap/bitmap_writer.h"
 #include "core/formats/library/library_file.h"
+#include "support/picture_files.h"
 #include "ui/app/error_guard.h"
 #include "ui/support/allocation_failure.h"
 #include "ui/support/window_test_support.h"
@@ -117,7 +117,7 @@ class OutOfMemoryFiles : public OutOfMemoryEdits {
     PaletteBytes palette{};
     palette[4 * index] = 200;
     const QString path = dir.File(QString::fromLatin1(name));
-    WriteBitmapFile8(path.toStdString(), width, 4, pixels.data(), RowStride(width), palette);
+    test_support::WriteBitmapFile8(path.toStdString(), width, 4, pixels.data(), RowStride(width), palette);
     return path;
   }
   TempDir dir;

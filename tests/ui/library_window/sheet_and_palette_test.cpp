@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "core/edits/palette_remap.h"
-#include "core/formats/bitmap/bitmap_writer.h"
 #include "core/formats/palette/palette_file.h"
 #include "support/library_expectations.h"
+#include "support/picture_files.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/spin_field.h"
 
@@ -123,7 +123,7 @@ TEST_F(SheetAndPalette, PicturesGoInInNaturalNameOrder) {
   for (int i = 0; i < 4; ++i) {
     const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(widths[i]) * 2, 1);
     paths << dir.File(names[i]);
-    WriteBitmapFile8(Local(paths.back()), widths[i], 2, pixels.data(), widths[i], PaletteBytes{});
+    test_support::WriteBitmapFile8(Local(paths.back()), widths[i], 2, pixels.data(), widths[i], PaletteBytes{});
   }
   const int before = window->document().count();
   ASSERT_TRUE(DropFiles(window, paths));

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <limits>
 
-#include "core/file_access/atomic_file.h"
-
 namespace zil {
 
 namespace {
@@ -69,13 +67,6 @@ std::vector<std::uint8_t> EncodeBitmap8(int width, int height, const std::uint8_
     }
   }
   return out;
-}
-
-void WriteBitmapFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                      const PaletteBytes& palette) {
-  const std::vector<std::uint8_t> bytes = EncodeBitmap8(width, height, pixels, rowStride, palette);
-  if (bytes.empty()) throw FileWriteError("cannot write " + path + ": the picture cannot be stored as an 8-bit bitmap");
-  WriteFileAtomically(path, bytes);
 }
 
 }  // namespace zil

@@ -1,11 +1,9 @@
 #pragma once
 // Writing 8-bit paletted pictures as uncompressed Windows bitmap files.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "core/document/image_entry.h"
-#include "core/support/error.h"
 
 namespace zil {
 
@@ -18,10 +16,5 @@ namespace zil {
 // the width, no pixels for a non-empty picture, or a file too large for the format).
 std::vector<std::uint8_t> EncodeBitmap8(int width, int height, const std::uint8_t* pixels, int rowStride,
                                         const PaletteBytes& palette);
-
-// Writes EncodeBitmap8's bytes to `path` through an AtomicFile, so a failure leaves the
-// previous file as it was. Throws FileWriteError "cannot write PATH: cause".
-void WriteBitmapFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                      const PaletteBytes& palette);
 
 }  // namespace zil

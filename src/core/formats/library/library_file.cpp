@@ -201,7 +201,6 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
     if (i % kProgressEvery == 0) scope.Step(kProgressEvery);
   }
 
-  fresh.Saved = doc.Saved;
   doc = std::move(fresh);
   reason.clear();
   return true;
@@ -229,19 +228,19 @@ class GatherWriter {
     pieces_.reserve(kMaxWritePieces);
   }
 
-  // `data` must stay valid until the next Flush().
-  void Put(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return;  // an empty pixel buffer may have no storage at all
+  // `bytes` must stay valid until the next Flush().
+  void Lend(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;  // an empty pixel buffer may have no storage at all
     if (pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) Flush();
-    pieces_.push_back({const_cast<std::uint8_t*>(data), size});
+    pieces_.push_back({const_cast<std::uint8_t*>(bytes.data()), bytes.size()});
   }
 
   // For a small piece that does not outlive the call.
-  void PutCopy(const std::uint8_t* data, std::size_t size) {
-    if (size > kCopyBytes - copied_ || pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) Flush();
-    std::memcpy(copies_.get() + copied_, data, size);
-    pieces_.push_back({copies_.get() + copied_, size});
-    copied_ += size;
+  void Copy(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kCopyBytes - copied_ || pieces_.size() == static_cast<std::size_t>(kMaxWritePieces)) Flush();
+    std::memcpy(copies_.get() + copied_, bytes.data(), bytes.size());
+    pieces_.push_back({copies_.get() + copied_, bytes.size()});
+    copied_ += bytes.size();
   }
 
   void Flush() {
@@ -302,21 +301,25 @@ void EncodeImageHeader(std::uint8_t (&header)[kImageHeaderBytes], const ImageEnt
   PutInt16(header + 6, entry.PY);
 }
 
-void WriteLibraryBody(AtomicFile& file, const ImageLibrary& doc) {
-  GatherWriter writer(file);
+// The one writer of the library file's bytes, for a save and for a file that carries a
+// library (WriteLibraryBytes). The document's own palette and pixels go to
+// `sink.Lend`, and stay valid for as long as the document does; the encoded headers go to
+// `sink.Copy`, and are only valid during that call.
+template <typename Sink>
+void PutLibraryLayout(const ImageLibrary& doc, Sink& sink) {
   std::uint8_t header[kLibraryHeaderBytes];
   EncodeLibraryHeader(header, doc.Count());
-  writer.PutCopy(header, sizeof header);
-  writer.Put(doc.Palette.data(), kPaletteBytes);
+  sink.Copy(header);
+  sink.Lend(doc.Palette);
   for (int i = 0; i < doc.Count(); ++i) {
     const ImageEntry& entry = doc.At(i);
     std::uint8_t imageHeader[kImageHeaderBytes];
     EncodeImageHeader(imageHeader, entry);
+    sink.Copy(imageHeader);
     const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
-    writer.PutCopy(imageHeader, sizeof imageHeader);
-    writer.Put(entry.Pixels.data(), stored);
+    // An empty pixel buffer may have no storage at all.
+    if (stored > 0) sink.Lend({entry.Pixels.data(), stored});
   }
-  writer.Flush();
 }
 
 // Both files are written in full and flushed before either replaces its previous file.
@@ -336,7 +339,9 @@ void WriteLibraryFiles(const std::string& path, const ImageLibrary& doc, const s
       throw FileWriteError("cannot write " + path + ": " + ErrorText(error));
   }
   library.Create();
-  WriteLibraryBody(library, doc);
+  GatherWriter writer(library);
+  PutLibraryLayout(doc, writer);
+  writer.Flush();
   library.Finish();
   indexFile.Create();
   indexFile.Write(index.data(), index.size());
@@ -388,18 +393,13 @@ void WriteLibraryBytes(const ImageLibrary& doc, const LibraryBytesSink& put) {
   std::string reason;
   std::vector<std::uint8_t> index;
   if (!PlanSave(doc, index, reason)) throw LibraryFileError(reason, reason);
-  std::uint8_t header[kLibraryHeaderBytes];
-  EncodeLibraryHeader(header, doc.Count());
-  put(header);
-  put(doc.Palette);
-  for (int i = 0; i < doc.Count(); ++i) {
-    const ImageEntry& entry = doc.At(i);
-    std::uint8_t imageHeader[kImageHeaderBytes];
-    EncodeImageHeader(imageHeader, entry);
-    put(imageHeader);
-    const std::size_t stored = static_cast<std::size_t>(entry.Width) * static_cast<std::size_t>(entry.Height);
-    if (stored > 0) put({entry.Pixels.data(), stored});
-  }
+  // Every piece goes out during its call, so lent and copied pieces are alike here.
+  struct {
+    const LibraryBytesSink& put;
+    void Lend(std::span<const std::uint8_t> bytes) { put(bytes); }
+    void Copy(std::span<const std::uint8_t> bytes) { put(bytes); }
+  } sink{put};
+  PutLibraryLayout(doc, sink);
 }
 
 }  // namespace zil

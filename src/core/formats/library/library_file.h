@@ -38,10 +38,10 @@ class LibraryFileError : public Error {
 };
 
 // Replaces the palette and entries of `doc` with those of the library file at `path`.
-// On failure throws LibraryFileError and leaves `doc` exactly as it was. Never changes
-// doc.Saved. `progress` may be null; when given it sees ProgressBegin(0, count - 1) once
-// the header and palette are accepted, ProgressStep(100) after images 0, 100, 200 ...,
-// and always ProgressEnd() after a ProgressBegin, also on failure.
+// On failure throws LibraryFileError and leaves `doc` exactly as it was. `progress` may be
+// null; when given it sees ProgressBegin(0, count - 1) once the header and palette are
+// accepted, ProgressStep(100) after images 0, 100, 200 ..., and always ProgressEnd() after
+// a ProgressBegin, also on failure.
 void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* progress);
 // The same from bytes in memory.
 void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress);

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/file_access/atomic_file.h"
-
 namespace zil {
 
 // libpng reports errors by longjmp back to the setjmp of the function that called it.
@@ -339,13 +337,6 @@ std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* 
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   if (!written) return {};
   return out;
-}
-
-void WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                   const PaletteBytes& palette, std::optional<PngGrab> grab) {
-  const std::vector<std::uint8_t> bytes = EncodePng8(width, height, pixels, rowStride, palette, grab);
-  if (bytes.empty()) throw FileWriteError("cannot write " + path + ": the picture cannot be stored as a PNG file");
-  WriteFileAtomically(path, bytes);
 }
 
 }  // namespace zil

@@ -97,9 +97,4 @@ class PngReader {
 std::vector<std::uint8_t> EncodePng8(int width, int height, const std::uint8_t* pixels, int rowStride,
                                      const PaletteBytes& palette, std::optional<PngGrab> grab = std::nullopt);
 
-// Writes EncodePng8's bytes to `path` as WriteBitmapFile8 writes a bitmap. Throws
-// FileWriteError "cannot write PATH: cause".
-void WritePngFile8(const std::string& path, int width, int height, const std::uint8_t* pixels, int rowStride,
-                   const PaletteBytes& palette, std::optional<PngGrab> grab = std::nullopt);
-
 }  // namespace zil

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/library_builders.h"
+#include "support/picture_files.h"
 #include "support/temp_folder.h"
 
 namespace zil {
@@ -18,6 +19,7 @@ namespace {
 
 using test_support::PatternPalette;
 using test_support::ReadAll;
+using test_support::WriteBitmapFile8;
 
 TEST(BitmapWriterTest, EncodesHeadersPaletteAndPaddedRows) {
   // Two rows of three pixels, five bytes apart; the two bytes between rows must not leak.

@@ -102,17 +102,15 @@ class LibraryFileTest : public ::testing::Test {
   const std::string& dir_ = folder_.Root();
 };
 
-TEST_F(LibraryFileTest, RoundTripKeepsEveryFieldAndLeavesSavedFlag) {
+TEST_F(LibraryFileTest, RoundTripKeepsEveryField) {
   const ImageLibrary original = MakeLibrary({MakeEntry(48, 32, 7, -44, 1), MakeEntry(0, 0, -1, 2, 0),
                                              MakeEntry(4, 0, 3, 3, 0), MakeEntry(64, 96, -32768, 32767, 5)});
   ASSERT_NO_THROW(SaveLibrary(Path("hum.zil"), original));
   EXPECT_EQ(Listing(), (std::set<std::string>{"hum.zil", "hum.ZIX"}));
 
   ImageLibrary loaded = MakeLibrary({MakeEntry(8, 8, 0, 0, 9)}, 77);
-  loaded.Saved = false;
   ASSERT_NO_THROW(LoadLibrary(Path("hum.zil"), loaded, nullptr));
   ExpectSameLibrary(original, loaded);
-  EXPECT_FALSE(loaded.Saved);
 }
 
 TEST_F(LibraryFileTest, EmptyLibraryIsHeaderAndPaletteOnly) {

@@ -7,12 +7,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "core/formats/bitmap/bitmap_writer.h"
-#include "core/formats/png/png_file.h"
 #include "core/import_export/bitmap_import.h"
 #include "core/import_export/image_export.h"
 #include "support/library_builders.h"
 #include "support/library_expectations.h"
+#include "support/picture_files.h"
 #include "support/temp_folder.h"
 
 namespace zil {
@@ -23,6 +22,8 @@ using test_support::EntryFromRows;
 using test_support::ExpectSameLibrary;
 using test_support::MakeEntry;
 using test_support::SolidEntry;
+using test_support::WriteBitmapFile8;
+using test_support::WritePngFile8;
 
 // 256 distinct colours with the reserved bytes 0, as a PNG palette brings them back.
 PaletteBytes FullPalette() {
