@@ -57,7 +57,8 @@ constexpr bool kUnderAsan = false;
 
 const std::string kBmpSuite = ZIL_TESTDATA_DIR "/bmpsuite";
 // The regression inputs live in the checkout, beside the fuzz targets that found them.
-const fs::path kRegressions = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "fuzz" / "regressions";
+const fs::path kRegressions =
+    fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "fuzz" / "regressions";
 
 void Put16(Bytes& out, std::uint32_t value) {
   for (int i = 0; i < 2; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
