@@ -30,7 +30,8 @@ QString ExistingLibraryPath(const QString& typed) {
 
 }  // namespace
 
-LibraryOpener::LibraryOpener(SlotModel<LibraryWindow>& slotModel, QObject* parent) : QObject(parent), slots_(slotModel) {
+LibraryOpener::LibraryOpener(SlotModel<LibraryWindow>& slotModel, QObject* parent)
+    : QObject(parent), slots_(slotModel) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     LibraryWindow* window = slots_.at(slot);
     connect(&window->document(), &LibraryDocument::finished, this, [this, window] {

@@ -29,9 +29,9 @@ OffsetEditor::OffsetEditor(SpinField* px, SpinField* py, SpinField* editedSlot, 
   connect(px_, &SpinField::Changed, this, Guarded([this] { storeOffset(px_); }));
   connect(py_, &SpinField::Changed, this, Guarded([this] { storeOffset(py_); }));
   connect(editedSlot_, &SpinField::Changed, this, Guarded([this] {
-    showSlot(editedSlot_->Value());
-    emit editedSlotChanged();
-  }));
+            showSlot(editedSlot_->Value());
+            emit editedSlotChanged();
+          }));
 }
 
 int OffsetEditor::editedSlot() const { return editedSlot_->Value(); }

@@ -26,8 +26,7 @@ class OffsetEditor : public QObject {
 
   // Edits through the fields `px` and `py` the image `imageInSlot` gives for the slot
   // `editedSlot` names. The fields must outlive the editor.
-  OffsetEditor(SpinField* px, SpinField* py, SpinField* editedSlot, ImageInSlot imageInSlot,
-               QObject* parent = nullptr);
+  OffsetEditor(SpinField* px, SpinField* py, SpinField* editedSlot, ImageInSlot imageInSlot, QObject* parent = nullptr);
 
   int editedSlot() const;
   void setEditedSlot(int slot);

@@ -119,8 +119,7 @@ void PreviewDriver::drawFrame() {
     framePending_ = false;
     collectLayers();
     try {
-      DrawPreviewFrame(preview_->surface(), *scratch_, *dib_, PreviewSettings{zoom_, backColor_, hideGrid_},
-                       layers_);
+      DrawPreviewFrame(preview_->surface(), *scratch_, *dib_, PreviewSettings{zoom_, backColor_, hideGrid_}, layers_);
     } catch (...) {
       framePending_ = true;  // the back buffer holds part of a frame
       throw;

@@ -20,12 +20,9 @@ TEST(LayeredAnimationTest, TheAnimationIsAsLongAsTheLongestCycle) {
     bool pingPong;
     int frames;
   } cases[] = {
-      {{{0, 2}}, false, 3},
-      {{{0, 2}}, true, 4},  // 0 1 2 1: neither end twice in a row
-      {{{5, 5}}, true, 1},  // one image: nowhere to turn
-      {{{0, 1}}, true, 2},
-      {{{0, 2}, {4, 8}}, false, 5},
-      {{{0, 3}, {4, 6}}, true, 6},
+      {{{0, 2}}, false, 3}, {{{0, 2}}, true, 4},  // 0 1 2 1: neither end twice in a row
+      {{{5, 5}}, true, 1},                        // one image: nowhere to turn
+      {{{0, 1}}, true, 2},  {{{0, 2}, {4, 8}}, false, 5}, {{{0, 3}, {4, 6}}, true, 6},
       {{{3, 2}}, true, 0},  // an empty run
       {{}, false, 0},
   };
@@ -60,17 +57,17 @@ TEST(LayeredAnimationTest, ShorterRunsStartOverOrTurnAtTheirEnds) {
 
 TEST(LayeredAnimationTest, TheCanvasHoldsEveryImageOfEveryRunAtItsOffsets) {
   // Image 0 of each library lies outside the runs below and takes no room.
-  const ImageLibrary left = MakeLibrary({SolidEntry(9, 9, 1, -500, -500), SolidEntry(3, 2, 1, -4, -6),
-                                         SolidEntry(2, 2, 1, -1, 0), ImageEntry{}});
+  const ImageLibrary left = MakeLibrary(
+      {SolidEntry(9, 9, 1, -500, -500), SolidEntry(3, 2, 1, -4, -6), SolidEntry(2, 2, 1, -1, 0), ImageEntry{}});
   const ImageLibrary right = MakeLibrary({SolidEntry(9, 9, 1, 500, 500), SolidEntry(4, 5, 1, 6, 3)});
   const struct {
     std::vector<AnimationLayer> layers;
     int left, top, width, height;
   } cases[] = {
-      {{{&left, {1, 2}}}, -4, -6, 5, 8},  // negative offsets only: -4 .. 1, -6 .. 2
-      {{{&right, {1, 1}}}, 6, 3, 4, 5},                   // positive offsets only
+      {{{&left, {1, 2}}}, -4, -6, 5, 8},                      // negative offsets only: -4 .. 1, -6 .. 2
+      {{{&right, {1, 1}}}, 6, 3, 4, 5},                       // positive offsets only
       {{{&left, {1, 3}}, {&right, {1, 1}}}, -4, -6, 14, 14},  // both: -4 .. 10, -6 .. 8
-      {{{&left, {3, 3}}}, 0, 0, 0, 0},                    // an image without pixels takes no room
+      {{{&left, {3, 3}}}, 0, 0, 0, 0},                        // an image without pixels takes no room
       {{}, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {

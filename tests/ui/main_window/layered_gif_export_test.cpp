@@ -1,5 +1,7 @@
 // The layered GIF export on its own: libraries and runs, no window. Read back through
 // giflib.
+#include "ui/main_window/layered_gif_export.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,7 +9,6 @@
 
 #include "support/gif_reading.h"
 #include "support/library_builders.h"
-#include "ui/main_window/layered_gif_export.h"
 #include "ui/support/window_test_support.h"
 
 namespace zil::ui::test {

@@ -1,10 +1,11 @@
 // The offset editor on its own: two documents stand for the windows of slots 0 and 1,
 // with the PX, PY and Edit fields and no window around them.
+#include "ui/main_window/offset_editor.h"
+
 #include <gtest/gtest.h>
 
 #include "support/library_builders.h"
 #include "ui/document/library_document.h"
-#include "ui/main_window/offset_editor.h"
 #include "ui/widgets/spin_field.h"
 
 namespace zil::ui::test {
