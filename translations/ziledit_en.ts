@@ -62,6 +62,33 @@ see &apos;%1 --help&apos;
     </message>
 </context>
 <context>
+    <name>LayeredGifExport</name>
+    <message>
+        <source>현재 열린 창이 없습니다.</source>
+        <translation>No window is open.</translation>
+    </message>
+    <message>
+        <source>No window has images in its frame range.</source>
+        <translation>No window has images in its frame range.</translation>
+    </message>
+    <message>
+        <source>The frame ranges hold no image with pixels.</source>
+        <translation>The frame ranges hold no image with pixels.</translation>
+    </message>
+    <message>
+        <source>The images lie too far apart for one animation (%1 x %2 pixels).</source>
+        <translation>The images lie too far apart for one animation (%1 x %2 pixels).</translation>
+    </message>
+    <message>
+        <source>Export animation as GIF</source>
+        <translation>Export animation as GIF</translation>
+    </message>
+    <message>
+        <source>GIF</source>
+        <translation>GIF</translation>
+    </message>
+</context>
+<context>
     <name>OutOfMemory</name>
     <message>
         <source>Not enough memory: the action was not completed.</source>
@@ -181,6 +208,25 @@ Do you want to replace it?</translation>
     <message>
         <source>Import sprite sheet</source>
         <translation>Import sprite sheet</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::LibraryOpener</name>
+    <message>
+        <source>All eight windows are in use: %1 was not opened</source>
+        <translation>All eight windows are in use: %1 was not opened</translation>
+    </message>
+    <message>
+        <source>All eight windows are in use: %1 were not opened</source>
+        <translation>All eight windows are in use: %1 were not opened</translation>
+    </message>
+    <message>
+        <source>ZIL (Zorvek Image Library)</source>
+        <translation>ZIL (Zorvek Image Library)</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
     </message>
 </context>
 <context>
@@ -439,14 +485,6 @@ Do you want to replace it?</translation>
 <context>
     <name>zil::ui::MainWindow</name>
     <message>
-        <source>All eight windows are in use: %1 was not opened</source>
-        <translation>All eight windows are in use: %1 was not opened</translation>
-    </message>
-    <message>
-        <source>All eight windows are in use: %1 were not opened</source>
-        <translation>All eight windows are in use: %1 were not opened</translation>
-    </message>
-    <message>
         <source>&amp;New</source>
         <translation>&amp;New</translation>
     </message>
@@ -519,22 +557,10 @@ Do you want to replace it?</translation>
         <translation>Ping-pong: play forwards, then backwards</translation>
     </message>
     <message>
-        <source>ZIL (Zorvek Image Library)</source>
-        <translation>ZIL (Zorvek Image Library)</translation>
-    </message>
-    <message>
-        <source>All Files</source>
-        <translation>All Files</translation>
-    </message>
-    <message>
         <source>저장하지 않은 Image Library가 있습니다.닫으시겠습니까?
 <byte value="xd"/>(닫으실 경우 저장되지 않습니다.)</source>
         <translation>There are unsaved image libraries. Do you want to close?
 <byte value="xd"/>(If you close, they will not be saved.)</translation>
-    </message>
-    <message>
-        <source>DirectDrawSurface 생성에 실패했습니다.</source>
-        <translation>The drawing surface could not be created.</translation>
     </message>
     <message>
         <source>현재 열린 창이 없습니다.</source>
@@ -552,25 +578,12 @@ Do you want to replace it?</translation>
         <source>Export animation as GIF…</source>
         <translation>Export animation as GIF…</translation>
     </message>
+</context>
+<context>
+    <name>zil::ui::PreviewDriver</name>
     <message>
-        <source>No window has images in its frame range.</source>
-        <translation>No window has images in its frame range.</translation>
-    </message>
-    <message>
-        <source>The frame ranges hold no image with pixels.</source>
-        <translation>The frame ranges hold no image with pixels.</translation>
-    </message>
-    <message>
-        <source>The images lie too far apart for one animation (%1 x %2 pixels).</source>
-        <translation>The images lie too far apart for one animation (%1 x %2 pixels).</translation>
-    </message>
-    <message>
-        <source>Export animation as GIF</source>
-        <translation>Export animation as GIF</translation>
-    </message>
-    <message>
-        <source>GIF</source>
-        <translation>GIF</translation>
+        <source>DirectDrawSurface 생성에 실패했습니다.</source>
+        <translation>The drawing surface could not be created.</translation>
     </message>
 </context>
 <context>

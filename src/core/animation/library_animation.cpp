@@ -1,19 +1,15 @@
 #include "core/animation/library_animation.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
+#include "core/animation/frame_cycle.h"
 #include "core/formats/gif/gif_writer.h"
 #include "core/support/error.h"
 
 namespace zil {
 
 namespace {
-
-bool DrawsPixels(const ImageEntry& entry) {
-  return entry.Width > 0 && entry.Height > 0 && entry.Pixels.size() >= entry.PixelSize();
-}
 
 // Canvas row `y` of the frame showing `entry` on `canvas`: the image's row where it
 // crosses the row, index 0 everywhere else. Entry rows are stored bottom-up.
@@ -30,20 +26,6 @@ std::string RunText(ImageRange range) { return std::to_string(range.First) + "-"
 
 }  // namespace
 
-AnimationCanvas CanvasOf(const ImageLibrary& doc, ImageRange range) {
-  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-  for (int i = range.First; i <= range.Last; ++i) {
-    const ImageEntry& entry = doc.At(i);
-    if (!DrawsPixels(entry)) continue;
-    left = std::min(left, int{entry.PX});
-    top = std::min(top, int{entry.PY});
-    right = std::max(right, entry.PX + entry.Width);
-    bottom = std::max(bottom, entry.PY + entry.Height);
-  }
-  if (left > right) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 void WriteLibraryGif(const ImageLibrary& doc, ImageRange range, const std::string& path, int fps,
                      ProgressHooks* progress) {
   const int delay = GifFrameDelay(fps);
@@ -55,8 +37,9 @@ void WriteLibraryGif(const ImageLibrary& doc, ImageRange range, const std::strin
   AnimatedGifWriter gif(path, canvas.Width, canvas.Height, doc.Palette, delay);
   ProgressScope frames(progress);  // the end is reported whatever way the writing ends
   frames.Begin(range.First, range.Last);
-  for (int i = range.First; i <= range.Last; ++i) {
-    const ImageEntry& entry = doc.At(i);
+  const int frameCount = CycleLength(range, false);
+  for (int frame = 0; frame < frameCount; ++frame) {
+    const ImageEntry& entry = doc.At(ImageAtFrame(range, frame, false));
     gif.AddFrame([&](int y, std::uint8_t* row) { PaintRow(entry, canvas, y, row); });
     frames.Step(1);
   }

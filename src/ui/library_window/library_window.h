@@ -15,11 +15,11 @@
 #include <memory>
 #include <utility>
 
+#include "core/animation/frame_range.h"
 #include "core/document/image_library.h"
 #include "core/edits/image_range.h"
 #include "core/edits/range_offsets.h"
 #include "core/formats/bitmap/dib.h"
-#include "ui/main_window/frame_range.h"
 #include "ui/widgets/cell_number_painter.h"
 #include "ui/widgets/image_grid.h"
 

@@ -1,5 +1,5 @@
-// The main window: its controls, the slots of the image list windows, New, Open (also
-// of dropped files and of the command line's) and the close question.
+// The main window: its controls and their wiring, the slots of the image list windows
+// and the close question.
 #include "ui/main_window/main_window.h"
 
 #include <QAction>
@@ -8,12 +8,13 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 #include "ui/app/error_guard.h"
 #include "ui/app/ui_font.h"
@@ -22,8 +23,14 @@
 #include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/library_window.h"
+#include "ui/main_window/designed_controls.h"
+#include "ui/main_window/frame_stepper.h"
+#include "ui/main_window/layered_gif_export.h"
+#include "ui/main_window/library_opener.h"
+#include "ui/main_window/offset_editor.h"
 #include "ui/preview/frame_timer.h"
 #include "ui/preview/onion_skin.h"
+#include "ui/preview/preview_driver.h"
 #include "ui/preview/preview_widget.h"
 #include "ui/recovery/recovery_manager.h"
 #include "ui/recovery/recovery_restore.h"
@@ -40,57 +47,6 @@ constexpr int kClientWidth = 284;
 constexpr int kClientHeight = 272;
 constexpr int kTopPanelsHeight = 81;
 constexpr int kFramePanelWidth = 92;
-
-QFrame* MakePanel(QWidget* parent, const char* name, const QRect& place) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel->setGeometry(place);
-  return panel;
-}
-
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, const QRect& place) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(place);
-  return widget;
-}
-
-QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->adjustSize();
-  label->move(x, y);
-  return label;
-}
-
-SpinField* MakeSpin(QWidget* parent, const char* name, const QRect& place, int min, int max, int value) {
-  auto* spin = Place(new SpinField(parent), name, place);
-  spin->SetRange(min, max);
-  spin->SetValue(value);
-  return spin;
-}
-
-QPushButton* MakeFlatButton(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-  auto* button = Place(new QPushButton(text, parent), name, place);
-  button->setFlat(true);
-  return button;
-}
-
-QString NoFreeWindowMessage(const QStringList& paths) {
-  if (paths.size() == 1) return MainWindow::tr("All eight windows are in use: %1 was not opened").arg(paths.first());
-  return MainWindow::tr("All eight windows are in use: %1 were not opened").arg(paths.join(QStringLiteral(", ")));
-}
-
-// The library file a typed name means: the name as typed, else with ".ZIL", else with
-// ".zil", the first that exists (the name as typed when none does, for the error).
-QString ExistingLibraryPath(const QString& typed) {
-  if (QFileInfo::exists(typed)) return typed;
-  for (const QString& suffix : {QStringLiteral(".ZIL"), QStringLiteral(".zil")}) {
-    if (QFileInfo::exists(typed + suffix)) return typed + suffix;
-  }
-  return typed;
-}
 
 }  // namespace
 
@@ -112,18 +68,15 @@ MainWindow::MainWindow()
   createSlotWindows();
   watchForRecovery();
   baseSize_ = size();
-  baseDrawSize_ = preview_->size();
-  previewDib_ = std::make_unique<Dib>();
+  baseDrawSize_ = previewWidget_->size();
 
   // Key preview: this window sees the nudge keys before its focused control.
   qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
-  // The preview's handlers refer to this window: they run their last before it goes.
-  preview_->finalize();
-  frameTimer_->onTick = nullptr;
-  frameTimer_->setEnabled(false);
+  // The preview's handlers refer to the driver: they run their last before it goes.
+  preview_.reset();
   qApp->removeEventFilter(this);
   // The manager removes the recovery files of the documents before they go.
   recovery_.reset();
@@ -145,7 +98,6 @@ void MainWindow::buildTopPanel() {
   connect(newButton, &QPushButton::clicked, this, Guarded([this] { newLibrary(); }));
   connect(openButton, &QPushButton::clicked, this, Guarded([this] { chooseLibrary(); }));
   connect(exitButton, &QPushButton::clicked, this, Guarded([this] { close(); }));
-  connect(hideGridBox_, &QCheckBox::toggled, this, [this] { requestPreviewFrame(); });
 }
 
 void MainWindow::buildOffsetPanel() {
@@ -160,9 +112,7 @@ void MainWindow::buildOffsetPanel() {
   PlaceLabel(offsetPanel_, "Label6", tr("Zoom"), 213, 13);
   zoomField_ = MakeSpin(offsetPanel_, "SpinZoom", QRect(241, 8, 35, 21), 1, 3, 1);
   zoomField_->SetMaxChars(1);
-  connect(pxField_, &SpinField::Changed, this, Guarded([this] { storeOffset(pxField_); }));
-  connect(pyField_, &SpinField::Changed, this, Guarded([this] { storeOffset(pyField_); }));
-  connect(editSlotField_, &SpinField::Changed, this, Guarded([this] { showEditedSlot(); }));
+  // The PX, PY and Edit fields are the offset editor's.
   connect(zoomField_, &SpinField::Changed, this, Guarded([this] { applyZoom(); }));
 }
 
@@ -191,13 +141,6 @@ void MainWindow::buildFramePanel() {
   connect(animateButton_, &QPushButton::clicked, this, Guarded([this] { toggleAnimation(); }));
   connect(frameCountEdit_, &QLineEdit::textChanged, this, [this] { tellFrameSettings(); });
   connect(rangeBox_, &QCheckBox::toggled, this, [this] { tellFrameSettings(); });
-  // A velocity raised from 0 lets a held animation go on.
-  connect(velocityField_, &SpinField::Changed, this, [this] {
-    tellFrameSettings();
-    requestPreviewFrame();
-  });
-  connect(onionBox_, &QCheckBox::toggled, this, [this] { requestPreviewFrame(); });
-  connect(onionDepthField_, &SpinField::Changed, this, [this] { requestPreviewFrame(); });
 }
 
 // Shortcuts of this window only, like the list windows' own.
@@ -210,9 +153,9 @@ void MainWindow::buildActions() {
     connect(a, &QAction::triggered, this, Guarded(handler));
     addAction(a);
   };
-  action("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undoEditedSlot(); });
+  action("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { offsets_->undo(); });
   action("actRedo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-         [this] { redoEditedSlot(); });
+         [this] { offsets_->redo(); });
 }
 
 // The window's layout is designed and full, so the animation export has no button: the
@@ -224,24 +167,54 @@ void MainWindow::buildPreviewMenu() {
   a->setShortcutContext(Qt::WindowShortcut);
   connect(a, &QAction::triggered, this, Guarded([this] { exportAnimationGif(); }));
   addAction(a);
-  preview_->addAction(a);
-  preview_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  previewWidget_->addAction(a);
+  previewWidget_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-// The preview fills what the panels leave; its back buffer is made when the window is
-// first shown and follows its size. The frame timer ticks no faster than the screen
-// refreshes, and only while there is a frame to draw.
+// The preview fills what the panels leave; its driver is made with the other units.
 void MainWindow::createPreview() {
-  preview_ = Place(new PreviewWidget(this), "DXDraw", QRect(0, kTopPanelsHeight, 192, 191));
-  preview_->onInitialize = [this] { initializePreview(); };
-  preview_->onFinalize = [this] { finalizePreview(); };
-  preview_->onResized = [this] { requestPreviewFrame(); };
+  previewWidget_ = Place(new PreviewWidget(this), "DXDraw", QRect(0, kTopPanelsHeight, 192, 191));
   frameTimer_ = new FrameTimer(this);
   frameTimer_->setObjectName(QStringLiteral("DirectTimer"));
-  frameTimer_->setDisplay(preview_);
-  frameTimer_->onTick = [this] { drawPreviewFrame(); };
   // The colour label answers double clicks (seen through the event filter).
   colorLabel_->installEventFilter(this);
+}
+
+// The units act on the slots' windows through the slot model; the window's controls
+// and the list windows' signals drive them.
+void MainWindow::createUnits() {
+  opener_ = std::make_unique<LibraryOpener>(*slots_);
+  stepper_ = std::make_unique<FrameStepper>(*slots_);
+  offsets_ = std::make_unique<OffsetEditor>(pxField_, pyField_, editSlotField_, [this](int slot) {
+    LibraryWindow* window = openWindowAt(slot);
+    if (window == nullptr) return OffsetEditor::EditedImage{};
+    return OffsetEditor::EditedImage{&window->document(), window->currentIndex()};
+  });
+  preview_ = std::make_unique<PreviewDriver>(previewWidget_, frameTimer_, kSlotCount, [this](int slot) {
+    const LibraryWindow* window = openWindowAt(slot);
+    if (window == nullptr) return PreviewDriver::SlotView{};
+    return PreviewDriver::SlotView{&window->document(), window->currentIndex()};
+  });
+  preview_->setVelocity(velocityField_->Value());
+  preview_->onStep = [this] { stepForward(); };
+  connect(opener_.get(), &LibraryOpener::libraryShown, this, [this] { preview_->requestFrame(); });
+  connect(opener_.get(), &LibraryOpener::commandEnded, this, [this] { offsets_->selectAtLeastSlotZero(); });
+  // The onion skin follows the edited window.
+  connect(offsets_.get(), &OffsetEditor::editedSlotChanged, this, [this] {
+    if (onionBox_->isChecked()) tellOnionSkin();
+  });
+  connect(hideGridBox_, &QCheckBox::toggled, this, [this](bool hide) { preview_->setHideGrid(hide); });
+  // A velocity raised from 0 lets a held animation go on.
+  connect(velocityField_, &SpinField::Changed, this, [this] {
+    tellFrameSettings();
+    preview_->setVelocity(velocityField_->Value());
+  });
+  connect(onionBox_, &QCheckBox::toggled, this, [this] { tellOnionSkin(); });
+  connect(onionDepthField_, &SpinField::Changed, this, [this] { tellOnionSkin(); });
+}
+
+void MainWindow::tellOnionSkin() {
+  preview_->setOnionSkin(onionBox_->isChecked(), editSlotField_->Value(), onionDepthField_->Value());
 }
 
 // The top panels span the window, the frame panel keeps its width on the right and the
@@ -251,17 +224,20 @@ void MainWindow::layOutForSize(int w, int h) {
   offsetPanel_->setGeometry(0, 41, w, 40);
   framePanel_->setGeometry(std::max(w - kFramePanelWidth, 0), kTopPanelsHeight, kFramePanelWidth,
                            std::max(h - kTopPanelsHeight, 0));
-  preview_->setGeometry(0, kTopPanelsHeight, std::max(w - kFramePanelWidth, 0), std::max(h - kTopPanelsHeight, 0));
+  previewWidget_->setGeometry(0, kTopPanelsHeight, std::max(w - kFramePanelWidth, 0),
+                              std::max(h - kTopPanelsHeight, 0));
 }
 
+// The windows are made with the units that act on them, then connected to them.
 void MainWindow::createSlotWindows() {
   std::array<LibraryWindow*, kSlotCount> windows{};
   for (int slot = 0; slot < kSlotCount; ++slot) {
     windows_[slot] = std::make_unique<LibraryWindow>(clipboard_);
     windows[slot] = windows_[slot].get();
-    connectSlotWindow(windows[slot]);
   }
   slots_ = std::make_unique<SlotModel<LibraryWindow>>(windows);
+  createUnits();
+  for (LibraryWindow* window : windows) connectSlotWindow(window);
   renumberSlots();
   tellFrameSettings();
   const int frameCount = StrToInt(frameCountEdit_->text());
@@ -269,21 +245,16 @@ void MainWindow::createSlotWindows() {
 }
 
 void MainWindow::connectSlotWindow(LibraryWindow* window) {
-  connect(window, &LibraryWindow::currentCellChosen, this, Guarded([this, window] { showCurrentOffsets(window); }));
-  connect(window, &LibraryWindow::currentCellChanged, this, [this] { requestPreviewFrame(); });
+  connect(window, &LibraryWindow::currentCellChanged, this, [this] { preview_->requestFrame(); });
   connect(window, &LibraryWindow::frameRangeStarted, this, [this] { stopAnimation(); });
   connect(window, &LibraryWindow::moveUpRequested, this, Guarded([this, window] { moveSlotUp(window); }));
   connect(window, &LibraryWindow::closed, this, Guarded([this, window] { closeSlot(window, false); }));
   connect(window, &LibraryWindow::loadFailed, this, Guarded([this, window] { closeSlot(window, true); }));
-  connect(&window->jobs(), &LibraryFileJobs::finished, this, [this, window] {
-    if (window != queuedLoad_) return;
-    queuedLoad_ = nullptr;
-    openNextQueued();
-  });
+  connect(window, &LibraryWindow::currentCellChosen, this,
+          Guarded([this, window] { offsets_->showSlot(slotOf(window)); }));
   // Whatever changes the edited document, the fields show the image they now edit.
-  connect(&window->document(), &LibraryDocument::changed, this, Guarded([this, window] {
-    if (!storingOffsets_) showCurrentOffsets(window);
-  }));
+  connect(&window->document(), &LibraryDocument::changed, this,
+          Guarded([this, window] { offsets_->followChange(slotOf(window)); }));
 }
 
 void MainWindow::watchForRecovery() {
@@ -293,17 +264,7 @@ void MainWindow::watchForRecovery() {
   }
 }
 
-void MainWindow::offerRecovery() { OfferRecoveredWork(*recovery_, *this); }
-
-LibraryDocument* MainWindow::openRecovered(RecoverySnapshot snapshot) {
-  LibraryWindow* window = slots_->open();
-  if (window == nullptr) return nullptr;
-  window->showRecovered(QString::fromStdString(snapshot.Info.Caption),
-                        QString::fromStdString(snapshot.Info.OriginalPath), std::move(snapshot.Library));
-  requestPreviewFrame();
-  selectEditedSlotAtLeastZero();
-  return &window->document();
-}
+void MainWindow::offerRecovery() { OfferRecoveredWork(*recovery_, *opener_); }
 
 void MainWindow::tellFrameSettings() {
   for (const auto& window : windows_) {
@@ -324,7 +285,7 @@ LibraryWindow* MainWindow::windowAt(int slot) const { return slots_->at(slot); }
 
 void MainWindow::renumberSlots() {
   for (int slot = 0; slot < kSlotCount; ++slot) slots_->at(slot)->setSlotNumber(slot);
-  requestPreviewFrame();
+  preview_->requestFrame();
 }
 
 // Swaps a window with the one in the slot before it. The selector keeps its slot
@@ -333,7 +294,7 @@ void MainWindow::moveSlotUp(LibraryWindow* window) {
   const int slot = slotOf(window);
   if (!slots_->moveUp(slot)) return;
   renumberSlots();
-  for (int i : {slot - 1, slot}) showCurrentOffsets(slots_->at(i));
+  for (int i : {slot - 1, slot}) offsets_->showSlot(i);
 }
 
 // Keeps the open windows packed when a window closes: the windows above move down one
@@ -344,66 +305,19 @@ void MainWindow::closeSlot(LibraryWindow* window, bool keepSelector) {
   const bool lastOpen = slot == slots_->openCount() - 1;
   if (!slots_->close(slot)) return;
   renumberSlots();
-  for (int i = slot; i < slots_->openCount(); ++i) showCurrentOffsets(slots_->at(i));
-  if (!keepSelector && lastOpen && editSlotField_->Value() == slot) editSlotField_->SetValue(slot - 1);
+  for (int i = slot; i < slots_->openCount(); ++i) offsets_->showSlot(i);
+  if (!keepSelector && lastOpen && offsets_->editedSlot() == slot) offsets_->setEditedSlot(slot - 1);
 }
 
-void MainWindow::selectEditedSlotAtLeastZero() {
-  if (editSlotField_->Value() == -1) editSlotField_->SetValue(0);
-}
+void MainWindow::newLibrary() { opener_->newLibrary(); }
 
-void MainWindow::newLibrary() {
-  if (LibraryWindow* window = slots_->open()) {
-    window->showNew();
-    requestPreviewFrame();
-  }
-  selectEditedSlotAtLeastZero();
-}
+void MainWindow::chooseLibrary() { opener_->chooseLibrary(); }
 
-void MainWindow::chooseLibrary() {
-  FileRequest request;
-  request.Filter =
-      tr("ZIL (Zorvek Image Library)") + QStringLiteral("|*.ZIL|") + tr("All Files") + QStringLiteral("|*.*");
-  request.AcceptTypedName = true;
-  const QStringList chosen = Dialogs().OpenFileNames(request);
-  // With every slot taken the command quietly does nothing but the selector rule.
-  if (!chosen.isEmpty() && firstFreeWindow() != nullptr) openLibrary(ExistingLibraryPath(chosen.first()));
-  selectEditedSlotAtLeastZero();
-}
+bool MainWindow::openLibrary(const QString& path) { return opener_->openLibrary(path); }
 
-bool MainWindow::openLibrary(const QString& path) {
-  LibraryWindow* window = slots_->open();
-  if (window == nullptr) {
-    Dialogs().ShowMessage(NoFreeWindowMessage({path}));
-    return false;
-  }
-  window->showLoading(path);
-  requestPreviewFrame();
-  selectEditedSlotAtLeastZero();
-  return true;
-}
+void MainWindow::openLibraries(const QStringList& paths) { opener_->openLibraries(paths); }
 
-void MainWindow::openLibraries(const QStringList& paths) {
-  openQueue_ += paths;
-  if (queuedLoad_ == nullptr) openNextQueued();
-}
-
-void MainWindow::openNextQueued() {
-  if (openQueue_.isEmpty()) return;
-  if (firstFreeWindow() == nullptr) {
-    Dialogs().ShowMessage(NoFreeWindowMessage(openQueue_));
-    openQueue_.clear();
-    return;
-  }
-  queuedLoad_ = firstFreeWindow();
-  const QString path = openQueue_.takeFirst();
-  RunGuarded([&] { openLibrary(path); });
-}
-
-bool MainWindow::isBusy() const {
-  if (!openQueue_.isEmpty() || queuedLoad_ != nullptr) return true;
-  return std::any_of(windows_.begin(), windows_.end(), [](const auto& window) { return window->document().isBusy(); });
-}
+bool MainWindow::isBusy() const { return opener_->isBusy(); }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
@@ -436,8 +350,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   // Libraries still waiting to be opened are not opened any more: a cancelled load's end
   // would otherwise start the next one while the windows are waited for.
-  openQueue_.clear();
-  queuedLoad_ = nullptr;
+  opener_->dropQueue();
   for (const auto& window : windows_) window->jobs().cancelLoad();
   for (const auto& window : windows_) window->jobs().waitUntilIdle();
   // The list windows go without their own close handling: nothing is saved or asked.
@@ -445,15 +358,66 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void MainWindow::showEditedSlot() {
-  if (LibraryWindow* window = openWindowAt(editSlotField_->Value())) showCurrentOffsets(window);
-  if (onionBox_->isChecked()) requestPreviewFrame();  // the onion skin follows the edited window
+// Every open window steps within its own frame range.
+void MainWindow::stepBack() {
+  if (!frameCountEdit_->text().isEmpty()) stepper_->stepBack(pingPongBox_->isChecked());
+}
+
+void MainWindow::stepForward() {
+  if (!frameCountEdit_->text().isEmpty()) stepper_->stepForward(pingPongBox_->isChecked());
+}
+
+bool MainWindow::isAnimating() const { return preview_->isAnimating(); }
+
+void MainWindow::toggleAnimation() {
+  bool anyOpen = false;
+  for (int slot = 0; slot < kSlotCount; ++slot) anyOpen = anyOpen || openWindowAt(slot) != nullptr;
+  if (!anyOpen) throw std::runtime_error(tr("현재 열린 창이 없습니다.").toStdString());
+  if (!isAnimating() && frameCountEdit_->text().isEmpty())
+    throw std::runtime_error(tr("Frame Count를 입력하시요").toStdString());
+  preview_->setAnimating(!isAnimating());
+  if (isAnimating()) {
+    animateButton_->setText(tr("&Stop"));
+    // Only checked here: the list windows read the count when a grid cell is pressed.
+    StrToInt(frameCountEdit_->text());
+    preview_->wake();
+  } else {
+    animateButton_->setText(tr("&Start"));
+  }
 }
 
 void MainWindow::stopAnimation() {
-  animating_ = false;
+  preview_->setAnimating(false);
   animateButton_->setText(tr("&Start"));
-  if (onionBox_->isChecked()) requestPreviewFrame();  // the onion skin shows again
+}
+
+void MainWindow::exportAnimationGif() {
+  LayeredGifExport::ofShownWindows(*slots_, pingPongBox_->isChecked(), velocityField_->Value()).run();
+}
+
+// Each zoom step adds one preview size to the window; the panels keep theirs. A zoom
+// outside 1..3 (typed, before the field corrects it) sizes the window by the same rule.
+void MainWindow::applyZoom() {
+  const int zoom = zoomField_->Value();
+  const auto size = [zoom](int base, int step) {
+    const long long value = base + static_cast<long long>(step) * (static_cast<long long>(zoom) - 1);
+    return static_cast<int>(std::clamp<long long>(value, 0, QWIDGETSIZE_MAX));
+  };
+  const int w = size(baseSize_.width(), baseDrawSize_.width());
+  const int h = size(baseSize_.height(), baseDrawSize_.height());
+  setFixedSize(w, h);
+  layOutForSize(w, h);
+  preview_->setZoom(zoom);
+}
+
+void MainWindow::chooseBackColor() {
+  const std::optional<QColor> chosen = Dialogs().PickColor(lastChosenColor_);
+  if (!chosen) return;
+  lastChosenColor_ = *chosen;
+  QPalette colors = colorLabel_->palette();
+  colors.setColor(QPalette::Window, *chosen);
+  colorLabel_->setPalette(colors);
+  preview_->setBackColor(chosen->rgb());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -465,7 +429,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (nudgeByKey(key->key(), key->modifiers())) return true;
+      if (offsets_->nudgeByKey(key->key(), key->modifiers())) return true;
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -6,7 +6,7 @@
 
 #include "core/document/image_library.h"
 #include "core/formats/bitmap/dib.h"
-#include "ui/preview/preview_widget.h"
+#include "ui/preview/pixel_surface.h"
 
 namespace zil::ui {
 

@@ -6,7 +6,6 @@
 
 #include "core/support/error.h"
 #include "ui/app/user_dialogs.h"
-#include "ui/main_window/main_window.h"
 #include "ui/recovery/recovery_manager.h"
 
 namespace zil::ui {
@@ -40,17 +39,17 @@ struct Outcome {
   QStringList notRestored;
 };
 
-void RestoreAll(RecoveryManager& manager, MainWindow& mainWindow, const std::vector<RecoveryItem>& items,
+void RestoreAll(RecoveryManager& manager, RecoveredLibraryOpener& opener, const std::vector<RecoveryItem>& items,
                 Outcome& outcome) {
   for (const RecoveryItem& item : items) {
     // A file is read only when a slot is free for it: it may be large.
-    if (mainWindow.firstFreeWindow() == nullptr) {
+    if (!opener.hasFreeSlot()) {
       outcome.notRestored << ShortCaption(item.Info.Caption);
       continue;
     }
     try {
       RecoverySnapshot snapshot = manager.read(item);
-      manager.adopt(mainWindow.openRecovered(std::move(snapshot)), item);
+      manager.adopt(opener.openRecovered(std::move(snapshot)), item);
     } catch (const Error& error) {
       outcome.damaged << QString::fromUtf8(error.what());
     }
@@ -98,7 +97,7 @@ QString RestoreQuestion(const std::vector<RecoveryItem>& items) {
       .arg(ListLines(lines));
 }
 
-void OfferRecoveredWork(RecoveryManager& manager, MainWindow& mainWindow) {
+void OfferRecoveredWork(RecoveryManager& manager, RecoveredLibraryOpener& opener) {
   if (!manager.isActive()) {
     if (!manager.startProblem().isEmpty()) Dialogs().ShowError(manager.startProblem());
     return;
@@ -118,7 +117,7 @@ void OfferRecoveredWork(RecoveryManager& manager, MainWindow& mainWindow) {
   }
   if (!readable.empty()) {
     if (Dialogs().AskRestore(RestoreQuestion(readable))) {
-      RestoreAll(manager, mainWindow, readable, outcome);
+      RestoreAll(manager, opener, readable, outcome);
     } else {
       DiscardAll(manager, readable, outcome);
     }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "ui/main_window/offset_editor.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/spin_field.h"
 
@@ -71,18 +72,18 @@ TEST_F(Offsets, NudgeKeysMoveTheImageAndCtrlMovesFifteen) {
   };
   for (const auto& c : cases) {
     const int px = window->document().library().At(0).PX, py = window->document().library().At(0).PY;
-    EXPECT_TRUE(main->nudgeByKey(c.key, c.modifiers));
+    EXPECT_TRUE(main->offsets().nudgeByKey(c.key, c.modifiers));
     EXPECT_EQ(window->document().library().At(0).PX, px + c.dx) << c.key;
     EXPECT_EQ(window->document().library().At(0).PY, py + c.dy) << c.key;
   }
-  EXPECT_FALSE(main->nudgeByKey(Qt::Key_A, Qt::NoModifier));
+  EXPECT_FALSE(main->offsets().nudgeByKey(Qt::Key_A, Qt::NoModifier));
 }
 
 TEST_F(Offsets, BlockKeysChangePYBeforePX) {
   QStringList order;
   QObject::connect(Find<SpinField>(main.get(), "SpinPX"), &SpinField::Changed, [&] { order << "PX"; });
   QObject::connect(Find<SpinField>(main.get(), "SpinPY"), &SpinField::Changed, [&] { order << "PY"; });
-  main->nudgeByKey(Qt::Key_PageDown, Qt::NoModifier);
+  main->offsets().nudgeByKey(Qt::Key_PageDown, Qt::NoModifier);
   EXPECT_EQ(order, (QStringList{"PY", "PX"}));
 }
 
@@ -121,7 +122,7 @@ TEST_F(Offsets, FieldsFollowTheEditedImageAfterEveryChange) {
     c.run();
     EXPECT_EQ(px->Value(), c.px) << c.command;
     EXPECT_EQ(py->Value(), c.py) << c.command;
-    main->nudgeByKey(Qt::Key_Right, Qt::NoModifier);
+    main->offsets().nudgeByKey(Qt::Key_Right, Qt::NoModifier);
     EXPECT_EQ(window->currentEntry()->PX, c.px + 1) << c.command;
     EXPECT_EQ(window->currentEntry()->PY, c.py) << c.command;
     window->document().setOffsets(0, c.px, c.py);

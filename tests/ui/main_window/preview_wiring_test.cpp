@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/preview/frame_timer.h"
+#include "ui/preview/preview_driver.h"
 #include "ui/preview/preview_widget.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/spin_field.h"
@@ -48,7 +49,7 @@ TEST_F(PreviewWiring, AnimationStepsEveryOpenWindowInItsOwnRange) {
   Find<PreviewWidget>(main.get(), "DXDraw")->initialize();
 
   // Not animating: frames are drawn as often as the screen allows and nothing moves.
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{2, 5}));
   EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 1);
 
@@ -56,30 +57,30 @@ TEST_F(PreviewWiring, AnimationStepsEveryOpenWindowInItsOwnRange) {
   ASSERT_TRUE(main->isAnimating());
   const std::vector<std::vector<int>> expected = {{3, 6}, {4, 7}, {2, 5}, {3, 6}};
   for (const auto& step : expected) {
-    main->drawPreviewFrame();
+    main->preview().drawFrame();
     EXPECT_EQ(Shown({a, b}), step);
     EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 100);
   }
 
   // Velocity 0 has no period: the frame holds until the velocity is raised.
   Find<SpinField>(main.get(), "SpinV")->SetValue(0);
-  for (int i = 0; i < 3; ++i) main->drawPreviewFrame();
+  for (int i = 0; i < 3; ++i) main->preview().drawFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{3, 6}));
   EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 1);
   Find<SpinField>(main.get(), "SpinV")->SetValue(3);
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{4, 7}));
   EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 333);
 
   // A zoom outside 1..3 (typed, not yet corrected) draws nothing and holds the frame.
   Find<SpinField>(main.get(), "SpinZoom")->SetText("4");
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{4, 7}));
   Find<SpinField>(main.get(), "SpinZoom")->SetText("1");
 
   PressStart();
   EXPECT_FALSE(main->isAnimating());
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   EXPECT_EQ(Shown({a, b}), (std::vector<int>{4, 7}));
   EXPECT_EQ(Find<FrameTimer>(main.get(), "DirectTimer")->interval(), 1);
   EXPECT_TRUE(dialogs.Errors.isEmpty());
@@ -169,7 +170,7 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
 
   constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
   PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   // Top-left at (-70 + 72, -90 + 96) = (2, 6); the black pixel shows the background.
   EXPECT_EQ(back.pixel(2, 6), kRed);
   EXPECT_EQ(back.pixel(3, 6), kBlue);
@@ -182,7 +183,7 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
   // At zoom 2 each pixel is a 2 x 2 block from (4, 12); the grid may be hidden.
   Find<SpinField>(main.get(), "SpinZoom")->SetValue(2);
   Find<QCheckBox>(main.get(), "CkHideGrid")->setChecked(true);
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   ASSERT_EQ(back.width(), 384);
   for (auto [x, y] : {std::pair{4, 12}, {5, 13}, {10, 14}, {11, 15}})
     EXPECT_EQ(back.pixel(x, y), kRed) << x << "," << y;
@@ -192,7 +193,7 @@ TEST_F(PreviewWiring, FrameShowsTheCurrentImageAtItsOffsets) {
 
   // An image with no pixels contributes nothing.
   window->selectIndex(1);
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   EXPECT_EQ(back.pixel(4, 12), kBlue);
 }
 
@@ -209,10 +210,10 @@ TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
   constexpr std::uint32_t kMark = 0x123456;
   auto tickAfterMark = [&] {
     back.row(0)[0] = kMark;
-    main->drawPreviewFrame();
+    main->preview().drawFrame();
     return back.pixel(0, 0);
   };
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   EXPECT_EQ(tickAfterMark(), kMark);  // nothing changed
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"palette",
@@ -242,7 +243,7 @@ TEST_F(PreviewWiring, DrawsAgainOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(tickAfterMark(), kMark) << what;
   }
   // Idle: nothing waits to be drawn and the frame timer sleeps.
-  EXPECT_FALSE(main->previewFramePending());
+  EXPECT_FALSE(main->preview().framePending());
   EXPECT_FALSE(Find<FrameTimer>(main.get(), "DirectTimer")->isRunning());
 }
 
@@ -255,9 +256,9 @@ TEST_F(PreviewWiring, ColourDialogStartsOnTheLastChosenColour) {
   };
   dialogs.ColorAnswers = {std::nullopt, QColor(10, 20, 30), std::nullopt};
   doubleClick();  // cancelled: nothing changes
-  EXPECT_EQ(main->backColor(), qRgb(0, 0, 255));
+  EXPECT_EQ(main->preview().backColor(), qRgb(0, 0, 255));
   doubleClick();
-  EXPECT_EQ(main->backColor(), qRgb(10, 20, 30));
+  EXPECT_EQ(main->preview().backColor(), qRgb(10, 20, 30));
   EXPECT_EQ(Find<QLabel>(main.get(), "LblColor")->palette().color(QPalette::Window), QColor(10, 20, 30));
   doubleClick();
   ASSERT_EQ(dialogs.ColorStarts.size(), 3u);
@@ -265,7 +266,7 @@ TEST_F(PreviewWiring, ColourDialogStartsOnTheLastChosenColour) {
   EXPECT_EQ(dialogs.ColorStarts[1], QColor(Qt::black));
   EXPECT_EQ(dialogs.ColorStarts[2], QColor(10, 20, 30));
   // The next frame has the new background.
-  main->drawPreviewFrame();
+  main->preview().drawFrame();
   EXPECT_EQ(Find<PreviewWidget>(main.get(), "DXDraw")->surface().pixel(1, 1), 0x0A141Eu);
 }
 
@@ -289,7 +290,7 @@ TEST_F(PreviewWiring, OnionSkinShowsTheNeighbouringFramesTintedUnderTheLayers) {
   main->show();
   PixelSurface& back = Find<PreviewWidget>(main.get(), "DXDraw")->surface();
   auto draw = [&] {
-    main->drawPreviewFrame();
+    main->preview().drawFrame();
     return std::vector<std::uint32_t>(back.row(0), back.row(0) + back.width() * back.height());
   };
   const std::vector<std::uint32_t> withoutOnion = draw();
@@ -361,7 +362,7 @@ TEST_F(PreviewWiring, PingPongRunsEachRangeForwardsThenBackwards) {
   PressStart();
   const std::vector<std::vector<int>> expected = {{3, 6}, {4, 5}, {3, 6}, {2, 5}, {3, 6}};
   for (const auto& step : expected) {
-    main->drawPreviewFrame();
+    main->preview().drawFrame();
     EXPECT_EQ(Shown({a, b}), step);
   }
   PressStart();

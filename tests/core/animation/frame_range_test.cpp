@@ -1,13 +1,13 @@
 // The frame range's rules: where a press starts it, how steps walk it and where they
 // wrap.
-#include "ui/main_window/frame_range.h"
+#include "core/animation/frame_range.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-namespace zil::ui {
+namespace zil {
 namespace {
 
 TEST(FrameRangeTest, APressStartsTheRangeCutAtTheLastCell) {
@@ -91,4 +91,4 @@ TEST(FrameRangeTest, TheWrapTargetIsCutToTheGridsCells) {
 }
 
 }  // namespace
-}  // namespace zil::ui
+}  // namespace zil

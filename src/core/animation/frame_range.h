@@ -2,11 +2,11 @@
 // FrameRange: the run of image indexes Prev, Next and the animation cycle through in
 // one image list window: first, current and last. Stepping past an end wraps to the
 // other end; the wrap target is the cell the grid then selects, cut to the cells the
-// grid has. Played ping-pong, the run turns back at either end instead. Plain data: no
-// toolkit, so its rules are tested as a table.
+// grid has. Played ping-pong, the run turns back at either end instead, as ImageAtFrame
+// plays it (frame_cycle.h). Plain data: no toolkit, so its rules are tested as a table.
 #include <optional>
 
-namespace zil::ui {
+namespace zil {
 
 class FrameRange {
  public:
@@ -52,4 +52,4 @@ class FrameRange {
   bool backwards_ = false;  // ping-pong's direction of travel
 };
 
-}  // namespace zil::ui
+}  // namespace zil

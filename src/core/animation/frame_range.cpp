@@ -1,9 +1,11 @@
-#include "ui/main_window/frame_range.h"
+#include "core/animation/frame_range.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace zil::ui {
+#include "core/animation/frame_cycle.h"
+
+namespace zil {
 
 void FrameRange::startAt(int index, int frameCount, int cellCount) {
   first_ = index;
@@ -32,21 +34,23 @@ std::optional<int> FrameRange::stepBack() {
   return current_;
 }
 
+// The bounce is a place in the run's ping-pong cycle: going forwards the place is the
+// distance from the first frame, coming back it lies past the turn at the last one.
 int FrameRange::bounce(int alongTravel) {
   if (first_ >= last_ || current_ < first_ || current_ > last_) {
     current_ = first_;
     backwards_ = false;
     return current_;
   }
-  int direction = backwards_ ? -alongTravel : alongTravel;
-  if ((direction > 0 && current_ == last_) || (direction < 0 && current_ == first_)) {
-    direction = -direction;
-    backwards_ = !backwards_;
-  }
-  current_ += direction;
+  const ImageRange run{first_, last_};
+  const long long cycle = 2 * (static_cast<long long>(last_) - first_);  // CycleLength's, in 64 bits
+  const long long fromFirst = static_cast<long long>(current_) - first_;
+  const long long place = (backwards_ ? cycle - fromFirst : fromFirst) + alongTravel;
+  current_ = ImageAtFrame(run, place, true);
+  backwards_ = (place % cycle + cycle) % cycle > static_cast<long long>(last_) - first_;
   return current_;
 }
 
 int FrameRange::cellFor(int index, int cellCount) { return std::clamp(index, 0, std::max(cellCount - 1, 0)); }
 
-}  // namespace zil::ui
+}  // namespace zil

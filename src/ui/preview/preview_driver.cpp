@@ -1,0 +1,171 @@
+#include "ui/preview/preview_driver.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "core/formats/bitmap/dib.h"
+#include "ui/document/library_document.h"
+#include "ui/preview/frame_timer.h"
+#include "ui/preview/onion_skin.h"
+#include "ui/preview/pixel_surface.h"
+#include "ui/preview/preview_widget.h"
+
+namespace zil::ui {
+
+namespace {
+
+// A layer drawing `entry` at its offsets through `palette`; both outlive the frame.
+PreviewLayer EntryLayer(const PaletteBytes& palette, const ImageEntry* entry) {
+  return [&palette, entry](Dib& dib, int& px, int& py) {
+    px = entry->PX;
+    py = entry->PY;
+    return BuildPreviewBitmap(palette, entry, dib);
+  };
+}
+
+}  // namespace
+
+// The back buffer is made when the preview is first shown and follows its size. The
+// frame timer ticks no faster than the screen refreshes, and only while there is a frame
+// to draw.
+PreviewDriver::PreviewDriver(PreviewWidget* preview, FrameTimer* timer, int slotCount, SlotViews slotViews,
+                             QObject* parent)
+    : QObject(parent),
+      preview_(preview),
+      timer_(timer),
+      slotCount_(slotCount),
+      slotViews_(std::move(slotViews)),
+      dib_(std::make_unique<Dib>()) {
+  // The onion palettes stay where they are while a frame refers to them.
+  onionPalettes_.resize(2 * kMaxOnionDepth);
+  preview_->onInitialize = [this] { initialize(); };
+  preview_->onFinalize = [this] { finalize(); };
+  preview_->onResized = [this] { requestFrame(); };
+  timer_->setDisplay(preview_);
+  timer_->onTick = [this] { drawFrame(); };
+}
+
+PreviewDriver::~PreviewDriver() {
+  preview_->finalize();
+  preview_->onInitialize = nullptr;
+  preview_->onFinalize = nullptr;
+  preview_->onResized = nullptr;
+  timer_->onTick = nullptr;
+  timer_->setEnabled(false);
+}
+
+void PreviewDriver::initialize() {
+  try {
+    scratch_ = std::make_unique<PixelSurface>();
+  } catch (const std::bad_alloc&) {
+    scratch_.reset();
+  }
+  if (!scratch_) throw std::runtime_error(tr("DirectDrawSurface 생성에 실패했습니다.").toStdString());
+  scratch_->setSize(preview_->width(), preview_->height());
+  requestFrame();
+}
+
+void PreviewDriver::finalize() { scratch_.reset(); }
+
+void PreviewDriver::setZoom(int zoom) {
+  zoom_ = zoom;
+  requestFrame();
+}
+
+void PreviewDriver::setBackColor(QRgb color) {
+  backColor_ = color;
+  requestFrame();
+}
+
+void PreviewDriver::setHideGrid(bool hide) {
+  hideGrid_ = hide;
+  requestFrame();
+}
+
+// A velocity raised from 0 lets a held animation go on.
+void PreviewDriver::setVelocity(int velocity) {
+  velocity_ = velocity;
+  requestFrame();
+}
+
+void PreviewDriver::setOnionSkin(bool shown, int slot, int depth) {
+  onionShown_ = shown;
+  onionSlot_ = slot;
+  onionDepth_ = depth;
+  requestFrame();
+}
+
+void PreviewDriver::setAnimating(bool on) {
+  animating_ = on;
+  if (onionShown_) requestFrame();  // the onion skin shows only while still
+}
+
+void PreviewDriver::wake() { timer_->setEnabled(true); }
+
+// Something the preview shows changed: a document, a current cell, a slot, a setting
+// or the preview's size. The frame timer wakes for it; nothing else wakes it.
+void PreviewDriver::requestFrame() {
+  framePending_ = true;
+  timer_->setEnabled(true);
+}
+
+void PreviewDriver::drawFrame() {
+  // A zoom outside 1..3 draws nothing and holds the animation until it is back.
+  if (zoom_ < 1 || zoom_ > 3 || !preview_->canDraw() || !scratch_) {
+    timer_->setEnabled(animating_);
+    return;
+  }
+  if (framePending_) {
+    framePending_ = false;
+    collectLayers();
+    try {
+      DrawPreviewFrame(preview_->surface(), *scratch_, *dib_, PreviewSettings{zoom_, backColor_, hideGrid_}, layers_);
+    } catch (...) {
+      framePending_ = true;  // the back buffer holds part of a frame
+      throw;
+    }
+    preview_->present();
+  }
+  advanceAnimation();
+}
+
+// The current image of every open window, in slot order, then the onion skin; the
+// frame draws them from the last down, so the onion skin lies under every window and
+// slot 0 ends on top.
+void PreviewDriver::collectLayers() {
+  layers_.assign(static_cast<std::size_t>(slotCount_), PreviewLayer());
+  for (int slot = 0; slot < slotCount_; ++slot) {
+    const SlotView view = slotViews_(slot);
+    const ImageEntry* entry = view.document ? view.document->entryAt(view.current) : nullptr;
+    if (entry != nullptr) layers_[static_cast<std::size_t>(slot)] = EntryLayer(view.document->palette(), entry);
+  }
+  if (!onionShown_ || animating_) return;
+  const SlotView edited = slotViews_(onionSlot_);
+  if (edited.document == nullptr) return;
+  const std::vector<OnionFrame> frames = OnionFrames(edited.current, edited.document->count(), onionDepth_);
+  // Listed bottom first; the frame draws the list from its end.
+  std::size_t palette = 0;
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame, ++palette) {
+    onionPalettes_[palette] = OnionPalette(edited.document->palette(), frame->distance, backColor_);
+    layers_.push_back(EntryLayer(onionPalettes_[palette], edited.document->entryAt(frame->index)));
+  }
+}
+
+// While animating, one step per period of 1000 div velocity milliseconds. Velocity 0
+// has no period: the frame holds until it is raised. The timer sleeps when no frame
+// waits and no step is due.
+void PreviewDriver::advanceAnimation() {
+  if (animating_) {
+    const int period = AnimationInterval(velocity_);
+    if (period > 0) {
+      timer_->setInterval(period);
+      if (onStep) onStep();
+      timer_->setEnabled(true);
+      return;
+    }
+  }
+  timer_->setInterval(1);
+  timer_->setEnabled(framePending_);
+}
+
+}  // namespace zil::ui

@@ -1,0 +1,103 @@
+#pragma once
+// PreviewDriver: runs the preview. It draws a frame through the frame timer whenever
+// something the preview shows changed, and only then, with its zoom and background
+// colour; while animating, each tick a period is due steps the animation on by asking
+// its owner to step every window. It reads what each slot shows when it draws, so it
+// knows the documents but none of the windows.
+#include <QColor>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/preview/preview_frame.h"
+
+namespace zil {
+class Dib;
+}
+
+namespace zil::ui {
+
+class FrameTimer;
+class LibraryDocument;
+class PixelSurface;
+class PreviewWidget;
+
+class PreviewDriver : public QObject {
+  Q_OBJECT
+
+ public:
+  // What one slot shows: the document of its open window and that window's current
+  // image (a null document for a free slot).
+  struct SlotView {
+    const LibraryDocument* document = nullptr;
+    int current = -1;
+  };
+  using SlotViews = std::function<SlotView(int slot)>;
+
+  // Draws into `preview` on the ticks of `timer`, the slots 0 .. slotCount - 1 that
+  // `slotViews` gives, slot 0 on top; `slotViews` gives a null document for any other
+  // slot. Both controls must outlive the driver.
+  PreviewDriver(PreviewWidget* preview, FrameTimer* timer, int slotCount, SlotViews slotViews,
+                QObject* parent = nullptr);
+  // The preview's and the timer's handlers refer to the driver: they run their last first.
+  ~PreviewDriver() override;
+
+  // Raised on each step of the animation.
+  std::function<void()> onStep;
+
+  // The settings; each change asks for a frame.
+  int zoom() const { return zoom_; }
+  void setZoom(int zoom);
+  QRgb backColor() const { return backColor_; }
+  void setBackColor(QRgb color);
+  void setHideGrid(bool hide);
+  // Velocity 0 holds the animation until it is raised.
+  void setVelocity(int velocity);
+  // The onion skin around the current image of `slot`, `depth` frames each side; it
+  // shows only while the animation stands still.
+  void setOnionSkin(bool shown, int slot, int depth);
+
+  bool isAnimating() const { return animating_; }
+  // Starting or stopping asks for a frame when the onion skin is to show or go.
+  void setAnimating(bool on);
+  // Wakes the frame timer: a running animation steps on its next tick.
+  void wake();
+
+  // Something the preview shows changed: the frame timer wakes for it.
+  void requestFrame();
+  // True while the preview waits for a change to draw.
+  bool framePending() const { return framePending_; }
+  // Draws one frame when something changed and, while animating, steps on when a
+  // period is due. The frame timer's tick.
+  void drawFrame();
+
+ private:
+  void initialize();
+  void finalize();
+  void collectLayers();
+  void advanceAnimation();
+
+  PreviewWidget* preview_;
+  FrameTimer* timer_;
+  int slotCount_;
+  SlotViews slotViews_;
+  int zoom_ = 1;
+  QRgb backColor_ = qRgb(0, 0, 255);
+  bool hideGrid_ = false;
+  int velocity_ = 5;
+  bool onionShown_ = false;
+  int onionSlot_ = -1;
+  int onionDepth_ = 1;
+  bool animating_ = false;
+  bool framePending_ = true;
+  // The layers of the frame being drawn and the onion frames' palettes they refer to.
+  std::vector<PreviewLayer> layers_;
+  std::vector<PaletteBytes> onionPalettes_;
+  std::unique_ptr<Dib> dib_;
+  // Each drawn image is magnified into this surface before it goes onto the back
+  // buffer; it lives from the preview's initialisation to its finalisation.
+  std::unique_ptr<PixelSurface> scratch_;
+};
+
+}  // namespace zil::ui
