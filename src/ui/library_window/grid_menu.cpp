@@ -41,8 +41,8 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
     GaugeProgress progress(status_);
     ExportActions(document_).exportGif(cells_.selection(), velocity_, progress);
   });
-  exportPaletteItem_ = addItem(window, "actExportPalette", tr("Export palette…"),
-                               [this] { ExportActions(document_).exportPalette(); });
+  exportPaletteItem_ =
+      addItem(window, "actExportPalette", tr("Export palette…"), [this] { ExportActions(document_).exportPalette(); });
   imageExportItems_ << addItem(window, "actRemapPalette", tr("Remap to palette…"),
                                [this] { RemapAction(document_).remapToChosenPalette(); });
 }

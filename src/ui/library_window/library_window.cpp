@@ -6,10 +6,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -313,7 +310,7 @@ void LibraryWindow::dropEvent(QDropEvent* event) {
   RunGuarded([&] { importFiles(files); });
 }
 
-// The grid's context menu comes with the right button's release.
+// The grid's context menu; its items are also this window's actions.
 void LibraryWindow::buildGridMenu() {
   gridMenu_ = new GridMenu(*this, *document_, clipboard_, *cells_, *statusPanel_);
   // The grid takes every press for itself, so the menu comes with the right button's

@@ -16,8 +16,7 @@ class ClipboardActions {
   Q_DECLARE_TR_FUNCTIONS(ClipboardActions)
 
  public:
-  ClipboardActions(LibraryDocument& document, ImageClipboard& clipboard)
-      : document_(document), clipboard_(clipboard) {}
+  ClipboardActions(LibraryDocument& document, ImageClipboard& clipboard) : document_(document), clipboard_(clipboard) {}
 
   void copy(ImageRange selected);
   void cut(ImageRange selected);

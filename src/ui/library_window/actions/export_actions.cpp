@@ -61,8 +61,8 @@ void ExportActions::exportGif(ImageRange selected, int velocity, ProgressHooks& 
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty() || !MayReplaceFiles({path})) return;
   const BusyCursor busy;
-  WriteLibraryGif(document_.library(), exportRange(selected), FileSystemPath(path),
-                  AnimationFramesPerSecond(velocity), &progress);
+  WriteLibraryGif(document_.library(), exportRange(selected), FileSystemPath(path), AnimationFramesPerSecond(velocity),
+                  &progress);
 }
 
 void ExportActions::exportPalette() {

@@ -4,9 +4,9 @@
 
 #include "core/edits/range_trim.h"
 #include "core/support/error.h"
-#include "ui/document/commands/document_command.h"
 #include "ui/app/error_guard.h"
 #include "ui/app/user_dialogs.h"
+#include "ui/document/commands/document_command.h"
 #include "ui/document/commands/range_offsets_command.h"
 #include "ui/document/commands/trim_images_command.h"
 #include "ui/document/image_clipboard.h"
@@ -61,9 +61,8 @@ void RangeTools::copyOffsets(ImageRange selected) {
 
 void RangeTools::pasteOffsets(ImageRange selected, OffsetAxes axes) {
   const QString action = axes == OffsetAxes::X ? tr("Paste X") : axes == OffsetAxes::Y ? tr("Paste Y") : tr("Paste");
-  editOffsets(selected, action, [&](ImageRange range) {
-    return PastedOffsets(document_.library(), range, clipboard_.offsets(), axes);
-  });
+  editOffsets(selected, action,
+              [&](ImageRange range) { return PastedOffsets(document_.library(), range, clipboard_.offsets(), axes); });
 }
 
 void RangeTools::trim(ImageRange selected) {
