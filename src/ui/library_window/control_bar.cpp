@@ -41,16 +41,18 @@ SpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char*
 
 }  // namespace
 
-ControlBar::ControlBar(QWidget* parent, ImageGrid* grid) : QMainWindow(parent) {
+ControlBar::ControlBar(QWidget* parent, ImageGrid* grid, const std::function<void(QToolBar&)>& fillToolBar)
+    : QMainWindow(parent) {
   setWindowFlags(Qt::Widget);  // its constructor always makes a window
   setObjectName(QStringLiteral("ControlBar1"));
-  toolBar_ = new QToolBar(this);
-  toolBar_->setObjectName(QStringLiteral("ToolBar2"));
-  toolBar_->setMovable(true);
-  toolBar_->setFloatable(false);
-  toolBar_->setAllowedAreas(Qt::TopToolBarArea);
-  toolBar_->setIconSize(QSize(kToolIconSize, kToolIconSize));
-  addToolBar(Qt::TopToolBarArea, toolBar_);
+  auto* toolBar = new QToolBar(this);
+  toolBar->setObjectName(QStringLiteral("ToolBar2"));
+  toolBar->setMovable(true);
+  toolBar->setFloatable(false);
+  toolBar->setAllowedAreas(Qt::TopToolBarArea);
+  toolBar->setIconSize(QSize(kToolIconSize, kToolIconSize));
+  fillToolBar(*toolBar);
+  addToolBar(Qt::TopToolBarArea, toolBar);
 
   slotLabel_ = new QLabel(QStringLiteral("0"));
   slotLabel_->setObjectName(QStringLiteral("Label1"));

@@ -5,6 +5,7 @@
 // index in a row of its own), and the grid is its central widget. The list window
 // fills the tool bar and wires the controls.
 #include <QMainWindow>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -19,10 +20,11 @@ class ControlBar : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the bands around `grid`, which it takes as its central widget.
-  ControlBar(QWidget* parent, ImageGrid* grid);
+  // Builds the bands around `grid`, which it takes as its central widget. The tool bar
+  // is filled by `fillToolBar` before the other bands are made, so that its buttons
+  // come first in the window's tab order, as they come first on the screen.
+  ControlBar(QWidget* parent, ImageGrid* grid, const std::function<void(QToolBar&)>& fillToolBar);
 
-  QToolBar* toolBar() const { return toolBar_; }
   QLabel* slotLabel() const { return slotLabel_; }
   SpinField* cellWidthField() const { return cellWidthField_; }
   SpinField* cellHeightField() const { return cellHeightField_; }
@@ -32,7 +34,6 @@ class ControlBar : public QMainWindow {
  private:
   QToolBar* addBand(QWidget* content, const QString& name);
 
-  QToolBar* toolBar_ = nullptr;
   QLabel* slotLabel_ = nullptr;
   SpinField* cellWidthField_ = nullptr;
   SpinField* cellHeightField_ = nullptr;

@@ -69,19 +69,18 @@ LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
 LibraryWindow::~LibraryWindow() = default;
 
 void LibraryWindow::buildControlBar() {
-  controlBar_ = new ControlBar(this, grid_);
+  controlBar_ = new ControlBar(this, grid_, [this](QToolBar& toolBar) { buildToolBar(toolBar); });
   slotLabel_ = controlBar_->slotLabel();
   slotLabel_->installEventFilter(this);
   cellWidthField_ = controlBar_->cellWidthField();
   cellHeightField_ = controlBar_->cellHeightField();
   stretchBox_ = controlBar_->stretchBox();
   transparentField_ = controlBar_->transparentField();
-  buildToolBar();
 }
 
 // The tool bar's buttons run the window's commands.
-void LibraryWindow::buildToolBar() {
-  toolBar_ = controlBar_->toolBar();
+void LibraryWindow::buildToolBar(QToolBar& toolBar) {
+  toolBar_ = &toolBar;
   auto button = [this](const char* name, ToolIconKind icon, const QString& hint, auto handler) {
     auto* b = new QToolButton(toolBar_);
     b->setObjectName(QString::fromLatin1(name));

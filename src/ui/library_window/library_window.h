@@ -133,7 +133,7 @@ class LibraryWindow : public QWidget {
 
  private:
   void buildControlBar();
-  void buildToolBar();
+  void buildToolBar(QToolBar& toolBar);
   void buildActions();
   void connectGrid();
   void buildGridMenu();

@@ -20,7 +20,9 @@ using Pairs = std::vector<std::pair<int, int>>;
 // What a command reported to its progress sink, in order.
 class RecordedProgress : public ProgressHooks {
  public:
-  void ProgressBegin(int minimum, int maximum) override { Calls.push_back(QStringLiteral("begin %1..%2").arg(minimum).arg(maximum)); }
+  void ProgressBegin(int minimum, int maximum) override {
+    Calls.push_back(QStringLiteral("begin %1..%2").arg(minimum).arg(maximum));
+  }
   void ProgressStep(int delta) override { Calls.push_back(QStringLiteral("step %1").arg(delta)); }
   void ProgressEnd() override { Calls.push_back(QStringLiteral("end")); }
   QStringList Calls;
@@ -100,7 +102,8 @@ TEST_F(ActionsOnADocument, AnExportWritesTheRunIntoTheFolderWithItsProgress) {
   RecordedProgress progress;
   FileActions(document).exportImages(ImageRange{1, 2}, progress);
   const QStringList written = QDir(dir.File(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
-  EXPECT_EQ(written, (QStringList{QString::fromStdString(ExportFileName(1)), QString::fromStdString(ExportFileName(2))}));
+  EXPECT_EQ(written,
+            (QStringList{QString::fromStdString(ExportFileName(1)), QString::fromStdString(ExportFileName(2))}));
   EXPECT_EQ(progress.Calls, (QStringList{"begin 0..1", "step 1", "step 1", "end"}));
   EXPECT_TRUE(document.isSaved());
 }
