@@ -11,6 +11,7 @@
 #include "ui/document/library_document.h"
 #include "ui/library_window/library_window.h"
 #include "ui/main_window/main_window.h"
+#include "ui/widgets/image_grid.h"
 
 namespace {
 

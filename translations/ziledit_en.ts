@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ko_KR">
 <context>
+    <name>ClipboardActions</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Library files (.ZIL) to open, each in a window of its own.</source>
@@ -62,6 +77,82 @@ see &apos;%1 --help&apos;
     </message>
 </context>
 <context>
+    <name>ExportActions</name>
+    <message>
+        <source>The library has no images to export.</source>
+        <translation>The library has no images to export.</translation>
+    </message>
+    <message>
+        <source>Export sprite sheet</source>
+        <translation>Export sprite sheet</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>Columns (0: as near a square as can be):</source>
+        <translation>Columns (0: as near a square as can be):</translation>
+    </message>
+    <message>
+        <source>Export GIF</source>
+        <translation>Export GIF</translation>
+    </message>
+    <message>
+        <source>GIF</source>
+        <translation>GIF</translation>
+    </message>
+    <message>
+        <source>Export palette</source>
+        <translation>Export palette</translation>
+    </message>
+    <message>
+        <source>JASC palette</source>
+        <translation>JASC palette</translation>
+    </message>
+    <message>
+        <source>GIMP palette</source>
+        <translation>GIMP palette</translation>
+    </message>
+    <message>
+        <source>Adobe colour table</source>
+        <translation>Adobe colour table</translation>
+    </message>
+</context>
+<context>
+    <name>FileActions</name>
+    <message>
+        <source>ZIL(Zorvek Image Library)</source>
+        <translation>ZIL(Zorvek Image Library)</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened or last saved.
+Do you want to replace it?</source>
+        <translation>%1 was changed by another program since it was opened or last saved.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Pictures and sprite sheets</source>
+        <translation>Pictures and sprite sheets</translation>
+    </message>
+    <message>
+        <source>The library has no images to export.</source>
+        <translation>The library has no images to export.</translation>
+    </message>
+    <message>
+        <source>Palette files</source>
+        <translation>Palette files</translation>
+    </message>
+</context>
+<context>
     <name>LayeredGifExport</name>
     <message>
         <source>현재 열린 창이 없습니다.</source>
@@ -103,6 +194,61 @@ see &apos;%1 --help&apos;
     </message>
 </context>
 <context>
+    <name>RangeTools</name>
+    <message>
+        <source>Shift offsets</source>
+        <translation>Shift offsets</translation>
+    </message>
+    <message>
+        <source>dx:</source>
+        <translation>dx:</translation>
+    </message>
+    <message>
+        <source>dy:</source>
+        <translation>dy:</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Set offsets</source>
+        <translation>Set offsets</translation>
+    </message>
+    <message>
+        <source>x:</source>
+        <translation>x:</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y:</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Anchor</source>
+        <translation>Anchor</translation>
+    </message>
+    <message>
+        <source>Paste X</source>
+        <translation>Paste X</translation>
+    </message>
+    <message>
+        <source>Paste Y</source>
+        <translation>Paste Y</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Trimmed %1, %2 bytes saved.</source>
+        <translation>Trimmed %1, %2 bytes saved.</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryRestore</name>
     <message>
         <source>... and %1 more</source>
@@ -133,6 +279,13 @@ Restore them? If not, this work is deleted.</source>
 %1
 
 Restore them? If not, this work is deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>RemapAction</name>
+    <message>
+        <source>Remap to palette</source>
+        <translation>Remap to palette</translation>
     </message>
 </context>
 <context>
@@ -196,41 +349,7 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
-    <name>zil::ui::LibraryFileJobs</name>
-    <message>
-        <source>unknown error</source>
-        <translation>unknown error</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>Import sprite sheet</source>
-        <translation>Import sprite sheet</translation>
-    </message>
-</context>
-<context>
-    <name>zil::ui::LibraryOpener</name>
-    <message>
-        <source>All eight windows are in use: %1 was not opened</source>
-        <translation>All eight windows are in use: %1 was not opened</translation>
-    </message>
-    <message>
-        <source>All eight windows are in use: %1 were not opened</source>
-        <translation>All eight windows are in use: %1 were not opened</translation>
-    </message>
-    <message>
-        <source>ZIL (Zorvek Image Library)</source>
-        <translation>ZIL (Zorvek Image Library)</translation>
-    </message>
-    <message>
-        <source>All Files</source>
-        <translation>All Files</translation>
-    </message>
-</context>
-<context>
-    <name>zil::ui::LibraryWindow</name>
+    <name>zil::ui::ControlBar</name>
     <message>
         <source>넓이</source>
         <translation>Width</translation>
@@ -247,92 +366,9 @@ Do you want to replace it?</translation>
         <source>투명</source>
         <translation>Transparent</translation>
     </message>
-    <message>
-        <source>Bitmap File을 부르기</source>
-        <translation>Load bitmap files</translation>
-    </message>
-    <message>
-        <source>Zorvek Image Library File로 저장하기</source>
-        <translation>Save as a Zorvek Image Library file</translation>
-    </message>
-    <message>
-        <source>Palette를 불러오기</source>
-        <translation>Load palette</translation>
-    </message>
-    <message>
-        <source>Cut</source>
-        <translation>Cut</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>FirstIndex :</source>
-        <translation>FirstIndex :</translation>
-    </message>
-    <message>
-        <source>LastIndex :</source>
-        <translation>LastIndex :</translation>
-    </message>
-    <message>
-        <source>Undo %1</source>
-        <translation>Undo %1</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Redo %1</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Redo</translation>
-    </message>
-    <message>
-        <source>New</source>
-        <translation>New</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>변경된 내용을 저장하시겠습니까?</source>
-        <translation>Do you want to save the changes?</translation>
-    </message>
-    <message>
-        <source>ZIL(Zorvek Image Library)</source>
-        <translation>ZIL(Zorvek Image Library)</translation>
-    </message>
-    <message>
-        <source>All Files</source>
-        <translation>All Files</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program since it was opened or last saved.
-Do you want to replace it?</source>
-        <translation>%1 was changed by another program since it was opened or last saved.
-Do you want to replace it?</translation>
-    </message>
-    <message>
-        <source>The library has no images to export.</source>
-        <translation>The library has no images to export.</translation>
-    </message>
+</context>
+<context>
+    <name>zil::ui::GridMenu</name>
     <message>
         <source>Shift offsets…</source>
         <translation>Shift offsets…</translation>
@@ -370,98 +406,6 @@ Do you want to replace it?</translation>
         <translation>Trim transparent borders</translation>
     </message>
     <message>
-        <source>Shift offsets</source>
-        <translation>Shift offsets</translation>
-    </message>
-    <message>
-        <source>dx:</source>
-        <translation>dx:</translation>
-    </message>
-    <message>
-        <source>dy:</source>
-        <translation>dy:</translation>
-    </message>
-    <message>
-        <source>Shift</source>
-        <translation>Shift</translation>
-    </message>
-    <message>
-        <source>Set offsets</source>
-        <translation>Set offsets</translation>
-    </message>
-    <message>
-        <source>x:</source>
-        <translation>x:</translation>
-    </message>
-    <message>
-        <source>y:</source>
-        <translation>y:</translation>
-    </message>
-    <message>
-        <source>Set</source>
-        <translation>Set</translation>
-    </message>
-    <message>
-        <source>Anchor</source>
-        <translation>Anchor</translation>
-    </message>
-    <message>
-        <source>Paste X</source>
-        <translation>Paste X</translation>
-    </message>
-    <message>
-        <source>Paste Y</source>
-        <translation>Paste Y</translation>
-    </message>
-    <message>
-        <source>Trimmed %1, %2 bytes saved.</source>
-        <translation>Trimmed %1, %2 bytes saved.</translation>
-    </message>
-    <message>
-        <source>Pictures and sprite sheets</source>
-        <translation>Pictures and sprite sheets</translation>
-    </message>
-    <message>
-        <source>Export sprite sheet</source>
-        <translation>Export sprite sheet</translation>
-    </message>
-    <message>
-        <source>PNG</source>
-        <translation>PNG</translation>
-    </message>
-    <message>
-        <source>Export GIF</source>
-        <translation>Export GIF</translation>
-    </message>
-    <message>
-        <source>GIF</source>
-        <translation>GIF</translation>
-    </message>
-    <message>
-        <source>Export palette</source>
-        <translation>Export palette</translation>
-    </message>
-    <message>
-        <source>JASC palette</source>
-        <translation>JASC palette</translation>
-    </message>
-    <message>
-        <source>GIMP palette</source>
-        <translation>GIMP palette</translation>
-    </message>
-    <message>
-        <source>Adobe colour table</source>
-        <translation>Adobe colour table</translation>
-    </message>
-    <message>
-        <source>Remap to palette</source>
-        <translation>Remap to palette</translation>
-    </message>
-    <message>
-        <source>Palette files</source>
-        <translation>Palette files</translation>
-    </message>
-    <message>
         <source>Export sprite sheet…</source>
         <translation>Export sprite sheet…</translation>
     </message>
@@ -477,9 +421,102 @@ Do you want to replace it?</translation>
         <source>Remap to palette…</source>
         <translation>Remap to palette…</translation>
     </message>
+</context>
+<context>
+    <name>zil::ui::LibraryFileJobs</name>
     <message>
-        <source>Columns (0: as near a square as can be):</source>
-        <translation>Columns (0: as near a square as can be):</translation>
+        <source>unknown error</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Import sprite sheet</source>
+        <translation>Import sprite sheet</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::LibraryOpener</name>
+    <message>
+        <source>All eight windows are in use: %1 was not opened</source>
+        <translation>All eight windows are in use: %1 was not opened</translation>
+    </message>
+    <message>
+        <source>All eight windows are in use: %1 were not opened</source>
+        <translation>All eight windows are in use: %1 were not opened</translation>
+    </message>
+    <message>
+        <source>ZIL (Zorvek Image Library)</source>
+        <translation>ZIL (Zorvek Image Library)</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::LibraryWindow</name>
+    <message>
+        <source>Bitmap File을 부르기</source>
+        <translation>Load bitmap files</translation>
+    </message>
+    <message>
+        <source>Zorvek Image Library File로 저장하기</source>
+        <translation>Save as a Zorvek Image Library file</translation>
+    </message>
+    <message>
+        <source>Palette를 불러오기</source>
+        <translation>Load palette</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>변경된 내용을 저장하시겠습니까?</source>
+        <translation>Do you want to save the changes?</translation>
     </message>
 </context>
 <context>
@@ -595,6 +632,17 @@ Do you want to replace it?</translation>
     <message>
         <source>Unsaved work cannot be kept for recovery after a crash: %1</source>
         <translation>Unsaved work cannot be kept for recovery after a crash: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::StatusPanel</name>
+    <message>
+        <source>FirstIndex :</source>
+        <translation>FirstIndex :</translation>
+    </message>
+    <message>
+        <source>LastIndex :</source>
+        <translation>LastIndex :</translation>
     </message>
 </context>
 </TS>

@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include "ui/app/user_dialogs.h"
+#include "ui/app/dialog_requests.h"
 
 class QLineEdit;
 

@@ -7,48 +7,9 @@
 #include <optional>
 #include <utility>
 
-#include "core/import_export/image_export.h"
+#include "ui/app/dialog_requests.h"
 
 namespace zil::ui {
-
-// What a file dialog is asked for. Filter uses the "description|pattern|..." form;
-// empty means no filter list (the initial name, such as "*.bmp", is the only narrowing).
-struct FileRequest {
-  QString Title;
-  QString InitialName;
-  QString Filter;
-  QString DefaultSuffix;
-  bool Multiple = false;
-  // An open dialog also takes a single name that does not exist as typed: the caller
-  // finds the file it means (a library name typed without its extension).
-  bool AcceptTypedName = false;
-  // A save dialog's default suffix follows the filter chosen in it, when that filter is
-  // a single "*.ext" pattern: a name typed without an extension gets the chosen kind's.
-  bool SuffixFromFilter = false;
-};
-
-// Where an export goes and in which file format.
-struct ExportChoice {
-  QString Folder;
-  ExportFormat Format = ExportFormat::Bmp;
-};
-
-// What a dialog of two whole numbers asks for (the offsets of a range: dx and dy, x and y).
-struct NumberPairRequest {
-  QString Title;
-  QString FirstLabel;
-  QString SecondLabel;
-  int First = 0;
-  int Second = 0;
-};
-
-struct NumberRequest {
-  QString Title;
-  QString Label;
-  int Value = 0;  // offered first
-  int Minimum = 0;
-  int Maximum = 0;
-};
 
 // The button of a question that Return presses.
 enum class DefaultButton { Yes, No };
@@ -85,9 +46,6 @@ class UserDialogs {
 UserDialogs& Dialogs();
 // Installs `dialogs` (not owned); null goes back to Qt's dialogs.
 void SetDialogs(UserDialogs* dialogs);
-
-// "desc|pattern|desc|pattern" as Qt's name filters ("desc (pattern);;...").
-QString QtNameFilters(const QString& filter);
 
 // The caption of the main window and of the application's boxes, in the user's language.
 QString AppTitle();

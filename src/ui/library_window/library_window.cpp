@@ -1,36 +1,33 @@
-// The image list window: its controls, showing and closing, the file commands and
-// the files dropped on it.
 #include "ui/library_window/library_window.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <new>
-#include <stdexcept>
-#include <vector>
 
 #include "core/import_export/bitmap_import.h"
-#include "core/import_export/image_export.h"
 #include "ui/app/error_guard.h"
 #include "ui/app/ui_font.h"
 #include "ui/app/user_dialogs.h"
-#include "ui/document/commands/replace_palette_command.h"
 #include "ui/document/dropped_files.h"
 #include "ui/document/image_clipboard.h"
 #include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"
-#include "ui/document/library_files.h"
-#include "ui/widgets/progress_gauge.h"
+#include "ui/library_window/actions/clipboard_actions.h"
+#include "ui/library_window/actions/file_actions.h"
+#include "ui/library_window/control_bar.h"
+#include "ui/library_window/grid_menu.h"
+#include "ui/library_window/library_grid.h"
+#include "ui/library_window/status_panel.h"
+#include "ui/widgets/image_grid.h"
+#include "ui/widgets/int_text.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/tool_icons.h"
 
@@ -42,40 +39,7 @@ namespace {
 constexpr int kClientWidth = 411;
 // The designed 585, and one more row of bands (32) so the grid keeps its designed height.
 constexpr int kClientHeight = 617;
-constexpr int kStatusHeight = 60;
-constexpr int kGaugeHeight = 29;
 constexpr int kToolButtonSize = 26;
-
-QLabel* MakeLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->adjustSize();
-  return label;
-}
-
-// A panel of one control-bar band: its controls in a row.
-QHBoxLayout* MakeBandPanel(QWidget*& panel, const char* name) {
-  panel = new QWidget;
-  panel->setObjectName(QString::fromLatin1(name));
-  auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(4, 0, 4, 0);
-  return row;
-}
-
-// A caption and its spin field, added to a band's row.
-SpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char* name, int width) {
-  QWidget* panel = row->parentWidget();
-  row->addWidget(MakeLabel(caption, panel));
-  auto* spin = new SpinField(panel);
-  spin->setObjectName(QString::fromLatin1(name));
-  spin->setFixedWidth(width);
-  row->addWidget(spin);
-  return spin;
-}
-
-bool SameFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
 
 }  // namespace
 
@@ -88,8 +52,9 @@ LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
   resize(kClientWidth, kClientHeight);
   grid_ = new ImageGrid;
   grid_->setObjectName(QStringLiteral("ImgGrid"));
+  cells_ = std::make_unique<LibraryGrid>(*grid_, *document_);
   buildControlBar();
-  buildStatusPanel();
+  statusPanel_ = new StatusPanel(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -106,73 +71,19 @@ LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
 // A running job ends before the document it works on, while the window is whole.
 LibraryWindow::~LibraryWindow() { jobs_.reset(); }
 
-QToolBar* LibraryWindow::addBand(QWidget* content, const QString& name) {
-  auto* band = new QToolBar(controlBar_);
-  band->setObjectName(name);
-  band->setMovable(true);
-  band->setFloatable(false);
-  band->setAllowedAreas(Qt::TopToolBarArea);
-  band->addWidget(content);
-  controlBar_->addToolBar(Qt::TopToolBarArea, band);
-  return band;
-}
-
-// The control bar is a main window of its own inside this one: its tool bars are the
-// bands the user can drag, and the grid is its central widget.
 void LibraryWindow::buildControlBar() {
-  controlBar_ = new QMainWindow(this);
-  controlBar_->setWindowFlags(Qt::Widget);  // its constructor always makes a window
-  controlBar_->setObjectName(QStringLiteral("ControlBar1"));
-  buildToolBar();
-
-  slotLabel_ = new QLabel(QStringLiteral("0"));
-  slotLabel_->setObjectName(QStringLiteral("Label1"));
-  QFont digit = font();
-  digit.setPixelSize(29);
-  digit.setBold(true);
-  slotLabel_->setFont(digit);
-  slotLabel_->setAlignment(Qt::AlignCenter);
-  slotLabel_->setFixedSize(20, 30);
-  slotLabel_->setAutoFillBackground(true);
-  slotLabel_->setBackgroundRole(QPalette::HighlightedText);
+  controlBar_ = new ControlBar(this, grid_, [this](QToolBar& toolBar) { buildToolBar(toolBar); });
+  slotLabel_ = controlBar_->slotLabel();
   slotLabel_->installEventFilter(this);
-  addBand(slotLabel_, QStringLiteral("bandSlot"));
-  controlBar_->addToolBarBreak(Qt::TopToolBarArea);
-
-  QHBoxLayout* sizeRow = MakeBandPanel(sizePanel_, "pnlSize");
-  cellWidthField_ = AddLabelledSpin(sizeRow, tr("넓이"), "SpinWidth", 67);
-  cellWidthField_->SetIncrement(12);
-  cellWidthField_->SetValue(48);
-  cellHeightField_ = AddLabelledSpin(sizeRow, tr("높이"), "SpinHeight", 70);
-  cellHeightField_->SetIncrement(8);
-  cellHeightField_->SetValue(32);
-  addBand(sizePanel_, QStringLiteral("bandSize"));
-
-  QHBoxLayout* stretchRow = MakeBandPanel(stretchPanel_, "pnlStretch");
-  stretchBox_ = new QCheckBox(tr("Stretch Draw"), stretchPanel_);
-  stretchBox_->setObjectName(QStringLiteral("CkStretch"));
-  stretchRow->addWidget(stretchBox_);
-  addBand(stretchPanel_, QStringLiteral("bandStretch"));
-
-  // The tool bar, with undo and redo, takes the first row beside the slot digit, so the
-  // transparent index has a row of its own below the cell size.
-  controlBar_->addToolBarBreak(Qt::TopToolBarArea);
-  QHBoxLayout* transparentRow = MakeBandPanel(transparentPanel_, "Panel1");
-  transparentField_ = AddLabelledSpin(transparentRow, tr("투명"), "SpinTransparent", 47);
-  addBand(transparentPanel_, QStringLiteral("bandTransparent"));
-
-  grid_->SetDefaultColWidth(48);
-  grid_->SetDefaultRowHeight(32);
-  controlBar_->setCentralWidget(grid_);
+  cellWidthField_ = controlBar_->cellWidthField();
+  cellHeightField_ = controlBar_->cellHeightField();
+  stretchBox_ = controlBar_->stretchBox();
+  transparentField_ = controlBar_->transparentField();
 }
 
-void LibraryWindow::buildToolBar() {
-  toolBar_ = new QToolBar(controlBar_);
-  toolBar_->setObjectName(QStringLiteral("ToolBar2"));
-  toolBar_->setMovable(true);
-  toolBar_->setFloatable(false);
-  toolBar_->setAllowedAreas(Qt::TopToolBarArea);
-  toolBar_->setIconSize(QSize(kToolIconSize, kToolIconSize));
+// The tool bar's buttons run the window's commands.
+void LibraryWindow::buildToolBar(QToolBar& toolBar) {
+  toolBar_ = &toolBar;
   auto button = [this](const char* name, ToolIconKind icon, const QString& hint, auto handler) {
     auto* b = new QToolButton(toolBar_);
     b->setObjectName(QString::fromLatin1(name));
@@ -200,34 +111,6 @@ void LibraryWindow::buildToolBar() {
   undoButton_ = button("btnUndo", ToolIconKind::Undo, QString(), [this] { document_->undo(); });
   redoButton_ = button("btnRedo", ToolIconKind::Redo, QString(), [this] { document_->redo(); });
   showHistoryState();
-  controlBar_->addToolBar(Qt::TopToolBarArea, toolBar_);
-}
-
-// The status panel: first and last index of the frame range, and the gauge at its
-// bottom, which long operations show by growing the panel.
-void LibraryWindow::buildStatusPanel() {
-  statusPanel_ = new QWidget(this);
-  statusPanel_->setObjectName(QStringLiteral("pnlStatus"));
-  statusPanel_->setFixedHeight(kStatusHeight);
-  auto* column = new QVBoxLayout(statusPanel_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* labels = new QWidget(statusPanel_);
-  MakeLabel(tr("FirstIndex :"), labels)->move(16, 8);
-  firstIndexLabel_ = MakeLabel(QStringLiteral("0"), labels);
-  firstIndexLabel_->setObjectName(QStringLiteral("LblFirstIndex"));
-  firstIndexLabel_->setMinimumWidth(70);
-  firstIndexLabel_->move(96, 8);
-  MakeLabel(tr("LastIndex :"), labels)->move(173, 8);
-  lastIndexLabel_ = MakeLabel(QStringLiteral("7"), labels);
-  lastIndexLabel_->setObjectName(QStringLiteral("LblLastIndex"));
-  lastIndexLabel_->setMinimumWidth(70);
-  lastIndexLabel_->move(248, 8);
-  column->addWidget(labels, 1);
-  gauge_ = new ProgressGauge(statusPanel_);
-  gauge_->setObjectName(QStringLiteral("ggProgress"));
-  gauge_->setFixedHeight(kGaugeHeight);
-  column->addWidget(gauge_);
 }
 
 // Shortcuts of this window only: Ctrl+O here adds bitmaps, it does not open a library.
@@ -272,7 +155,7 @@ void LibraryWindow::showReplayed(int index) {
 }
 
 void LibraryWindow::connectGrid() {
-  grid_->SetCellPainter(this);
+  grid_->SetCellPainter(cells_.get());
   grid_->installEventFilter(this);
   connect(grid_, &ImageGrid::Click, this, &LibraryWindow::currentCellChosen);
   connect(grid_, &ImageGrid::CurrentChanged, this, &LibraryWindow::currentCellChanged);
@@ -286,6 +169,7 @@ void LibraryWindow::connectGrid() {
   connect(cellHeightField_, &SpinField::Changed, this, Guarded([this] { applyCellSize(); }));
   connect(cellWidthField_, &SpinField::DoubleClicked, this, Guarded([this] { resetCellSize(cellWidthField_); }));
   connect(cellHeightField_, &SpinField::DoubleClicked, this, Guarded([this] { resetCellSize(cellHeightField_); }));
+  connect(stretchBox_, &QCheckBox::toggled, this, [this](bool on) { cells_->setStretched(on); });
   connect(stretchBox_, &QCheckBox::clicked, this, Guarded([this] { repaintGrid(); }));
 }
 
@@ -343,7 +227,7 @@ void LibraryWindow::prepareShown() {
   setSlotNumber(slot_);
   emit currentCellChosen();
   setWindowTitle(caption_ + QLatin1Char('-') + slotLabel_->text());
-  lastIndexLabel_->setText(QString::number(grid_->ColCount()));
+  statusPanel_->setLastIndex(grid_->ColCount());
   range_ = FrameRange(range_.first(), range_.current(), grid_->ColCount());
 }
 
@@ -388,52 +272,17 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool LibraryWindow::acceptsEdits() const { return !document_->isBusy(); }
 
-// The dialog offers the file this library came from or was last saved to; another
-// file that is already there is replaced only when the user agrees, and so is this
-// library's own file when another program wrote it meanwhile (two editors on one
-// library would otherwise each throw away what the other saved).
-bool LibraryWindow::saveLibrary() {
-  if (!acceptsEdits()) return false;
-  FileRequest request;
-  request.InitialName = document_->filePath();
-  request.Filter =
-      tr("ZIL(Zorvek Image Library)") + QStringLiteral("|*.zil|") + tr("All Files") + QStringLiteral("|*.*");
-  request.DefaultSuffix = QStringLiteral("ZIL");
-  const QString path = Dialogs().SaveFileName(request);
-  if (path.isEmpty()) return false;
-  if (!SameFile(path, document_->filePath()) && !MayReplaceFiles({path})) return false;
-  if (SameFile(path, document_->filePath()) && document_->fileChangedOnDisk() &&
-      !Dialogs().AskYesNo(tr("Confirm"),
-                          tr("%1 was changed by another program since it was opened or last saved.\n"
-                             "Do you want to replace it?")
-                              .arg(path),
-                          DefaultButton::No)) {
-    return false;
-  }
-  return jobs_->startSave(path);
-}
+bool LibraryWindow::saveLibrary() { return FileActions(*document_, *jobs_).save(); }
 
-void LibraryWindow::addBitmaps() {
-  if (!acceptsEdits()) return;
-  FileRequest request;
-  request.InitialName = QStringLiteral("*.bmp");
-  request.Filter = tr("Pictures and sprite sheets") + QStringLiteral("|*.bmp;*.png;*.json|") + tr("All Files") +
-                   QStringLiteral("|*.*");
-  request.Multiple = true;
-  // The dialog gives its selection in the order of the clicks: the pictures go in by
-  // name, as dropped ones do.
-  const QStringList files = InNaturalOrder(Dialogs().OpenFileNames(request));
-  if (files.isEmpty()) {
-    document_->markChanged();  // the command marks the library changed even when cancelled
-    return;
-  }
-  importFiles(files);
-}
+void LibraryWindow::addBitmaps() { FileActions(*document_, *jobs_).addBitmaps(transparentField_->Value()); }
 
 void LibraryWindow::importFiles(const QStringList& files) {
-  if (!acceptsEdits()) return;
-  jobs_->startImport(files, transparentField_->Value());
+  FileActions(*document_, *jobs_).importFiles(files, transparentField_->Value());
 }
+
+void LibraryWindow::loadPalette() { FileActions(*document_, *jobs_).loadPalette(); }
+
+void LibraryWindow::exportImages() { FileActions(*document_, *jobs_).exportImages(cells_->selection(), *statusPanel_); }
 
 // A failed load gives the slot back instead of showing an empty library; every
 // failure is shown in the error box. A close that waited for the work goes on.
@@ -452,43 +301,6 @@ void LibraryWindow::finishWork(bool ok, const QString& error) {
   }
 }
 
-void LibraryWindow::exportImages() {
-  if (!acceptsEdits()) return;
-  const ImageLibrary& library = document_->library();
-  if (library.Count() == 0) {
-    Dialogs().ShowMessage(tr("The library has no images to export."));
-    return;
-  }
-  const std::optional<ExportChoice> choice = Dialogs().ChooseExportFolder();
-  if (!choice || choice->Folder.isEmpty()) return;
-  auto [first, last] = selectedRange();
-  if (first > last) {
-    first = 0;
-    last = library.Count() - 1;
-  }
-  // Every file is staged first and moved into the folder only when all were written,
-  // so a failure leaves the folder as it was.
-  showProgress(0, last - first);
-  std::vector<int> leftOut;
-  try {
-    ExportFolder folder(FileSystemPath(choice->Folder));
-    for (int index = first; index <= last; ++index) {
-      folder.WriteImage(index, library.At(index), library.Palette, choice->Format);
-      advanceProgress(1);
-    }
-    folder.Commit();
-    leftOut = folder.LeftOut();
-  } catch (const std::bad_alloc&) {
-    hideProgress();
-    throw;
-  } catch (const std::exception& error) {
-    hideProgress();
-    throw NamedFailure(choice->Folder, error);
-  }
-  hideProgress();
-  if (!leftOut.empty()) Dialogs().ShowMessage(QString::fromStdString(LeftOutMessage(leftOut)));
-}
-
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (acceptsEdits() && isVisible() && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
@@ -500,38 +312,112 @@ void LibraryWindow::dropEvent(QDropEvent* event) {
   RunGuarded([&] { importFiles(files); });
 }
 
-// A palette file changes the colours it covers, as one step of the history; one that
-// cannot be read changes none.
-void LibraryWindow::loadPalette() {
-  if (!acceptsEdits()) return;
-  FileRequest request;
-  request.InitialName = QStringLiteral("*.pal");
-  request.Filter = PaletteFileFilter();
-  request.Multiple = true;
-  const QStringList files = Dialogs().OpenFileNames(request);
-  if (files.isEmpty()) return;
-  const QString& path = files.first();
-  PaletteBytes palette = document_->palette();
-  QString reason;
-  if (!ReadPaletteFile(path, palette, reason)) {
-    Dialogs().ShowMessage(reason);
+// The grid's context menu; its items are also this window's actions.
+void LibraryWindow::buildGridMenu() {
+  gridMenu_ = new GridMenu(*this, *document_, clipboard_, *cells_, *statusPanel_);
+  // The grid takes every press for itself, so the menu comes with the right button's
+  // release, where the pointer is then; opened on the press, the release would land on it.
+  connect(grid_, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (button != Qt::RightButton) return;
+    RunGuarded([&] { showGridMenu(grid_->viewport()->mapFromGlobal(QCursor::pos())); });
+  });
+}
+
+void LibraryWindow::showGridMenu(const QPoint& point) {
+  cells_->selectForMenu(point);
+  gridMenu_->popupAt(grid_->viewport()->mapToGlobal(point));
+}
+
+void LibraryWindow::setVelocity(int velocity) { gridMenu_->setVelocity(velocity); }
+
+QMenu* LibraryWindow::gridMenu() const { return gridMenu_; }
+
+// The grid: its cells and selection are the LibraryGrid's; the frame range is the
+// window's, as the main window tells and reads it.
+int LibraryWindow::currentIndex() const { return cells_->currentIndex(); }
+
+const ImageEntry* LibraryWindow::currentEntry() const { return cells_->currentEntry(); }
+
+int LibraryWindow::cellCount() const { return cells_->cellCount(); }
+
+std::pair<int, int> LibraryWindow::selectedRange() const { return cells_->selectedRange(); }
+
+void LibraryWindow::selectIndex(int index) { cells_->selectCell(FrameRange::cellFor(index, cellCount())); }
+
+void LibraryWindow::updateGridSize() { cells_->updateSize(); }
+
+void LibraryWindow::relayoutGrid() { cells_->relayout(); }
+
+void LibraryWindow::repaintGrid() { cells_->repaint(); }
+
+void LibraryWindow::applyCellSize() { cells_->setCellSize(cellWidthField_->Value(), cellHeightField_->Value()); }
+
+void LibraryWindow::resetCellSize(SpinField* field) {
+  if (field == cellWidthField_) {
+    cellWidthField_->SetValue(48);
+  } else {
+    cellHeightField_->SetValue(108);
+  }
+}
+
+void LibraryWindow::stepSelectionForward() { cells_->stepForward(); }
+
+void LibraryWindow::stepSelectionBack() { cells_->stepBack(); }
+
+// A press starts a frame range at the pressed cell (range box ticked) or spans the
+// whole grid (range box clear).
+void LibraryWindow::handleGridPress() {
+  cells_->press();
+  if (!rangeEnabled_) {
+    range_.spanCells(cellCount());
     return;
   }
-  if (palette != document_->palette()) document_->edit(std::make_unique<ReplacePaletteCommand>(*document_, palette));
+  // The range starts here even when the frame count then proves not to be an integer:
+  // that raises with the last frame and the labels as they were.
+  range_ = FrameRange(currentIndex(), currentIndex(), range_.last());
+  range_.startAt(currentIndex(), StrToInt(frameCountText_), cellCount());
+  showFrameRange();
+  emit frameRangeStarted();
 }
 
-void LibraryWindow::showProgress(int minimum, int maximum) {
-  statusPanel_->setFixedHeight(statusPanel_->maximumHeight() + kGaugeHeight);
-  gauge_->setRange(minimum, maximum);
-  gauge_->setProgress(0);
-  gauge_->show();
+void LibraryWindow::handleGridRelease(Qt::KeyboardModifiers modifiers) { cells_->release(modifiers); }
+
+void LibraryWindow::setFrameRange(const FrameRange& range) {
+  range_ = range;
+  showFrameRange();
 }
 
-void LibraryWindow::advanceProgress(int delta) { gauge_->setProgress(gauge_->progress() + delta); }
-
-void LibraryWindow::hideProgress() {
-  statusPanel_->setFixedHeight(statusPanel_->maximumHeight() - kGaugeHeight);
-  gauge_->hide();
+void LibraryWindow::showFrameRange() {
+  statusPanel_->setFirstIndex(range_.first());
+  statusPanel_->setLastIndex(range_.last());
 }
+
+void LibraryWindow::stepFrameForward() {
+  if (const std::optional<int> wrapped = range_.stepForward()) selectIndex(*wrapped);
+}
+
+void LibraryWindow::stepFrameBack() {
+  if (const std::optional<int> wrapped = range_.stepBack()) selectIndex(*wrapped);
+}
+
+void LibraryWindow::bounceFrame(bool forward) {
+  if (currentIndex() != FrameRange::cellFor(range_.current(), cellCount())) range_.moveTo(currentIndex());
+  selectIndex(forward ? range_.bounceForward() : range_.bounceBack());
+}
+
+// Commands on the selected images.
+void LibraryWindow::copyImages() { ClipboardActions(*document_, clipboard_).copy(cells_->selection()); }
+
+void LibraryWindow::cutImages() { ClipboardActions(*document_, clipboard_).cut(cells_->selection()); }
+
+void LibraryWindow::pasteImages() { ClipboardActions(*document_, clipboard_).paste(currentIndex()); }
+
+void LibraryWindow::deleteImages() { ClipboardActions(*document_, clipboard_).remove(cells_->selection()); }
+
+void LibraryWindow::showProgress(int minimum, int maximum) { statusPanel_->ProgressBegin(minimum, maximum); }
+
+void LibraryWindow::advanceProgress(int delta) { statusPanel_->ProgressStep(delta); }
+
+void LibraryWindow::hideProgress() { statusPanel_->ProgressEnd(); }
 
 }  // namespace zil::ui

@@ -1,8 +1,9 @@
 #pragma once
-// LibraryWindow: the window of one image library slot. It shows its document's images
-// in a grid and carries the commands that change it: add bitmaps, save, load a palette,
-// cut, copy, paste and delete through the editor's shared image clipboard, and export;
-// undo and redo step through its document's history.
+// LibraryWindow: the window of one image library slot. It builds its controls, shows
+// its document's images in a grid (LibraryGrid) and wires its buttons, shortcuts and
+// context menu to the commands that change it: the units of actions/ (files, the
+// shared image clipboard, range tools, exports, remap) do the work; undo and redo step
+// through its document's history.
 // Bitmap and PNG files dropped on it are added like the add-bitmaps command adds them.
 //
 // The window knows nothing of the main window: it is told its slot number, the frame
@@ -17,29 +18,26 @@
 
 #include "core/animation/frame_range.h"
 #include "core/document/image_library.h"
-#include "core/edits/image_range.h"
-#include "core/edits/range_offsets.h"
-#include "core/formats/bitmap/dib.h"
-#include "ui/widgets/cell_number_painter.h"
-#include "ui/widgets/image_grid.h"
 
-class QAction;
 class QCheckBox;
 class QLabel;
-class QMainWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
 
 namespace zil::ui {
 
+class ControlBar;
+class GridMenu;
 class ImageClipboard;
+class ImageGrid;
 class LibraryDocument;
 class LibraryFileJobs;
-class ProgressGauge;
+class LibraryGrid;
 class SpinField;
+class StatusPanel;
 
-class LibraryWindow : public QWidget, public CellPainter {
+class LibraryWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -56,7 +54,7 @@ class LibraryWindow : public QWidget, public CellPainter {
   void setFrameCountText(const QString& text) { frameCountText_ = text; }
   void setRangeEnabled(bool on) { rangeEnabled_ = on; }
   // The animation's velocity, frames a second; exported animations play at it.
-  void setVelocity(int velocity) { velocity_ = velocity; }
+  void setVelocity(int velocity);
 
   // Shows the window on an empty library captioned "New", or on `path` while it loads.
   void showNew();
@@ -69,7 +67,8 @@ class LibraryWindow : public QWidget, public CellPainter {
   // True when the window may close (it then has freed its images and announced it).
   bool closeLibrary();
 
-  // Commands.
+  // Commands; each runs the unit of actions/ that does it on this window's document and
+  // selection.
   bool saveLibrary();  // true when the library was saved
   void addBitmaps();
   void loadPalette();
@@ -84,26 +83,10 @@ class LibraryWindow : public QWidget, public CellPainter {
   // file ends the run with an error naming it; the images added before it stay.
   void importFiles(const QStringList& files);
 
-  // Range tools of the grid's context menu; each works on the selected range and is one
-  // step of the history. A result an offset cannot hold refuses the whole command
-  // with a message naming the first image and value.
-  void shiftOffsets();
-  void setRangeOffsets();
-  void anchorOffsets(Anchor anchor);
-  void copyOffsets();
-  void pasteOffsets(OffsetAxes axes);
-  void trimImages();
-  // Exports and the palette remap of the grid's context menu. The exports write the
-  // selected range when it holds more than one image, else every image; the remap
-  // redraws every image in the colours of a palette file, as one step.
-  void exportSpriteSheet();
-  void exportGif();
-  void exportPalette();
-  void remapPalette();
   // The context menu at a point of the grid's viewport: a cell outside the selection
   // becomes the selection first; inside it the selection stays.
   void showGridMenu(const QPoint& point);
-  QMenu* gridMenu() const { return gridMenu_; }
+  QMenu* gridMenu() const;
 
   // Frame range and stepping.
   const FrameRange& frameRange() const { return range_; }
@@ -131,9 +114,6 @@ class LibraryWindow : public QWidget, public CellPainter {
   // Selects the cell of an image index (column first, then row, as steps do).
   void selectIndex(int index);
 
-  // CellPainter.
-  void DrawCell(int col, int row, CellCanvas& canvas) override;
-
  signals:
   // The grid's current cell was chosen (a click, a key, a program).
   void currentCellChosen();
@@ -155,28 +135,16 @@ class LibraryWindow : public QWidget, public CellPainter {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class GaugeProgress;
-  // The filter of the dialogs that open palette files: every kind the core reads.
-  static QString PaletteFileFilter();
-
   void buildControlBar();
-  QToolBar* addBand(QWidget* content, const QString& name);
-  void buildToolBar();
-  void buildStatusPanel();
+  void buildToolBar(QToolBar& toolBar);
   void buildActions();
   void connectGrid();
   void buildGridMenu();
-  void selectForMenu(const QPoint& point);
-  // Computes the selected range's new offsets and makes them one step; a refusal
-  // (Error) is shown and changes nothing.
-  template <typename Compute>
-  void editRangeOffsets(const QString& action, Compute compute);
   void connectDocument();
   void prepareShown();
   void relayoutGrid();
   void applyCellSize();
   void resetCellSize(SpinField* field);
-  bool isSelected(int index) const;
   void handleGridPress();
   void handleGridRelease(Qt::KeyboardModifiers modifiers);
   void showProgress(int minimum, int maximum);
@@ -187,11 +155,7 @@ class LibraryWindow : public QWidget, public CellPainter {
   void showReplayed(int index);
   // Edits wait while the document's worker runs.
   bool acceptsEdits() const;
-  // The images an export writes: the selected range when it holds more than one image,
-  // else all of them.
-  ImageRange exportRange() const;
-  // False, saying so, when there is no image to export.
-  bool hasImagesToExport() const;
+  void showFrameRange();
 
   ImageClipboard& clipboard_;
   LibraryDocument* document_ = nullptr;  // a child of this window
@@ -200,38 +164,26 @@ class LibraryWindow : public QWidget, public CellPainter {
   int slot_ = 0;
   QString frameCountText_;
   bool rangeEnabled_ = true;
-  int velocity_ = 0;
   FrameRange range_;
-  bool gridPressed_ = false;     // a press on the grid is not released yet
-  bool repaintPending_ = false;  // a whole repaint is owed on the next release without Ctrl
   bool closeAfterWork_ = false;  // a close waits for the running save or import
   QString caption_;              // "New" or the path, before the slot number
   QString loadingPath_;          // the file being loaded into the window, while it loads
 
   // Controls; their object names are the designed ones.
-  QMainWindow* controlBar_ = nullptr;  // holds the draggable bands around the grid
+  ControlBar* controlBar_ = nullptr;  // holds the draggable bands around the grid
   QToolBar* toolBar_ = nullptr;
-  QWidget* transparentPanel_ = nullptr;
   SpinField* transparentField_ = nullptr;
   QLabel* slotLabel_ = nullptr;
-  QWidget* sizePanel_ = nullptr;
   SpinField* cellWidthField_ = nullptr;
   SpinField* cellHeightField_ = nullptr;
-  QWidget* stretchPanel_ = nullptr;
   QCheckBox* stretchBox_ = nullptr;
   ImageGrid* grid_ = nullptr;
-  QWidget* statusPanel_ = nullptr;
-  QLabel* firstIndexLabel_ = nullptr;
-  QLabel* lastIndexLabel_ = nullptr;
-  ProgressGauge* gauge_ = nullptr;
+  StatusPanel* statusPanel_ = nullptr;
   QToolButton* undoButton_ = nullptr;
   QToolButton* redoButton_ = nullptr;
-  QMenu* gridMenu_ = nullptr;
+  GridMenu* gridMenu_ = nullptr;
 
-  // The bitmap every cell is drawn through. Reusing it keeps a paint of a thousand
-  // cells free of allocations: same-sized entries change only its pixels.
-  Dib cellDib_;
-  CellNumberPainter cellNumbers_;
+  std::unique_ptr<LibraryGrid> cells_;  // draws the grid's cells and knows the selection
 };
 
 }  // namespace zil::ui

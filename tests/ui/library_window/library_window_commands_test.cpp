@@ -222,5 +222,17 @@ TEST_F(ImageListCommands, ShortcutsAreActionsOfThisWindowOnly) {
   EXPECT_EQ(dialogs.FileRequests.back().InitialName, "*.bmp");
 }
 
+// Tab goes through the controls as they stand on the screen: the tool bar's buttons,
+// the cell size, Stretch Draw, the transparent index, then the grid.
+TEST_F(ImageListCommands, TabGoesFromTheToolBarThroughTheBandsToTheGrid) {
+  QStringList order;
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+    if (w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(QStringLiteral("qt_"))) order << w->objectName();
+  }
+  EXPECT_EQ(order, (QStringList{"btnAddBmp", "btnSave", "btnLoadPalette", "btnCut", "btnCopy", "btnPaste", "btnDelete",
+                                "btnExport", "btnUndo", "btnRedo", "SpinWidth", "SpinHeight", "CkStretch",
+                                "SpinTransparent", "ImgGrid"}));
+}
+
 }  // namespace
 }  // namespace zil::ui::test

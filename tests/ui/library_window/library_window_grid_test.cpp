@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "ui/library_window/library_grid.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/int_text.h"
 #include "ui/widgets/spin_field.h"
@@ -239,7 +240,10 @@ class CellDrawing : public ImageGrid {
     QPainter painter(&image);
     painter.setFont(Find<ui::ImageGrid>(window, "ImgGrid")->font());
     CellCanvas canvas{painter, target, QRect(10, 10, 48, 32), false};
-    window->DrawCell(col, row, canvas);
+    // The cells of the window's grid, drawn as its box says.
+    LibraryGrid cells(*Find<ui::ImageGrid>(window, "ImgGrid"), window->document());
+    cells.setStretched(Find<QCheckBox>(window, "CkStretch")->isChecked());
+    cells.DrawCell(col, row, canvas);
     return image;
   }
   static QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }

@@ -2,6 +2,8 @@
 // changes the selected range as one step that undoes and redoes exactly, a refused
 // command changes nothing, the offsets clipboard is shared and the main window's
 // fields follow.
+#include "ui/library_window/actions/range_tools.h"
+
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
@@ -189,8 +191,10 @@ TEST_F(RangeTools, WhileTheDocumentIsBusyTheCommandsAreOffAndDoNothing) {
   window->showGridMenu(Find<ImageGrid>(window, "ImgGrid")->CellRect(1, 0).center());
   EXPECT_FALSE(Find<QAction>(window, "actAnchorCentre")->isEnabled());
   window->gridMenu()->close();
-  window->anchorOffsets(Anchor::Centre);
-  window->trimImages();
+  // The tools themselves refuse too, not only the menu.
+  ui::RangeTools tools(window->document(), main->clipboard());
+  tools.anchorOffsets(ImageRange{0, 2}, Anchor::Centre);
+  tools.trim(ImageRange{0, 2});
   EXPECT_EQ(OffsetsIn(window->document()), before);
   window->jobs().waitUntilIdle();
   EXPECT_FALSE(window->document().canUndo());

@@ -1,0 +1,108 @@
+#include "ui/library_window/control_bar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolBar>
+
+#include "ui/widgets/image_grid.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/widgets/tool_icons.h"
+
+namespace zil::ui {
+
+namespace {
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->adjustSize();
+  return label;
+}
+
+// A panel of one band: its controls in a row.
+QHBoxLayout* MakeBandPanel(const char* name) {
+  auto* panel = new QWidget;
+  panel->setObjectName(QString::fromLatin1(name));
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(4, 0, 4, 0);
+  return row;
+}
+
+// A caption and its spin field, added to a band's row.
+SpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char* name, int width) {
+  QWidget* panel = row->parentWidget();
+  row->addWidget(MakeLabel(caption, panel));
+  auto* spin = new SpinField(panel);
+  spin->setObjectName(QString::fromLatin1(name));
+  spin->setFixedWidth(width);
+  row->addWidget(spin);
+  return spin;
+}
+
+}  // namespace
+
+ControlBar::ControlBar(QWidget* parent, ImageGrid* grid, const std::function<void(QToolBar&)>& fillToolBar)
+    : QMainWindow(parent) {
+  setWindowFlags(Qt::Widget);  // its constructor always makes a window
+  setObjectName(QStringLiteral("ControlBar1"));
+  auto* toolBar = new QToolBar(this);
+  toolBar->setObjectName(QStringLiteral("ToolBar2"));
+  toolBar->setMovable(true);
+  toolBar->setFloatable(false);
+  toolBar->setAllowedAreas(Qt::TopToolBarArea);
+  toolBar->setIconSize(QSize(kToolIconSize, kToolIconSize));
+  fillToolBar(*toolBar);
+  addToolBar(Qt::TopToolBarArea, toolBar);
+
+  slotLabel_ = new QLabel(QStringLiteral("0"));
+  slotLabel_->setObjectName(QStringLiteral("Label1"));
+  QFont digit = font();
+  digit.setPixelSize(29);
+  digit.setBold(true);
+  slotLabel_->setFont(digit);
+  slotLabel_->setAlignment(Qt::AlignCenter);
+  slotLabel_->setFixedSize(20, 30);
+  slotLabel_->setAutoFillBackground(true);
+  slotLabel_->setBackgroundRole(QPalette::HighlightedText);
+  addBand(slotLabel_, QStringLiteral("bandSlot"));
+  addToolBarBreak(Qt::TopToolBarArea);
+
+  QHBoxLayout* sizeRow = MakeBandPanel("pnlSize");
+  cellWidthField_ = AddLabelledSpin(sizeRow, tr("넓이"), "SpinWidth", 67);
+  cellWidthField_->SetIncrement(12);
+  cellWidthField_->SetValue(48);
+  cellHeightField_ = AddLabelledSpin(sizeRow, tr("높이"), "SpinHeight", 70);
+  cellHeightField_->SetIncrement(8);
+  cellHeightField_->SetValue(32);
+  addBand(sizeRow->parentWidget(), QStringLiteral("bandSize"));
+
+  QHBoxLayout* stretchRow = MakeBandPanel("pnlStretch");
+  stretchBox_ = new QCheckBox(tr("Stretch Draw"), stretchRow->parentWidget());
+  stretchBox_->setObjectName(QStringLiteral("CkStretch"));
+  stretchRow->addWidget(stretchBox_);
+  addBand(stretchRow->parentWidget(), QStringLiteral("bandStretch"));
+
+  // The tool bar, with undo and redo, takes the first row beside the slot digit, so the
+  // transparent index has a row of its own below the cell size.
+  addToolBarBreak(Qt::TopToolBarArea);
+  QHBoxLayout* transparentRow = MakeBandPanel("Panel1");
+  transparentField_ = AddLabelledSpin(transparentRow, tr("투명"), "SpinTransparent", 47);
+  addBand(transparentRow->parentWidget(), QStringLiteral("bandTransparent"));
+
+  grid->SetDefaultColWidth(48);
+  grid->SetDefaultRowHeight(32);
+  setCentralWidget(grid);
+}
+
+QToolBar* ControlBar::addBand(QWidget* content, const QString& name) {
+  auto* band = new QToolBar(this);
+  band->setObjectName(name);
+  band->setMovable(true);
+  band->setFloatable(false);
+  band->setAllowedAreas(Qt::TopToolBarArea);
+  band->addWidget(content);
+  addToolBar(Qt::TopToolBarArea, band);
+  return band;
+}
+
+}  // namespace zil::ui

@@ -1,0 +1,76 @@
+#include "ui/library_window/grid_menu.h"
+
+#include <QAction>
+
+#include "ui/app/error_guard.h"
+#include "ui/document/image_clipboard.h"
+#include "ui/document/library_document.h"
+#include "ui/library_window/actions/export_actions.h"
+#include "ui/library_window/actions/range_tools.h"
+#include "ui/library_window/actions/remap_action.h"
+#include "ui/library_window/gauge_progress.h"
+#include "ui/library_window/library_grid.h"
+#include "ui/library_window/status_panel.h"
+
+namespace zil::ui {
+
+GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& clipboard, const LibraryGrid& cells,
+                   StatusPanel& status)
+    : QMenu(&window), document_(document), clipboard_(clipboard), cells_(cells), status_(status) {
+  setObjectName(QStringLiteral("mnuGrid"));
+  auto tools = [this] { return RangeTools(document_, clipboard_); };
+  addItem(window, "actShiftOffsets", tr("Shift offsets…"), [=, this] { tools().shiftOffsets(cells_.selection()); });
+  addItem(window, "actSetOffsets", tr("Set offsets…"), [=, this] { tools().setOffsets(cells_.selection()); });
+  addItem(window, "actAnchorBottomCentre", tr("Anchor: bottom centre"),
+          [=, this] { tools().anchorOffsets(cells_.selection(), Anchor::BottomCentre); });
+  addItem(window, "actAnchorCentre", tr("Anchor: centre"),
+          [=, this] { tools().anchorOffsets(cells_.selection(), Anchor::Centre); });
+  addSeparator();
+  addItem(window, "actCopyOffsets", tr("Copy offsets"), [=, this] { tools().copyOffsets(cells_.selection()); });
+  for (const auto& [name, text, axes] : {std::tuple{"actPasteOffsets", tr("Paste offsets"), OffsetAxes::Both},
+                                         std::tuple{"actPasteXOffsets", tr("Paste X offsets"), OffsetAxes::X},
+                                         std::tuple{"actPasteYOffsets", tr("Paste Y offsets"), OffsetAxes::Y}}) {
+    pasteOffsetItems_ << addItem(window, name, text, [=, this] { tools().pasteOffsets(cells_.selection(), axes); });
+  }
+  addSeparator();
+  addItem(window, "actTrim", tr("Trim transparent borders"), [=, this] { tools().trim(cells_.selection()); });
+  addSeparator();
+  imageExportItems_ << addItem(window, "actExportSheet", tr("Export sprite sheet…"),
+                               [this] { ExportActions(document_).exportSpriteSheet(cells_.selection()); });
+  imageExportItems_ << addItem(window, "actExportGif", tr("Export GIF…"), [this] {
+    GaugeProgress progress(status_);
+    ExportActions(document_).exportGif(cells_.selection(), velocity_, progress);
+  });
+  exportPaletteItem_ =
+      addItem(window, "actExportPalette", tr("Export palette…"), [this] { ExportActions(document_).exportPalette(); });
+  imageExportItems_ << addItem(window, "actRemapPalette", tr("Remap to palette…"),
+                               [this] { RemapAction(document_).remapToChosenPalette(); });
+}
+
+QAction* GridMenu::addItem(QWidget& window, const char* name, const QString& text, std::function<void()> handler) {
+  auto* item = new QAction(text, &window);
+  item->setObjectName(QString::fromLatin1(name));
+  connect(item, &QAction::triggered, this, Guarded(std::move(handler)));
+  window.addAction(item);
+  addAction(item);
+  return item;
+}
+
+// The commands wait while the document's worker runs, as every edit does; the menu
+// shows them off then. The exports and the remap work on the whole library when no
+// range is selected, so they need only images (the palette export not even those).
+void GridMenu::popupAt(const QPoint& globalPoint) {
+  const bool editable = !document_.isBusy();
+  const ImageRange selected = cells_.selection();
+  for (QAction* item : actions()) {
+    if (!item->isSeparator()) item->setEnabled(editable && selected.First <= selected.Last);
+  }
+  if (clipboard_.offsets().empty()) {
+    for (QAction* item : pasteOffsetItems_) item->setEnabled(false);
+  }
+  for (QAction* item : imageExportItems_) item->setEnabled(editable && document_.count() > 0);
+  exportPaletteItem_->setEnabled(editable);
+  popup(globalPoint);
+}
+
+}  // namespace zil::ui

@@ -1,0 +1,45 @@
+#pragma once
+// GridMenu: the context menu of a list window's grid. Its items run the range tools,
+// the exports and the remap on the window's document and selected images: shift, set,
+// anchor, copy and paste offsets, trim transparent borders, export a sprite sheet, a
+// GIF or the palette, and remap to a palette file.
+#include <QMenu>
+#include <functional>
+
+class QAction;
+
+namespace zil::ui {
+
+class ImageClipboard;
+class LibraryDocument;
+class LibraryGrid;
+class StatusPanel;
+
+class GridMenu : public QMenu {
+  Q_OBJECT
+
+ public:
+  // The items are also `window`'s actions, so tests and programs find them by name
+  // there. Everything given outlives the menu.
+  GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& clipboard, const LibraryGrid& cells,
+           StatusPanel& status);
+
+  // The animation's velocity, frames a second; exported animations play at it.
+  void setVelocity(int velocity) { velocity_ = velocity; }
+  // Pops up at `globalPoint` with each item on when it can act now.
+  void popupAt(const QPoint& globalPoint);
+
+ private:
+  QAction* addItem(QWidget& window, const char* name, const QString& text, std::function<void()> handler);
+
+  LibraryDocument& document_;
+  ImageClipboard& clipboard_;
+  const LibraryGrid& cells_;
+  StatusPanel& status_;
+  int velocity_ = 0;
+  QList<QAction*> pasteOffsetItems_;  // on only while offsets are copied
+  QList<QAction*> imageExportItems_;  // the exports and the remap of images
+  QAction* exportPaletteItem_ = nullptr;
+};
+
+}  // namespace zil::ui
