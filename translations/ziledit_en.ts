@@ -70,7 +70,7 @@ see &apos;%1 --help&apos;
     </message>
 </context>
 <context>
-    <name>ErrorGuard</name>
+    <name>EditorApplication</name>
     <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>

@@ -7,6 +7,7 @@
 #include "core/support/memory_tuning.h"
 #include "core/support/version.h"
 #include "ui/app/command_line.h"
+#include "ui/app/editor_application.h"
 #include "ui/app/error_guard.h"
 #include "ui/app/translation.h"
 #include "ui/main_window/main_window.h"

@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "core/support/memory_tuning.h"
+#include "ui/app/editor_application.h"
 #include "ui/app/error_guard.h"
 #include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"

@@ -14,6 +14,7 @@
 
 #include "core/import_export/bitmap_import.h"
 #include "ui/app/error_guard.h"
+#include "ui/app/error_report.h"
 #include "ui/app/ui_font.h"
 #include "ui/app/user_dialogs.h"
 #include "ui/document/dropped_files.h"
@@ -294,7 +295,7 @@ void LibraryWindow::finishWork(bool ok, const QString& error) {
     emit loadFailed();
   }
   loadingPath_.clear();
-  if (!error.isEmpty()) ShowErrorBox(error);
+  if (!error.isEmpty()) ReportFailure(error);
   if (closeAfterWork_) {
     closeAfterWork_ = false;
     if (ok) close();

@@ -9,6 +9,7 @@
 
 #include "core/recovery/recovery_folder.h"
 #include "core/support/error.h"
+#include "ui/app/error_report.h"
 #include "ui/app/user_dialogs.h"
 #include "ui/document/library_document.h"
 
@@ -189,7 +190,7 @@ void RecoveryManager::removeFile(Watched& watched) {
 void RecoveryManager::reportFailure(const QString& error) {
   if (failureShown_) return;
   failureShown_ = true;
-  Dialogs().ShowError(tr("Unsaved work cannot be kept for recovery after a crash: %1").arg(error));
+  ReportFailure(tr("Unsaved work cannot be kept for recovery after a crash: %1").arg(error));
 }
 
 std::vector<RecoveryItem> RecoveryManager::claimOrphans() {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/support/error.h"
+#include "ui/app/error_report.h"
 #include "ui/app/user_dialogs.h"
 #include "ui/recovery/recovery_manager.h"
 
@@ -68,7 +69,7 @@ void DiscardAll(RecoveryManager& manager, const std::vector<RecoveryItem>& items
 
 void Report(const Outcome& outcome) {
   if (!outcome.damaged.isEmpty()) {
-    Dialogs().ShowError(
+    ReportFailure(
         QCoreApplication::translate("RecoveryRestore",
                                     "Some unsaved work could not be restored; its files were left as they are:\n%1")
             .arg(ListLines(outcome.damaged)));
@@ -99,7 +100,7 @@ QString RestoreQuestion(const std::vector<RecoveryItem>& items) {
 
 void OfferRecoveredWork(RecoveryManager& manager, RecoveredLibraryOpener& opener) {
   if (!manager.isActive()) {
-    if (!manager.startProblem().isEmpty()) Dialogs().ShowError(manager.startProblem());
+    if (!manager.startProblem().isEmpty()) ReportFailure(manager.startProblem());
     return;
   }
   Outcome outcome;

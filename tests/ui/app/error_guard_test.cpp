@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/app/error_report.h"
 #include "ui/app/user_dialogs.h"
 #include "ui/widgets/int_text.h"
 

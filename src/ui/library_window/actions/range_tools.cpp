@@ -5,6 +5,7 @@
 #include "core/edits/range_trim.h"
 #include "core/support/error.h"
 #include "ui/app/error_guard.h"
+#include "ui/app/error_report.h"
 #include "ui/app/user_dialogs.h"
 #include "ui/document/commands/document_command.h"
 #include "ui/document/commands/range_offsets_command.h"
@@ -23,7 +24,7 @@ void RangeTools::editOffsets(ImageRange selected, const QString& action, Compute
   try {
     offsets = compute(selected);
   } catch (const Error& refused) {
-    ShowErrorBox(QString::fromUtf8(refused.what()));
+    ReportFailure(refused);
     return;
   }
   if (offsets.empty()) return;
@@ -71,7 +72,7 @@ void RangeTools::trim(ImageRange selected) {
   try {
     trim = TrimmedEntries(document_.library(), selected);
   } catch (const Error& refused) {
-    ShowErrorBox(QString::fromUtf8(refused.what()));
+    ReportFailure(refused);
     return;
   }
   const int changed = static_cast<int>(trim.Changed.size());

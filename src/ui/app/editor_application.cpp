@@ -1,45 +1,16 @@
-#include "ui/app/error_guard.h"
+#include "ui/app/editor_application.h"
 
 #include <cstdio>
 #include <exception>
-#include <new>
 
 #include "core/support/version.h"
 #include "ui/app/app_icon.h"
-#include "ui/app/core_messages.h"
+#include "ui/app/error_report.h"
+#include "ui/app/out_of_memory.h"
 #include "ui/app/translation.h"
 #include "ui/app/user_dialogs.h"
 
 namespace zil::ui {
-
-QString ErrorBoxText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-  return message;
-}
-
-void ShowErrorBox(const QString& message) { Dialogs().ShowError(ErrorBoxText(message)); }
-
-namespace {
-
-// Shows the text `makeText` makes in the error box; never throws. When the box cannot
-// be shown, `fallback` goes to the standard error.
-template <typename MakeText>
-void ReportText(const MakeText& makeText, const char* fallback) noexcept {
-  try {
-    ShowErrorBox(makeText());
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-  } catch (...) {
-    std::fprintf(stderr, "%s\n", fallback);
-  }
-}
-
-}  // namespace
-
-void ReportError(const std::exception& error) noexcept {
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return ReportOutOfMemory();
-  ReportText([&] { return CoreMessageText(error); }, error.what());
-}
 
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The texts are chosen before anything makes one: the translator goes in first, and
@@ -59,9 +30,13 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
-    ReportError(error);
+    ReportFailure(error);
   } catch (...) {
-    ReportText([] { return QCoreApplication::translate("ErrorGuard", "Unknown error"); }, "Unknown error");
+    try {
+      ReportFailure(QCoreApplication::translate("EditorApplication", "Unknown error"));
+    } catch (...) {
+      std::fputs("Unknown error\n", stderr);
+    }
   }
   // The handler ended early; the event counts as handled so it goes nowhere else.
   return true;
