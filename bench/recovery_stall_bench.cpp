@@ -50,7 +50,7 @@ void BM_RecoveryWriteStall(benchmark::State& state) {
   EnsureApplication();
   QTemporaryDir folder;
   zil::ui::RecoveryManager manager((folder.path() + QStringLiteral("/recovery")).toStdString(),
-                                   zil::ui::RecoveryTiming{0, 60000});
+                                   zil::ui::RecoveryTiming{0});
   zil::ui::LibraryDocument document;
   manager.watch(&document, [] { return QStringLiteral("bench"); });
   document.restore(LargeLibrary(), QString());

@@ -9,16 +9,18 @@
 #include <new>
 #include <vector>
 
-#include "core/file_access/atomic_file.h"
 #include "core/file_access/regular_file.h"
 #include "core/formats/library/library_file.h"
+#include "core/recovery/recovery_journal.h"
 
 namespace zil {
 
 namespace {
 
 constexpr std::string_view kMagic = "ZILRECOV";
-constexpr std::uint32_t kVersion = 1;
+// Files of version 1 hold the library whole, in the library file's layout; editors before
+// the journal wrote them, and they are still read.
+constexpr std::uint32_t kVersion1 = 1;
 constexpr std::size_t kHeaderBytes = 32;
 constexpr std::size_t kChecksumBytes = 4;
 // A caption or a path is far shorter; the limit keeps a damaged header from making the
@@ -31,18 +33,8 @@ std::uint32_t ReadUint32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
 }
 
-void PutUint32(std::uint8_t* p, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 std::int64_t ReadInt64(const std::uint8_t* p) {
   return static_cast<std::int64_t>(std::uint64_t{ReadUint32(p)} | (std::uint64_t{ReadUint32(p + 4)} << 32));
-}
-
-void PutInt64(std::uint8_t* p, std::int64_t value) {
-  const auto bits = static_cast<std::uint64_t>(value);
-  PutUint32(p, static_cast<std::uint32_t>(bits));
-  PutUint32(p + 4, static_cast<std::uint32_t>(bits >> 32));
 }
 
 // zlib takes lengths as 32-bit numbers, so long spans go in pieces.
@@ -73,7 +65,7 @@ std::string ReadLayout(std::span<const std::uint8_t> header, std::uint64_t fileS
     return "not a recovery file";
   if (header.size() < kHeaderBytes) return "file ends inside the header";
   const std::uint32_t version = ReadUint32(header.data() + 8);
-  if (version != kVersion)
+  if (version != kVersion1)
     return "recovery file format " + std::to_string(version) + " is not known to this version of the editor";
   layout.captionBytes = ReadUint32(header.data() + 12);
   layout.pathBytes = ReadUint32(header.data() + 16);
@@ -113,6 +105,15 @@ std::string ReadWhole(std::span<const std::uint8_t> bytes, RecoverySnapshot& sna
   return {};
 }
 
+bool IsJournal(std::span<const std::uint8_t> header) {
+  return header.size() >= 12 && std::memcmp(header.data(), kMagic.data(), kMagic.size()) == 0 &&
+         ReadUint32(header.data() + 8) == kRecoveryJournalVersion;
+}
+
+std::string ReadAnyVersion(std::span<const std::uint8_t> bytes, RecoverySnapshot& snapshot) {
+  return IsJournal(bytes) ? ReadJournal(bytes, snapshot) : ReadWhole(bytes, snapshot);
+}
+
 [[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
   throw RecoveryFileError("cannot restore " + path + ": " + reason);
 }
@@ -136,82 +137,15 @@ std::size_t ReadUpTo(const RegularFile& file, const std::string& path, std::uint
   return done;
 }
 
-// Collects the bytes of a recovery file in a buffer and sends large pieces straight to the
-// file, keeping the checksum of everything written so far.
-class ChecksummedWriter {
- public:
-  explicit ChecksummedWriter(AtomicFile& file) : file_(file), buffer_(new std::uint8_t[kBufferBytes]) {}
-
-  void Put(std::span<const std::uint8_t> bytes) {
-    crc_ = Crc(crc_, bytes);
-    if (bytes.size() > kBufferBytes - used_) Flush();
-    if (bytes.size() >= kBufferBytes) {
-      file_.Write(bytes.data(), bytes.size());
-      return;
-    }
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-  }
-
-  // Appends the checksum of everything before it.
-  void PutChecksum() {
-    std::uint8_t bytes[kChecksumBytes];
-    PutUint32(bytes, crc_);
-    Put(bytes);
-  }
-
-  void Flush() {
-    if (used_ > 0) file_.Write(buffer_.get(), used_);
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kBufferBytes = std::size_t{1} << 18;
-  AtomicFile& file_;
-  std::unique_ptr<std::uint8_t[]> buffer_;
-  std::size_t used_ = 0;
-  std::uint32_t crc_ = 0;
-};
-
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 }  // namespace
 
 void WriteRecoveryFile(const std::string& path, const RecoverySnapshot& snapshot, FileSystem& fs) {
-  const RecoveryInfo& info = snapshot.Info;
-  if (info.Caption.size() > kMostTextBytes || info.OriginalPath.size() > kMostTextBytes)
-    throw FileWriteError("cannot write " + path + ": the caption or path is too long");
-  std::uint8_t header[kHeaderBytes] = {};
-  std::memcpy(header, kMagic.data(), kMagic.size());
-  PutUint32(header + 8, kVersion);
-  PutUint32(header + 12, static_cast<std::uint32_t>(info.Caption.size()));
-  PutUint32(header + 16, static_cast<std::uint32_t>(info.OriginalPath.size()));
-  PutInt64(header + 24, info.LastChange);
-
-  AtomicFile file(path, fs);
-  file.Create();
-  ChecksummedWriter writer(file);
-  writer.Put(header);
-  writer.Put(BytesOf(info.Caption));
-  writer.Put(BytesOf(info.OriginalPath));
-  writer.PutChecksum();
-  try {
-    WriteLibraryBytes(snapshot.Library, [&writer](std::span<const std::uint8_t> piece) { writer.Put(piece); });
-  } catch (const LibraryFileError& error) {
-    throw FileWriteError("cannot write " + path + ": " + error.Reason());
-  }
-  writer.PutChecksum();
-  writer.Flush();
-  file.Finish();
-  AtomicFile* const files[] = {&file};
-  AtomicFile::ReplaceTogether(files);
+  RecoveryJournal(path, fs).Write(snapshot);
 }
 
 RecoverySnapshot ReadRecoveryBytes(std::span<const std::uint8_t> bytes) {
   RecoverySnapshot snapshot;
-  if (std::string reason = ReadWhole(bytes, snapshot); !reason.empty()) throw RecoveryFileError(reason);
+  if (std::string reason = ReadAnyVersion(bytes, snapshot); !reason.empty()) throw RecoveryFileError(reason);
   return snapshot;
 }
 
@@ -229,7 +163,7 @@ RecoverySnapshot ReadRecoveryFile(const std::string& path) {
   }
   if (ReadUpTo(file, path, bytes.data(), bytes.size()) < bytes.size()) Refuse(path, "the file got shorter while read");
   RecoverySnapshot snapshot;
-  if (std::string reason = ReadWhole(bytes, snapshot); !reason.empty()) Refuse(path, reason);
+  if (std::string reason = ReadAnyVersion(bytes, snapshot); !reason.empty()) Refuse(path, reason);
   return snapshot;
 }
 
@@ -238,6 +172,11 @@ RecoveryInfo ReadRecoveryInfo(const std::string& path) {
   Open(file, path);
   std::uint8_t header[kHeaderBytes];
   const std::size_t got = ReadUpTo(file, path, header, sizeof header);
+  if (IsJournal({header, got})) {
+    RecoveryInfo info;
+    if (std::string reason = ReadJournalInfo(file, info); !reason.empty()) Refuse(path, reason);
+    return info;
+  }
   Layout layout;
   if (std::string reason = ReadLayout({header, got}, file.Size(), layout); !reason.empty()) Refuse(path, reason);
   std::vector<std::uint8_t> start(static_cast<std::size_t>(layout.LibraryStart()));

@@ -1,6 +1,7 @@
 #pragma once
 // A recovery file: one document with unsaved changes, kept so that it survives a crash of
-// the editor. Little-endian throughout:
+// the editor. This editor writes it as a journal (format version 2, recovery_journal.h).
+// Editors before it wrote version 1, which is still read. Little-endian throughout:
 //
 //   offset  size  content
 //        0     8  "ZILRECOV"
@@ -30,8 +31,9 @@ namespace zil {
 // The name every recovery file ends in.
 inline constexpr std::string_view kRecoveryFileExtension = ".zilrec";
 
-// Writes `snapshot` to `path` through AtomicFile: the file is complete and flushed before
-// it replaces any previous one. Throws FileWriteError naming the path.
+// Writes `snapshot` to `path` as a journal of one snapshot, through AtomicFile: the file is
+// complete and flushed before it replaces any previous one. Throws FileWriteError naming
+// the path. (RecoveryJournal keeps a file up to date by appending.)
 void WriteRecoveryFile(const std::string& path, const RecoverySnapshot& snapshot, FileSystem& fs = DefaultFileSystem());
 
 // Reads the whole file and checks both checksums.

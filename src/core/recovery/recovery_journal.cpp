@@ -231,6 +231,7 @@ std::string CheckHeader(std::span<const std::uint8_t> header) {
   if (header.size() < kHeaderBytes) return "file ends inside the header";
   if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0) return "not a recovery file";
   if (Get32(header.data() + 8) != kRecoveryJournalVersion) return "not a recovery journal";
+  if (Get32(header.data() + 12) != 0) return "damaged: its header holds a value where zero belongs";
   return {};
 }
 

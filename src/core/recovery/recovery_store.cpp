@@ -95,12 +95,25 @@ std::string RecoveryStore::FilePath(const std::string& documentId) const {
   return ownFolder_ + "/" + std::string(kDocumentPrefix) + documentId + std::string(kRecoveryFileExtension);
 }
 
-void RecoveryStore::Write(const std::string& documentId, const RecoverySnapshot& snapshot) {
-  WriteRecoveryFile(FilePath(documentId), snapshot, fs_);
+std::uint64_t RecoveryStore::Write(const std::string& documentId, const RecoverySnapshot& snapshot) {
+  const std::string path = FilePath(documentId);
+  std::shared_ptr<RecoveryJournal> journal;
+  {
+    const std::lock_guard lock(journalsMutex_);
+    auto& slot = journals_[documentId];
+    if (!slot) slot = std::make_shared<RecoveryJournal>(path, fs_);
+    journal = slot;
+  }
+  journal->Write(snapshot);
+  return journal->LastWriteBytes();
 }
 
 void RecoveryStore::Remove(const std::string& documentId) {
   const std::string path = FilePath(documentId);
+  {
+    const std::lock_guard lock(journalsMutex_);
+    journals_.erase(documentId);  // a later write starts the file over
+  }
   if (const int error = fs_.Unlink(path); error != 0 && error != ENOENT)
     throw Error("cannot remove " + path + ": " + ErrorText(error));
 }

@@ -13,11 +13,16 @@
 // at once only one gets each file, and no running editor's files are ever taken. Files
 // taken over stay in the taker's folder until they are discarded: should the taker crash
 // too, the next editor takes them over in turn.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/file_access/file_system.h"
 #include "core/recovery/recovery_file.h"
+#include "core/recovery/recovery_journal.h"
 #include "core/recovery/recovery_lock.h"
 
 namespace zil {
@@ -50,8 +55,11 @@ class RecoveryStore {
   std::string FilePath(const std::string& documentId) const;
 
   // Write and Remove may run on any thread, but calls for one document must not overlap.
-  // Writes the document's recovery file anew. Throws FileWriteError.
-  void Write(const std::string& documentId, const RecoverySnapshot& snapshot);
+  // Brings the document's recovery file up to `snapshot`: its first write (and the first
+  // after a failure) writes it whole, later ones append the pixel blocks it does not hold
+  // yet and the entry list (see RecoveryJournal). Returns the bytes written. Throws
+  // FileWriteError.
+  std::uint64_t Write(const std::string& documentId, const RecoverySnapshot& snapshot);
   // Removes the document's recovery file, if there is one. Throws Error.
   void Remove(const std::string& documentId);
 
@@ -78,6 +86,10 @@ class RecoveryStore {
   std::string identity_;
   std::string ownFolder_;
   std::optional<RecoveryLock> lock_;
+  // The journal of each document written since it was last removed. The map is shared by
+  // the threads that write; each journal is used by one of them at a time.
+  std::mutex journalsMutex_;
+  std::map<std::string, std::shared_ptr<RecoveryJournal>> journals_;
 };
 
 }  // namespace zil

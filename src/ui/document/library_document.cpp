@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/formats/library/library_file.h"
 #include "ui/document/history_step.h"
+#include "ui/document/library_files.h"
 
 namespace zil::ui {
 
@@ -151,9 +153,13 @@ PaletteBytes LibraryDocument::replacePalette(const PaletteBytes& palette) {
 }
 
 bool LibraryDocument::fileChangedOnDisk() const {
-  if (!fileIdentity_ || filePath_.isEmpty()) return false;
+  if (filePath_.isEmpty()) return false;
   const std::optional<FileIdentity> now = ReadFileIdentity(filePath_);
-  return now && *now != *fileIdentity_;
+  if (!now) return false;  // a file that is gone has nothing to lose
+  // A recovery file may name any path: what is there is this work's file only when it is
+  // the very file the work last read or wrote.
+  if (restoredFile_ && (!fileIdentity_ || !IsLibraryFile(FileSystemPath(filePath_)))) return true;
+  return fileIdentity_ && *now != *fileIdentity_;
 }
 
 void LibraryDocument::markChanged() {
@@ -166,16 +172,18 @@ void LibraryDocument::clear() {
   setFilePath(QString());
   history_->clear();
   fileIdentity_.reset();
+  restoredFile_ = false;
   setSaved(true);
   emit libraryReset();
   bump();
 }
 
-void LibraryDocument::restore(ImageLibrary library, const QString& path) {
+void LibraryDocument::restore(ImageLibrary library, const QString& path, const std::optional<FileIdentity>& file) {
   if (!acceptsChanges()) return;
   library_ = std::move(library);
   history_->clear();  // the steps before the crash are not known
-  fileIdentity_.reset();
+  fileIdentity_ = file;
+  restoredFile_ = !path.isEmpty();
   setFilePath(path);
   const bool wasSaved = recordChange();
   emit libraryReset();
@@ -189,6 +197,7 @@ void LibraryDocument::takeLoaded(ImageLibrary library, const QString& path,
   history_->clear();  // the steps were edits of the library now gone
   setFilePath(path);
   fileIdentity_ = identity;
+  restoredFile_ = false;
   emit libraryReset();
   bump();
 }
@@ -197,6 +206,7 @@ void LibraryDocument::markWritten(const QString& path, const std::optional<FileI
   if (!acceptsChanges()) return;
   setFilePath(path);
   fileIdentity_ = identity;
+  restoredFile_ = false;
   setSaved(true);
 }
 

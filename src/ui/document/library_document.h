@@ -48,7 +48,12 @@ class LibraryDocument : public QObject {
   // Whether another program wrote the file at filePath() since this document last read
   // or wrote it (its size, time or identity differ). A file that is gone has not
   // changed, nor one this document never read or wrote.
+  // A document restored after a crash counts its file as changed when it cannot tell it
+  // is the one its work came from (no identity was kept, or it is not a library), until
+  // it reads or writes that file.
   bool fileChangedOnDisk() const;
+  // The file at filePath() as this document last read or wrote it; nothing when unknown.
+  const std::optional<FileIdentity>& fileIdentity() const { return fileIdentity_; }
   // Grows by one with every change of images, offsets or palette.
   quint64 revision() const { return revision_; }
   // An edit lock lives: the document takes no edits but its holder's.
@@ -140,7 +145,7 @@ class LibraryDocument : public QObject {
   void clear();
   // Puts a library brought back from a recovery file in place of this one, unsaved, as
   // coming from `path` (empty for a library that was new), so a save offers that file.
-  void restore(ImageLibrary library, const QString& path);
+  void restore(ImageLibrary library, const QString& path, const std::optional<FileIdentity>& file = std::nullopt);
   // Puts `library`, read whole from `path` (which was `identity` then), in place of this
   // one and forgets the history; the saved state stays as it was.
   void takeLoaded(ImageLibrary library, const QString& path, const std::optional<FileIdentity>& identity);
@@ -184,6 +189,7 @@ class LibraryDocument : public QObject {
   QString filePath_;
   // The file at filePath_ as this document last read or wrote it.
   std::optional<FileIdentity> fileIdentity_;
+  bool restoredFile_ = false;  // filePath_ came from a recovery file and was not read or written since
   bool saved_ = true;
   bool markedChanged_ = false;  // changed outside the history since the last save
   bool replaying_ = false;

@@ -210,9 +210,10 @@ void LibraryWindow::showLoading(const QString& path) {
   jobs_->startLoad(path);
 }
 
-void LibraryWindow::showRecovered(const QString& caption, const QString& path, ImageLibrary library) {
-  document_->restore(std::move(library), path);
-  caption_ = caption;
+void LibraryWindow::showRecovered(RecoverySnapshot snapshot) {
+  document_->restore(std::move(snapshot.Library), QString::fromStdString(snapshot.Info.OriginalPath),
+                     snapshot.Info.OriginalFile);
+  caption_ = QString::fromStdString(snapshot.Info.Caption);
   show();
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/animation/frame_range.h"
 #include "core/document/image_library.h"
+#include "core/recovery/recovery_snapshot.h"
 
 class QCheckBox;
 class QLabel;
@@ -60,8 +61,9 @@ class LibraryWindow : public QWidget {
   void showNew();
   void showLoading(const QString& path);
   // Shows the window on a library brought back after a crash, with the caption and file
-  // it had then; the library is unsaved.
-  void showRecovered(const QString& caption, const QString& path, ImageLibrary library);
+  // it had then (and what that file was, so a save can tell whether it is still the
+  // same); the library is unsaved.
+  void showRecovered(RecoverySnapshot snapshot);
   // "New" or the library's path, as the title shows it before the slot number.
   const QString& caption() const { return caption_; }
   // True when the window may close (it then has freed its images and announced it).

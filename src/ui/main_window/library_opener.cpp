@@ -96,8 +96,7 @@ bool LibraryOpener::hasFreeSlot() const { return slots_.firstFree() != nullptr; 
 LibraryDocument* LibraryOpener::openRecovered(RecoverySnapshot snapshot) {
   LibraryWindow* window = slots_.open();
   if (window == nullptr) return nullptr;
-  window->showRecovered(QString::fromStdString(snapshot.Info.Caption),
-                        QString::fromStdString(snapshot.Info.OriginalPath), std::move(snapshot.Library));
+  window->showRecovered(std::move(snapshot));
   emit libraryShown();
   emit commandEnded();
   return &window->document();

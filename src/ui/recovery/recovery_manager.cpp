@@ -20,8 +20,7 @@ namespace zil::ui {
 struct RecoveryManager::Watched {
   std::string id;
   std::function<QString()> caption;
-  QTimer quiet;
-  QTimer longest;
+  QTimer delay;
   std::int64_t lastChange = 0;
   bool writing = false;
   std::shared_ptr<const RecoverySnapshot> waiting;  // the next snapshot to write
@@ -59,8 +58,7 @@ RecoveryManager::~RecoveryManager() {
   pool_.waitForDone();
   failureShown_ = true;  // no box while the editor ends
   for (auto& [document, watched] : watched_) {
-    watched->quiet.stop();
-    watched->longest.stop();
+    watched->delay.stop();
     removeFile(*watched);
   }
 }
@@ -69,12 +67,9 @@ void RecoveryManager::watch(LibraryDocument* document, std::function<QString()> 
   auto watched = std::make_unique<Watched>();
   watched->id = std::to_string(nextId_++);  // the store names the file "doc-ID"
   watched->caption = std::move(caption);
-  for (QTimer* timer : {&watched->quiet, &watched->longest}) {
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, document] { takeSnapshot(document); });
-  }
-  watched->quiet.setInterval(timing_.quietMs);
-  watched->longest.setInterval(timing_.longestMs);
+  watched->delay.setSingleShot(true);
+  watched->delay.setInterval(timing_.delayMs);
+  connect(&watched->delay, &QTimer::timeout, this, [this, document] { takeSnapshot(document); });
   watched_[document] = std::move(watched);
   connect(document, &LibraryDocument::changed, this, [this, document] { noteChange(document); });
   connect(document, &LibraryDocument::savedChanged, this, [this, document](bool saved) { noteSaved(document, saved); });
@@ -90,14 +85,13 @@ QString RecoveryManager::filePath(const LibraryDocument* document) const {
   return QString::fromStdString(store_->FilePath(documentId(document)));
 }
 
-// The quiet timer starts again with every edit; the longest one runs from the first
-// edit not yet written, so a steady stream of edits is still written once a minute.
+// The delay runs from the first change not yet written and is not started again by the
+// ones after it, so a steady stream of edits is written every few seconds.
 void RecoveryManager::noteChange(LibraryDocument* document) {
   if (!store_ || document->isSaved()) return;
   Watched& watched = *watched_.at(document);
   watched.lastChange = QDateTime::currentSecsSinceEpoch();
-  watched.quiet.start();
-  if (!watched.longest.isActive()) watched.longest.start();
+  if (!watched.delay.isActive()) watched.delay.start();
 }
 
 void RecoveryManager::noteSaved(LibraryDocument* document, bool saved) {
@@ -107,8 +101,7 @@ void RecoveryManager::noteSaved(LibraryDocument* document, bool saved) {
     return;
   }
   Watched& watched = *watched_.at(document);
-  watched.quiet.stop();
-  watched.longest.stop();
+  watched.delay.stop();
   watched.waiting.reset();
   // A write still running would bring the file back: it is removed when that write ends.
   if (watched.writing) {
@@ -120,12 +113,12 @@ void RecoveryManager::noteSaved(LibraryDocument* document, bool saved) {
 
 void RecoveryManager::takeSnapshot(LibraryDocument* document) {
   Watched& watched = *watched_.at(document);
-  watched.quiet.stop();
-  watched.longest.stop();
+  watched.delay.stop();
   if (document->isSaved()) return;
   auto snapshot = std::make_shared<RecoverySnapshot>();
   snapshot->Info.Caption = watched.caption().toStdString();
   snapshot->Info.OriginalPath = document->filePath().toStdString();
+  snapshot->Info.OriginalFile = document->fileIdentity();
   snapshot->Info.LastChange = watched.lastChange;
   snapshot->Library = document->library();  // shares the pixel blocks
   watched.removeAfterWrite = false;

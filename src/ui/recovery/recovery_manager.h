@@ -2,10 +2,11 @@
 // RecoveryManager: keeps a recovery file for every document with unsaved changes, so
 // that a crash or a kill of the editor loses at most the last few seconds of work.
 //
-// A few seconds after edits stop, and at least once a minute while they go on, it takes
-// a snapshot of the document on the window's thread (a copy of the library, whose pixel
-// blocks are shared, so it costs little) and writes it on a worker thread. Writes of one
-// document run one at a time; a newer snapshot takes the place of one still waiting. A
+// Within about two seconds of a change, also while edits go on, it takes a snapshot of
+// the document on the window's thread (a copy of the entry list, whose pixel blocks are
+// shared, so it costs little) and writes it on a worker thread, where the recovery file
+// takes only what it does not hold yet (see RecoveryJournal). Writes of one document run
+// one at a time; a newer snapshot takes the place of one still waiting. A
 // save, or a close that clears the document, removes its file; at the end of the
 // editor the manager waits for running writes and removes every file it wrote.
 //
@@ -31,10 +32,10 @@ namespace zil::ui {
 
 class LibraryDocument;
 
-// When a document's recovery file is written.
+// When a document's recovery file is written: this long after the first change not yet
+// written. Later changes do not put it off, so steady editing is written as often.
 struct RecoveryTiming {
-  int quietMs = 3000;     // after the last edit
-  int longestMs = 60000;  // at most between the first unwritten edit and its write
+  int delayMs = 2000;
 };
 
 class RecoveryManager : public QObject {

@@ -12,6 +12,7 @@
 #include "support/library_builders.h"
 #include "support/library_expectations.h"
 #include "support/temp_folder.h"
+#include "support/version1_recovery_file.h"
 
 namespace zil {
 namespace {
@@ -32,8 +33,8 @@ RecoverySnapshot SampleSnapshot() {
   return snapshot;
 }
 
-// What goes in comes out: palette, entries, offsets, caption, path and time. A new
-// library (no path) and an empty one as well.
+// What goes in comes out: palette, entries, offsets, caption, path, time and the
+// original file's identity. A new library (no path) and an empty one as well.
 TEST(RecoveryFile, SnapshotReadsBackAsWritten) {
   test_support::TempFolder folder;
   RecoverySnapshot newLibrary;
@@ -48,37 +49,63 @@ TEST(RecoveryFile, SnapshotReadsBackAsWritten) {
     EXPECT_EQ(read.Info.Caption, written.Info.Caption);
     EXPECT_EQ(read.Info.OriginalPath, written.Info.OriginalPath);
     EXPECT_EQ(read.Info.LastChange, written.Info.LastChange);
+    EXPECT_EQ(read.Info.OriginalFile, written.Info.OriginalFile);
     ExpectSameLibrary(read.Library, written.Library);
 
     const RecoveryInfo info = ReadRecoveryInfo(path);
     EXPECT_EQ(info.Caption, written.Info.Caption);
     EXPECT_EQ(info.OriginalPath, written.Info.OriginalPath);
     EXPECT_EQ(info.LastChange, written.Info.LastChange);
+    EXPECT_EQ(info.OriginalFile, written.Info.OriginalFile);
   }
 }
 
-// The library inside a recovery file is byte for byte the library file a save writes.
-TEST(RecoveryFile, CarriesTheLibraryFileAsSaved) {
+// Files that editors before the journal left behind are read as they were written, and
+// refused when cut short or changed.
+TEST(RecoveryFile, VersionOneFilesAreStillRead) {
   test_support::TempFolder folder;
   const RecoverySnapshot snapshot = SampleSnapshot();
-  WriteRecoveryFile(folder.Path("doc.zilrec"), snapshot);
-  SaveLibrary(folder.Path("doc.zil"), snapshot.Library);
-  const Bytes recovery = ReadAll(folder.Path("doc.zilrec"));
-  const Bytes library = ReadAll(folder.Path("doc.zil"));
-  const std::size_t start = 32 + snapshot.Info.Caption.size() + snapshot.Info.OriginalPath.size() + 4;
-  ASSERT_EQ(recovery.size(), start + library.size() + 4);
-  EXPECT_TRUE(std::equal(library.begin(), library.end(), recovery.begin() + static_cast<std::ptrdiff_t>(start)));
+  const std::string path = folder.Path("old.zilrec");
+  const Bytes bytes = test_support::Version1RecoveryBytes(snapshot);
+  test_support::WriteAll(path, bytes);
+  const RecoverySnapshot read = ReadRecoveryFile(path);
+  EXPECT_EQ(read.Info.Caption, snapshot.Info.Caption);
+  EXPECT_EQ(read.Info.OriginalPath, snapshot.Info.OriginalPath);
+  EXPECT_FALSE(read.Info.OriginalFile.has_value());
+  ExpectSameLibrary(read.Library, snapshot.Library);
+  EXPECT_EQ(ReadRecoveryInfo(path).LastChange, snapshot.Info.LastChange);
+  for (const std::size_t at : {std::size_t{9}, std::size_t{40}, bytes.size() - 30}) {
+    Bytes damaged = bytes;
+    damaged[at] ^= 0x10;
+    EXPECT_THROW(ReadRecoveryBytes(damaged), RecoveryFileError) << at;
+    EXPECT_THROW(ReadRecoveryBytes(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at))),
+                 RecoveryFileError)
+        << at;
+  }
 }
 
-// Every cut and every changed byte is refused whole, with the file named; the caption and
-// path read alone are refused when the change or cut reaches them.
+// Where the snapshot record of a journal of one snapshot begins.
+std::size_t SnapshotRecordStart(const Bytes& journal) {
+  const auto get32 = [&](std::size_t at) {
+    return std::uint32_t{journal[at]} | (std::uint32_t{journal[at + 1]} << 8) | (std::uint32_t{journal[at + 2]} << 16) |
+           (std::uint32_t{journal[at + 3]} << 24);
+  };
+  std::size_t at = 16;
+  while (get32(at) != 2) at += 8 + get32(at + 4) + 4;
+  return at;
+}
+
+// A file of one snapshot has nothing to fall back on: every cut and every changed byte is
+// refused whole, with the file named. What the restore question shows is refused when the
+// change reaches the header or the snapshot (the pixel blocks are checked when restored).
 TEST(RecoveryFile, EveryCutAndEveryChangedByteIsRefused) {
   test_support::TempFolder folder;
   const std::string good = folder.Path("good.zilrec");
-  const RecoverySnapshot snapshot = SampleSnapshot();
+  RecoverySnapshot snapshot = SampleSnapshot();
+  snapshot.Info.OriginalFile = FileIdentity{1, 2, 3, 4, 5};
   WriteRecoveryFile(good, snapshot);
   const Bytes bytes = ReadAll(good);
-  const std::size_t textsEnd = 32 + snapshot.Info.Caption.size() + snapshot.Info.OriginalPath.size() + 4;
+  const std::size_t snapshotStart = SnapshotRecordStart(bytes);
   const std::string path = folder.Path("bad.zilrec");
 
   auto expectRefused = [&](const Bytes& damaged, bool infoToo) {
@@ -96,14 +123,13 @@ TEST(RecoveryFile, EveryCutAndEveryChangedByteIsRefused) {
   };
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     SCOPED_TRACE("cut at " + std::to_string(size));
-    expectRefused(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)), size < textsEnd);
+    expectRefused(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)), true);
   }
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     SCOPED_TRACE("byte " + std::to_string(at) + " changed");
     Bytes damaged = bytes;
     damaged[at] ^= 0x10;
-    // The reserved header bytes are covered by the checksum like all others.
-    expectRefused(damaged, at < textsEnd);
+    expectRefused(damaged, at < 16 || at >= snapshotStart);
   }
   EXPECT_THROW(ReadRecoveryFile(folder.Path("missing.zilrec")), MissingFileError);
 }

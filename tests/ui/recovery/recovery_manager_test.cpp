@@ -33,7 +33,7 @@ using test_support::PatternPalette;
 using test_support::ReadAll;
 using test_support::WriteAll;
 
-constexpr int kQuietMs = 150;
+constexpr int kDelayMs = 150;
 
 ImageLibrary SampleLibrary(int count, int seed = 1) {
   ImageLibrary library;
@@ -100,7 +100,7 @@ class RecoveryManagerTest : public ::testing::Test {
   void SetUp() override {
     SetDialogs(&dialogs);
     folder = dir.File(QStringLiteral("recovery")).toStdString();
-    manager = std::make_unique<RecoveryManager>(folder, RecoveryTiming{kQuietMs, 60000}, fs);
+    manager = std::make_unique<RecoveryManager>(folder, RecoveryTiming{kDelayMs}, fs);
     manager->watch(&document, [] { return QStringLiteral("/work/art/hero.ZIL"); });
   }
   void TearDown() override {
@@ -119,7 +119,7 @@ class RecoveryManagerTest : public ::testing::Test {
   std::unique_ptr<RecoveryManager> manager;
 };
 
-TEST_F(RecoveryManagerTest, WritesAfterTheQuietDelayOnAWorkerWhatReadsBackTheSame) {
+TEST_F(RecoveryManagerTest, WritesAfterTheDelayOnAWorkerWhatReadsBackTheSame) {
   QSignalSpy spy(manager.get(), &RecoveryManager::written);
   QElapsedTimer clock;
   clock.start();
@@ -130,7 +130,7 @@ TEST_F(RecoveryManagerTest, WritesAfterTheQuietDelayOnAWorkerWhatReadsBackTheSam
 
   ASSERT_TRUE(waitForWrite(spy));
   // Coarse timers may fire up to 5 % early.
-  EXPECT_GE(clock.elapsed(), kQuietMs * 95 / 100);
+  EXPECT_GE(clock.elapsed(), kDelayMs * 95 / 100);
   EXPECT_TRUE(spy.first().at(1).toBool()) << spy.first().at(2).toString().toStdString();
   EXPECT_NE(fs.openedOn.load(), QThread::currentThread()) << "written on the window's thread";
 
@@ -140,20 +140,20 @@ TEST_F(RecoveryManagerTest, WritesAfterTheQuietDelayOnAWorkerWhatReadsBackTheSam
   EXPECT_EQ(FileBytes(back.Library, dir), FileBytes(document.library(), dir));
 }
 
-// Edits that never stop for the quiet delay are still written once the longest wait is up.
-TEST_F(RecoveryManagerTest, SteadyEditsAreWrittenWhenTheLongestWaitIsUp) {
-  RecoveryManager steady(dir.File(QStringLiteral("steady")).toStdString(), RecoveryTiming{kQuietMs, 2 * kQuietMs});
-  LibraryDocument edited;
-  steady.watch(&edited, [] { return QStringLiteral("New"); });
-  QSignalSpy spy(&steady, &RecoveryManager::written);
-  edited.restore(SampleLibrary(2), QString());
+// Edits that never stop are written as often: each write comes within the delay of the
+// first change it carries, not once the edits pause.
+TEST_F(RecoveryManagerTest, SteadyEditsAreWrittenWithinTheDelay) {
+  QSignalSpy spy(manager.get(), &RecoveryManager::written);
+  document.restore(SampleLibrary(2), QString());
   QElapsedTimer clock;
   clock.start();
-  for (int step = 1; spy.isEmpty() && clock.elapsed() < 10 * kQuietMs; ++step) {
-    edited.setOffsets(0, step, 0);
-    QTest::qWait(kQuietMs / 3);
+  for (int step = 1; spy.size() < 3 && clock.elapsed() < 20 * kDelayMs; ++step) {
+    document.setOffsets(0, step, 0);
+    QTest::qWait(kDelayMs / 4);
   }
-  EXPECT_FALSE(spy.isEmpty()) << "no write while edits went on";
+  ASSERT_EQ(spy.size(), 3) << "writes waited for the edits to stop";
+  // Three writes, each at most a delay (and a write) after the change before it.
+  EXPECT_LT(clock.elapsed(), 3 * kDelayMs + 2000);
 }
 
 // Saving, and closing (which clears the document, also when its changes are
@@ -235,14 +235,15 @@ TEST_F(RecoveryOfferTest, RestoredLibrariesOpenUnsavedWithTheirCaptionAndFileAnd
   const ImageLibrary hero = SampleLibrary(4, 1), fresh = SampleLibrary(2, 9);
   leave("/work/art/hero.ZIL", "/work/art/hero.ZIL", hero);
   leave("New", "", fresh);
-  // One cut short in its library, one with a changed caption byte: neither is loaded.
+  // One cut short, one with a changed byte in its snapshot (where the caption is): neither
+  // is loaded.
   const std::string shortened = leave("/work/art/cut.ZIL", "/work/art/cut.ZIL", hero);
   test_support::Bytes bytes = ReadAll(shortened);
   bytes.resize(bytes.size() - 40);
   WriteAll(shortened, bytes);
   const std::string changed = leave("/work/art/changed.ZIL", "/work/art/changed.ZIL", hero);
   bytes = ReadAll(changed);
-  bytes[34] ^= 1;
+  bytes[bytes.size() - 10] ^= 1;
   WriteAll(changed, bytes);
 
   main->offerRecovery();

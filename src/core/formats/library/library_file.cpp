@@ -373,6 +373,19 @@ void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* prog
   throw LibraryFileError("cannot load " + path + ": " + reason, reason);
 }
 
+bool IsLibraryFile(const std::string& path) {
+  const RegularFile file(path);
+  if (!file.IsOpen()) return false;
+  char title[kTitleBytes];
+  std::size_t got = 0;
+  while (got < sizeof title) {
+    const long read = file.ReadSome(title + got, sizeof title - got);
+    if (read <= 0) return false;
+    got += static_cast<std::size_t>(read);
+  }
+  return std::memcmp(title, kLibraryTitle.data(), kTitleBytes) == 0;
+}
+
 void SaveLibrary(const std::string& path, const ImageLibrary& doc, FileSystem& fs) {
   std::string reason;
   std::vector<std::uint8_t> index;

@@ -46,6 +46,10 @@ void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* prog
 // The same from bytes in memory.
 void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress);
 
+// Whether the file at `path` begins as a library file does (its title), read through
+// RegularFile; false for anything else, also when it cannot be read.
+bool IsLibraryFile(const std::string& path);
+
 // Writes `doc` to the library file at `path` and the index file beside it, both through
 // AtomicFile: written completely and flushed before either replaces its previous file.
 // On failure throws LibraryFileError and leaves any existing library and index files as
