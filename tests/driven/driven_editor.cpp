@@ -4,10 +4,14 @@
 //   driven-editor edit LIB   opens LIB, deletes the selected image with Ctrl+D, prints
 //                            "recovery written" once the recovery file is on disk, and
 //                            waits to be killed.
+//   driven-editor steady LIB N   opens LIB and deletes the selected image with Ctrl+D N
+//                            times, 400 ms apart, printing "deleted, K images left" each
+//                            time, and waits to be killed.
 //   driven-editor restore    answers the start-up question with Return, presses Ctrl+S in
 //                            the restored window, prints the name the save dialog offers,
-//                            takes it with Return, prints "saved" when the file is written
-//                            and ends.
+//                            takes it with Return (and Return for any question after it),
+//                            prints "saved" when the file is written and ends; when no save
+//                            started it prints "not saved" and ends with status 3.
 //
 // Everything goes through the editor's own windows and dialogs (the real message box
 // and file dialog); only the keys come from here.
@@ -18,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "core/support/memory_tuning.h"
 #include "ui/app/editor_application.h"
@@ -72,6 +77,20 @@ void DeleteFirstImageOnceLoaded(MainWindow& mainWindow) {
   poll->start(20);
 }
 
+void DeleteRepeatedlyOnceLoaded(MainWindow& mainWindow, int times) {
+  auto* poll = new QTimer(&mainWindow);
+  auto left = std::make_shared<int>(times);
+  QObject::connect(poll, &QTimer::timeout, &mainWindow, [&mainWindow, poll, left] {
+    LibraryWindow* window = mainWindow.openWindowAt(0);
+    if (window == nullptr || window->document().isBusy() || window->document().count() == 0) return;
+    poll->setInterval(400);
+    PressInWindow(window, Qt::Key_D, Qt::ControlModifier);
+    Say(QStringLiteral("deleted, %1 images left").arg(window->document().count()));
+    if (--*left == 0) poll->stop();
+  });
+  poll->start(20);
+}
+
 void SaveRestoredLibrary(MainWindow& mainWindow) {
   LibraryWindow* window = mainWindow.openWindowAt(0);
   if (window == nullptr) {
@@ -85,6 +104,11 @@ void SaveRestoredLibrary(MainWindow& mainWindow) {
                      mainWindow.close();
                    });
   PressInWindow(window, Qt::Key_S, Qt::ControlModifier);
+  // The dialogs of the save have been answered by now; a save refused there never starts.
+  if (!window->jobs().isRunning()) {
+    Say(QStringLiteral("not saved"));
+    QApplication::exit(3);
+  }
 }
 
 }  // namespace
@@ -104,11 +128,15 @@ int main(int argc, char** argv) {
   mainWindow.activateWindow();
   zil::ui::RunGuarded([&] { mainWindow.offerRecovery(); });
   QStringList libraries;
-  for (const QString& path : arguments.mid(2)) libraries << QFileInfo(path).absoluteFilePath();
+  // After "steady LIB" comes the number of deletes, not a library.
+  for (const QString& path : arguments.mid(2, phase == QLatin1String("steady") ? 1 : -1))
+    libraries << QFileInfo(path).absoluteFilePath();
   zil::ui::RunGuarded([&] { mainWindow.openLibraries(libraries); });
 
   if (phase == QLatin1String("edit")) {
     DeleteFirstImageOnceLoaded(mainWindow);
+  } else if (phase == QLatin1String("steady")) {
+    DeleteRepeatedlyOnceLoaded(mainWindow, arguments.value(3).toInt());
   } else {
     QTimer::singleShot(0, &mainWindow, [&mainWindow] { SaveRestoredLibrary(mainWindow); });
   }

@@ -35,9 +35,8 @@ inline std::vector<std::uint8_t> Version1RecoveryBytes(const RecoverySnapshot& s
     put32(out.data() + out.size() - 4, crc);
   };
   appendChecksum();
-  WriteLibraryBytes(snapshot.Library, [&](std::span<const std::uint8_t> piece) {
-    out.insert(out.end(), piece.begin(), piece.end());
-  });
+  WriteLibraryBytes(snapshot.Library,
+                    [&](std::span<const std::uint8_t> piece) { out.insert(out.end(), piece.begin(), piece.end()); });
   appendChecksum();
   return out;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "core/formats/library/library_file.h"
+#include "support/library_builders.h"
+#include "ui/document/file_identity.h"
 #include "ui/support/window_test_support.h"
 
 namespace zil::ui::test {
@@ -97,6 +99,48 @@ TEST_F(ChangedOnDisk, AnotherProgramsWriteIsReplacedOnlyOnYes) {
     EXPECT_EQ(CountOnDisk(), 2) << c.change;
     EXPECT_TRUE(window->document().isSaved()) << c.change;
     EXPECT_EQ(dialogs.Questions.size(), 2) << c.change;
+  }
+}
+
+// Restored work knows its file only by what the recovery file says of it: a save there
+// asks unless the file is still the very library the work last read or wrote.
+TEST_F(ChangedOnDisk, RestoredWorkAsksUnlessItsFileIsTheOneItCameFrom) {
+  const std::optional<FileIdentity> loaded = window->document().fileIdentity();
+  ASSERT_TRUE(loaded.has_value());
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::optional<FileIdentity> kept;
+    bool asks;
+  } cases[] = {
+      {"the same file", [] {}, loaded, false},
+      {"no file there", [this] { QFile::remove(path); }, std::nullopt, false},
+      {"another program's library", [this] { WriteLibrary(5); }, loaded, true},
+      {"a file the recovery file does not describe", [] {}, std::nullopt, true},
+      {"a text file",
+       [this] {
+         test_support::WriteAll(path.toStdString(), {'n', 'o', 't', 'e', 's'});
+       },
+       std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLibrary(2);
+    const std::optional<FileIdentity> kept = c.kept ? ReadFileIdentity(path) : std::nullopt;
+    c.prepare();
+    const test_support::Bytes before =
+        QFile::exists(path) ? test_support::ReadAll(path.toStdString()) : test_support::Bytes{};
+    window->document().restore(window->document().library(), path, kept);
+    dialogs.Questions.clear();
+    dialogs.Answers = {false};
+    dialogs.SaveAnswers = {path};
+    const bool started = window->saveLibrary();
+    WaitForWork();
+    EXPECT_EQ(dialogs.Questions.size(), c.asks ? 1 : 0);
+    EXPECT_EQ(started, !c.asks);
+    if (c.asks) {
+      EXPECT_EQ(test_support::ReadAll(path.toStdString()), before) << "replaced without a Yes";
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 
 #include "core/formats/library/library_file.h"
+#include "core/recovery/recovery_store.h"
 #include "support/library_builders.h"
 #include "ui/support/window_test_support.h"
 
@@ -91,6 +92,65 @@ TEST(RecoveryEndToEnd, AKilledEditorsDeletionIsRestoredAndSavedUnderTheLibrarysN
   LoadLibrary(library.toStdString(), saved, nullptr);
   ASSERT_EQ(saved.Count(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(saved.At(i).PX, i + 1) << "image " << i;
+}
+
+ImageLibrary LibraryOf(int count, int seed) {
+  ImageLibrary library;
+  library.Palette = test_support::PatternPalette();
+  std::vector<ImageEntry> entries;
+  for (int i = 0; i < count; ++i) entries.push_back(test_support::MakeEntry(6, 4, i, -i, seed + i));
+  library.InsertRange(0, std::move(entries));
+  return library;
+}
+
+// Another program writes the library after the crash: the restored work's save asks, Return
+// keeps the default No, and the other program's library stays.
+TEST(RecoveryEndToEnd, ARestoredSaveAsksBeforeReplacingAFileAnotherProgramWrote) {
+  TempDir dir;
+  const QString library = dir.File(QStringLiteral("t1.ZIL"));
+  SaveLibrary(library.toStdString(), LibraryOf(5, 0));
+  const QString stateHome = dir.File(QStringLiteral("state"));
+  {
+    DrivenEditor editor(stateHome, {QStringLiteral("edit"), library});
+    ASSERT_EQ(editor.waitForLine(QStringLiteral("recovery")), QStringLiteral("recovery written")) << editor.said();
+    editor.process().kill();
+    ASSERT_TRUE(editor.process().waitForFinished());
+  }
+  SaveLibrary(library.toStdString(), LibraryOf(7, 50));
+  const test_support::Bytes theirs = test_support::ReadAll(library.toStdString());
+
+  DrivenEditor editor(stateHome, {QStringLiteral("restore")});
+  EXPECT_TRUE(editor.waitForLine(QStringLiteral("question:")).contains(QStringLiteral("without saving")))
+      << editor.said();
+  EXPECT_TRUE(editor.waitForLine(QStringLiteral("question:")).contains(QStringLiteral("changed by another program")))
+      << editor.said();
+  EXPECT_EQ(editor.waitForLine(QStringLiteral("not saved")), QStringLiteral("not saved")) << editor.said();
+  ASSERT_TRUE(editor.process().waitForFinished(30000));
+  EXPECT_EQ(test_support::ReadAll(library.toStdString()), theirs) << "the other program's library was replaced";
+}
+
+// Steady editing is written while it goes on: killed right after its last delete, an editor
+// that deleted an image every 0.4 s for 4 s loses at most the last few seconds of them.
+TEST(RecoveryEndToEnd, SteadyEditingLosesOnlyItsLastSeconds) {
+  TempDir dir;
+  const QString library = dir.File(QStringLiteral("steady.ZIL"));
+  constexpr int kImages = 20, kDeletes = 10;
+  SaveLibrary(library.toStdString(), LibraryOf(kImages, 0));
+  const QString stateHome = dir.File(QStringLiteral("state"));
+  {
+    DrivenEditor editor(stateHome, {QStringLiteral("steady"), library, QString::number(kDeletes)});
+    const QString last = QStringLiteral("deleted, %1 images left").arg(kImages - kDeletes);
+    ASSERT_EQ(editor.waitForLine(last), last) << editor.said();
+    editor.process().kill();
+    ASSERT_TRUE(editor.process().waitForFinished());
+  }
+  RecoveryStore store(dir.File(QStringLiteral("state/ziledit/recovery")).toStdString());
+  const std::vector<RecoveryItem> items = store.ClaimOrphans();
+  ASSERT_EQ(items.size(), 1u) << "nothing kept of 4 s of edits";
+  ASSERT_EQ(items[0].Problem, "");
+  const int restored = store.Read(items[0]).Library.Count();
+  // Deletes 0.4 s apart: what a 2 s delay and the write after it may lose is about 6 of them.
+  EXPECT_LE(restored, kImages - kDeletes + 6) << "more than the last seconds of work lost";
 }
 
 }  // namespace
