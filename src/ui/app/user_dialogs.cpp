@@ -184,7 +184,8 @@ bool MayReplaceFiles(const QStringList& paths) {
     if (!QFileInfo::exists(path)) continue;
     return Dialogs().AskYesNo(
         QCoreApplication::translate("UserDialogs", "Confirm"),
-        QCoreApplication::translate("UserDialogs", "%1 already exists.\nDo you want to replace it?").arg(path));
+        QCoreApplication::translate("UserDialogs", "%1 already exists.\nDo you want to replace it?").arg(path),
+        DefaultButton::No);  // Return alone never replaces another file
   }
   return true;
 }

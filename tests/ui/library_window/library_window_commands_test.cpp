@@ -78,7 +78,7 @@ TEST_F(ImageListCommands, SavingOverAnotherLibraryAsksFirst) {
   EXPECT_EQ(dialogs.FileRequests.back().InitialName, "");
   ASSERT_EQ(dialogs.Questions.size(), 1);
   EXPECT_TRUE(dialogs.Questions[0].contains(first));
-  EXPECT_EQ(dialogs.QuestionDefaults, std::vector<DefaultButton>{DefaultButton::Yes});
+  EXPECT_EQ(dialogs.QuestionDefaults, std::vector<DefaultButton>{DefaultButton::No});
   ImageLibrary onDisk;
   ASSERT_NO_THROW(LoadLibrary(first.toStdString(), onDisk, nullptr));
   EXPECT_EQ(onDisk.Count(), 2);
