@@ -280,6 +280,10 @@ Restore them? If not, this work is deleted.</source>
 
 Restore them? If not, this work is deleted.</translation>
     </message>
+    <message>
+        <source>%1 (damaged, cannot be restored)</source>
+        <translation>%1 (damaged, cannot be restored)</translation>
+    </message>
 </context>
 <context>
     <name>RemapAction</name>

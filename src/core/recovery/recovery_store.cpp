@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -139,34 +141,67 @@ std::vector<std::string> RecoveryStore::OtherOwners() {
 
 // Moves the recovery files of `owner` (this editor itself for files a gone process with
 // its id left) into this editor's folder and removes what else a killed write left there.
+// A file that cannot be moved does not keep the others from it; the first failure is
+// thrown once every file has been tried.
 void RecoveryStore::TakeOverFilesOf(const std::string& owner) {
   const std::string from = OwnerFolder(owner);
   const bool own = owner == identity_;
   const std::vector<std::string> names = ListOrEmpty(from);
   const std::set<std::string> present(names.begin(), names.end());
+  std::optional<Error> firstFailure;
+  const auto moveIn = [&](const std::string& path, const std::string& name) {
+    try {
+      MoveIn(path, owner, name);
+    } catch (const Error& error) {
+      if (!firstFailure) firstFailure = error;
+    }
+  };
   for (const std::string& name : names) {
     const std::string path = from + "/" + name;
     if (IsRecoveryFileName(name)) {
-      if (!(own && name.starts_with(kOrphanPrefix))) MoveIn(path, owner, name);
+      if (!(own && name.starts_with(kOrphanPrefix))) moveIn(path, name);
       continue;
     }
     // A write killed after moving the previous file aside (where the file system has no
     // hard links) left the only copy of that file as a backup.
     if (const std::string backedUp = BackedUpName(name); IsRecoveryFileName(backedUp) && !present.contains(backedUp)) {
-      MoveIn(path, owner, backedUp);
+      moveIn(path, backedUp);
       continue;
     }
     fs_.Unlink(path);  // a temporary file of a killed write; whatever fails to go stays harmless
   }
+  if (firstFailure) throw *firstFailure;
 }
+
+namespace {
+
+// The document's own name inside a taken-over name: a file taken over again and again
+// (its taker gone too) keeps one "orphan-OWNER-" in front, so its name never grows.
+std::string DocumentName(std::string_view name) {
+  while (name.starts_with(kOrphanPrefix)) {
+    name.remove_prefix(kOrphanPrefix.size());
+    // The owner's id and a number that kept two names apart: groups of digits, each
+    // followed by '-'. The document's own name begins with a letter ("doc-").
+    for (;;) {
+      std::size_t digits = 0;
+      while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits])) != 0) ++digits;
+      if (digits == 0 || digits >= name.size() || name[digits] != '-') break;
+      name.remove_prefix(digits + 1);
+    }
+  }
+  return std::string(name);
+}
+
+}  // namespace
 
 void RecoveryStore::MoveIn(const std::string& from, const std::string& owner, const std::string& name) {
   const std::string prefix = std::string(kOrphanPrefix) + owner + "-";
-  std::string target = ownFolder_ + "/" + prefix + name;
+  const std::string document = DocumentName(name);
+  std::string target = ownFolder_ + "/" + prefix + document;
   struct stat info {};
   // Only this editor adds names to its folder, so a name found free stays free.
   for (int k = 1; fs_.Lstat(target, info) == 0; ++k)
-    target = ownFolder_ + "/" + prefix + std::to_string(k) + "-" + name;
+    target = ownFolder_ + "/" + prefix + std::to_string(k) + "-" + document;
   if (const int error = fs_.Rename(from, target); error != 0)
     throw Error("cannot take over the recovery file " + from + ": " + ErrorText(error));
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "core/support/error.h"
@@ -86,11 +87,15 @@ void Report(const Outcome& outcome) {
 
 }  // namespace
 
-QString RestoreQuestion(const std::vector<RecoveryItem>& items) {
+QString RestoreQuestion(const std::vector<RecoveryItem>& items, const std::vector<RecoveryItem>& damaged) {
   QStringList lines;
   for (const RecoveryItem& item : items) {
     lines << QCoreApplication::translate("RecoveryRestore", "%1 (changed %2)")
                  .arg(ShortCaption(item.Info.Caption), LastChangeText(item.Info.LastChange));
+  }
+  for (const RecoveryItem& item : damaged) {
+    lines << QCoreApplication::translate("RecoveryRestore", "%1 (damaged, cannot be restored)")
+                 .arg(QFileInfo(QString::fromStdString(item.Path)).fileName());
   }
   return QCoreApplication::translate(
              "RecoveryRestore",
@@ -105,10 +110,16 @@ void OfferRecoveredWork(RecoveryManager& manager, RecoveredLibraryOpener& opener
   }
   Outcome outcome;
   std::vector<RecoveryItem> readable;
+  std::vector<RecoveryItem> damagedFiles;  // files of this editor's that cannot be read
   try {
     for (RecoveryItem& item : manager.claimOrphans()) {
       if (item.Problem.empty()) {
         readable.push_back(std::move(item));
+        continue;
+      }
+      // A folder of a gone editor whose files could not be taken over is only named.
+      if (QString::fromStdString(item.Path).endsWith(QStringLiteral(".zilrec"))) {
+        damagedFiles.push_back(item);
       } else {
         outcome.damaged << QString::fromStdString(item.Problem);
       }
@@ -116,11 +127,13 @@ void OfferRecoveredWork(RecoveryManager& manager, RecoveredLibraryOpener& opener
   } catch (const Error& error) {
     outcome.damaged << QString::fromUtf8(error.what());
   }
-  if (!readable.empty()) {
-    if (Dialogs().AskRestore(RestoreQuestion(readable))) {
+  if (!readable.empty() || !damagedFiles.empty()) {
+    if (Dialogs().AskRestore(RestoreQuestion(readable, damagedFiles))) {
       RestoreAll(manager, opener, readable, outcome);
+      for (const RecoveryItem& item : damagedFiles) outcome.damaged << QString::fromStdString(item.Problem);
     } else {
       DiscardAll(manager, readable, outcome);
+      DiscardAll(manager, damagedFiles, outcome);
     }
   }
   Report(outcome);

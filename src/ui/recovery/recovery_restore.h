@@ -23,12 +23,14 @@ class RecoveredLibraryOpener {
 
 // Takes over the recovery files of editors that are gone and, when there are any, asks
 // once whether to restore them. Restored libraries open in free slots, unsaved, with the
-// caption and file they had; declining deletes them. Files that cannot be read are named
-// in one error box and left where they are; those that find no free slot are kept for
-// the next start, which a message says.
+// caption and file they had; declining deletes them. Files that cannot be read are listed
+// too: declining deletes them as well, restoring names them in one error box and leaves
+// them for a later start. Those that find no free slot are kept for the next start, which
+// a message says.
 void OfferRecoveredWork(RecoveryManager& manager, RecoveredLibraryOpener& opener);
 
-// The question's text: each library's caption and time of last change (local time).
-QString RestoreQuestion(const std::vector<RecoveryItem>& items);
+// The question's text: each library's caption and time of last change (local time), then
+// each damaged file's name.
+QString RestoreQuestion(const std::vector<RecoveryItem>& items, const std::vector<RecoveryItem>& damaged = {});
 
 }  // namespace zil::ui

@@ -176,5 +176,44 @@ TEST_F(RecoveryStoreTest, DamagedAndSameIdFilesAreOffered) {
   EXPECT_EQ(ReadRecoveryFile(store.FilePath("a")).Info.Caption, "mine");
 }
 
+// Files taken over by editors that end without restoring them pass on to the next one, a
+// damaged one too: their names never grow, and discarding removes the damaged one.
+TEST_F(RecoveryStoreTest, TakenOverNamesNeverGrowAndDamagedFilesCanBeDiscarded) {
+  {
+    RecoveryStore gone(Folder());
+    gone.Write("a", Snapshot("kept", 1));
+    gone.Write("b", Snapshot("damaged", 2));
+    fs::resize_file(gone.FilePath("b"), 40);
+  }
+  // Each in a process of its own, as editors are: each takes over what the one before left.
+  for (int editor = 0; editor < 12; ++editor) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        RecoveryStore taker(Folder());
+        ::_exit(taker.ClaimOrphans().size() == 2 ? 0 : 1);
+      } catch (...) {
+        ::_exit(2);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "editor " << editor;
+  }
+  for (const std::string& name : Listing()) EXPECT_LE(name.size(), 60u) << name;
+  RecoveryStore last(Folder());
+  for (const RecoveryItem& item : last.ClaimOrphans()) {
+    if (item.Problem.empty()) {
+      EXPECT_EQ(last.Read(item).Info.Caption, "kept");
+    } else {
+      last.Discard(item);
+    }
+  }
+  const std::vector<RecoveryItem> left = last.ClaimOrphans();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].Problem, "");
+}
+
 }  // namespace
 }  // namespace zil

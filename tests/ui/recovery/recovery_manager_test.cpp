@@ -280,12 +280,30 @@ TEST_F(RecoveryOfferTest, RestoredLibrariesOpenUnsavedWithTheirCaptionAndFileAnd
   EXPECT_EQ(dialogs.FileRequests.back().InitialName, QStringLiteral("/work/art/hero.ZIL"));
 }
 
-TEST_F(RecoveryOfferTest, DecliningDeletesTheFiles) {
+TEST_F(RecoveryOfferTest, DecliningDeletesTheFilesDamagedOnesToo) {
   leave("New", "", SampleLibrary(2));
+  const std::string damaged = leave("/work/art/cut.ZIL", "/work/art/cut.ZIL", SampleLibrary(3));
+  test_support::Bytes bytes = ReadAll(damaged);
+  bytes.resize(bytes.size() - 40);
+  WriteAll(damaged, bytes);
+  dialogs.RestoreAnswers.push_back(false);
+  main->offerRecovery();
+  ASSERT_EQ(dialogs.RestoreQuestions.size(), 1);
+  EXPECT_TRUE(dialogs.RestoreQuestions.first().contains(QFileInfo(QString::fromStdString(damaged)).fileName() +
+                                                        QStringLiteral(" (damaged, cannot be restored)")))
+      << dialogs.RestoreQuestions.first().toStdString();
+  EXPECT_EQ(main->openWindowAt(0), nullptr);
+  EXPECT_TRUE(filesLeft().empty());
+  EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+// Only damaged files left: the question still comes, so they can be deleted.
+TEST_F(RecoveryOfferTest, DamagedFilesAloneCanBeDeleted) {
+  const std::string damaged = leave("/work/art/cut.ZIL", "/work/art/cut.ZIL", SampleLibrary(3));
+  WriteAll(damaged, test_support::Bytes(20, 7));
   dialogs.RestoreAnswers.push_back(false);
   main->offerRecovery();
   EXPECT_EQ(dialogs.RestoreQuestions.size(), 1);
-  EXPECT_EQ(main->openWindowAt(0), nullptr);
   EXPECT_TRUE(filesLeft().empty());
 }
 
