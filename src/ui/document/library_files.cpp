@@ -42,9 +42,9 @@ bool WriteLibraryFile(const QString& path, const ImageLibrary& library, QString&
   }
 }
 
-PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex) {
+PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex, std::uint64_t fileEnd) {
   try {
-    const bool sheet = ImportPictureOrSheet(into, FileSystemPath(path), transparentIndex);
+    const bool sheet = ImportPictureOrSheet(into, FileSystemPath(path), transparentIndex, fileEnd);
     return sheet ? PictureFile::SpriteSheet : PictureFile::Picture;
   } catch (const MissingFileError&) {
     return PictureFile::Missing;

@@ -24,7 +24,8 @@ enum class PictureFile { Missing, Picture, SpriteSheet };
 // a sprite sheet's JSON file, one image per frame of the sheet, and says which it was.
 // Missing when no file is there; raises an error naming the file (and the frame) when it
 // cannot be read, `into` then as it was.
-PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex);
+// `fileEnd`: where the images go in the library's file (see ImportPictureOrSheet).
+PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex, std::uint64_t fileEnd);
 // Reads the colours of a palette file (any kind LoadPaletteFile knows) into the first
 // entries of `palette`; false with `reason`, the message naming the file, when it cannot
 // be read, `palette` then as it was.

@@ -373,6 +373,17 @@ void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* prog
   throw LibraryFileError("cannot load " + path + ": " + reason, reason);
 }
 
+std::uint64_t StoredImageBytes(int width, int height) {
+  if (width <= 0 || height <= 0) return kImageHeaderBytes;
+  return kImageHeaderBytes + std::uint64_t{static_cast<unsigned>(RowStride(width))} * static_cast<unsigned>(height);
+}
+
+std::uint64_t LibraryFileEnd(const ImageLibrary& doc) {
+  std::uint64_t end = kFirstImageOffset;
+  for (const ImageEntry& entry : doc.Entries()) end += StoredImageBytes(entry.Width, entry.Height);
+  return end;
+}
+
 bool IsLibraryFile(const std::string& path) {
   const RegularFile file(path);
   if (!file.IsOpen()) return false;

@@ -23,6 +23,14 @@ namespace zil {
 constexpr std::size_t kLibraryHeaderBytes = 56;
 constexpr std::size_t kFirstImageOffset = kLibraryHeaderBytes + kPaletteBytes;
 constexpr std::size_t kIndexHeaderBytes = 48;
+// The index holds each image's position as a 32-bit signed number: no image of a library
+// file starts further in than this.
+constexpr std::uint64_t kLastImageStart = 0x7FFFFFFF;
+
+// What one image of `width` x `height` takes in a library file: its header and its pixels.
+std::uint64_t StoredImageBytes(int width, int height);
+// Where an image appended to `doc` would start in its library file.
+std::uint64_t LibraryFileEnd(const ImageLibrary& doc);
 
 // A library file that cannot be loaded or saved. what() is the whole message,
 // "cannot load PATH: REASON" or "cannot save PATH: REASON" (only REASON for a load from

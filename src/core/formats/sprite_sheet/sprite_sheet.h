@@ -4,6 +4,7 @@
 // "json-array" layout pixel-art editors and game engines read), and the way back: a sheet
 // of that kind, or its "json-hash" form, cut into one image per frame.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,8 +89,12 @@ SpriteSheetDescription ParseSpriteSheet(std::string_view json, const std::string
 // colour takes the nearest colours of the palette); the picture's colours then replace
 // the first colours of the palette. Raises MissingFileError when there is no file at
 // `jsonPath`, else ImportError naming the file (and the frame) for anything wrong with
-// the sheet or its picture; the document is then exactly as it was.
-void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int transparentIndex);
+// the sheet or its picture; the document is then exactly as it was. Frames that would put
+// an image past where a library file can place one are refused before the picture is
+// read; `fileEnd` is where the images go in the library's file when `doc` is not that
+// library (a worker's scratch library), else it is LibraryFileEnd(doc).
+void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int transparentIndex,
+                       std::optional<std::uint64_t> fileEnd = std::nullopt);
 
 // Whether `bytes` are meant as a sprite sheet's JSON text: after an optional UTF-8 byte
 // order mark and white space they start with "{". No picture starts so, and a damaged
@@ -101,7 +106,10 @@ bool LooksLikeSpriteSheet(std::span<const std::uint8_t> bytes);
 bool LooksLikeSpriteSheet(const std::string& path);
 
 // Imports the file at `path` as a sprite sheet when it looks like one (ImportSpriteSheet),
-// else as a picture (ImportBitmapFile), raising what they raise; true for a sheet.
-bool ImportPictureOrSheet(ImageLibrary& doc, const std::string& path, int transparentIndex);
+// else as a picture (ImportBitmapFile), raising what they raise; true for a sheet. A
+// picture too is refused when its image could not start within a library file (`fileEnd`
+// as for ImportSpriteSheet).
+bool ImportPictureOrSheet(ImageLibrary& doc, const std::string& path, int transparentIndex,
+                          std::optional<std::uint64_t> fileEnd = std::nullopt);
 
 }  // namespace zil

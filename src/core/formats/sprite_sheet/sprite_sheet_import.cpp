@@ -7,11 +7,16 @@
 #include "core/file_access/file_path.h"
 #include "core/file_access/regular_file.h"
 #include "core/formats/bitmap/graphic_errors.h"
+#include "core/formats/library/library_file.h"
 #include "core/formats/sprite_sheet/sprite_sheet.h"
 
 namespace zil {
 
 namespace {
+
+std::string TooLargeReason() {
+  return "the library would be larger than a library file can hold (its images must start within the first 2 GiB)";
+}
 
 // The JSON text of a sheet, refused before it is read when it is larger than any sheet's.
 std::string ReadSheetText(const std::string& path) {
@@ -70,6 +75,19 @@ void CheckRegions(const SpriteSheetDescription& sheet, const ImportedPicture& pi
   }
 }
 
+// Every image a library file holds must start within its first 2 GiB; a sheet that would
+// go past that is refused before its picture is read, so it never takes the memory.
+void CheckRoom(const SpriteSheetDescription& sheet, std::uint64_t start, const std::string& jsonPath) {
+  for (std::size_t i = 0; i < sheet.Frames.size(); ++i) {
+    const SpriteSheetFrame& frame = sheet.Frames[i];
+    if (start > kLastImageStart) {
+      throw ImportError(jsonPath + ": frame " + std::to_string(i) +
+                        " and the frames after it do not fit: " + TooLargeReason());
+    }
+    start += StoredImageBytes(static_cast<int>(frame.Width), static_cast<int>(frame.Height));
+  }
+}
+
 // The image of one frame: its region of the picture, turned upright, rows bottom-up and
 // padded with 0 to the entry's row length.
 ImageEntry CutFrame(const SpriteSheetFrame& frame, const ImageEntry& picture) {
@@ -108,8 +126,10 @@ ImageEntry CutFrame(const SpriteSheetFrame& frame, const ImageEntry& picture) {
 
 }  // namespace
 
-void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int transparentIndex) {
+void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int transparentIndex,
+                       std::optional<std::uint64_t> fileEnd) {
   const SpriteSheetDescription sheet = ParseSpriteSheet(ReadSheetText(jsonPath), jsonPath);
+  CheckRoom(sheet, fileEnd ? *fileEnd : LibraryFileEnd(doc), jsonPath);
   const ImportedPicture picture = ReadSheetPicture(jsonPath, sheet.ImageName, doc.Palette, transparentIndex);
   CheckRegions(sheet, picture, jsonPath);
   std::vector<ImageEntry> images;
@@ -141,11 +161,13 @@ bool LooksLikeSpriteSheet(const std::string& path) {
   return LooksLikeSpriteSheet(std::span<const std::uint8_t>(start, filled));
 }
 
-bool ImportPictureOrSheet(ImageLibrary& doc, const std::string& path, int transparentIndex) {
+bool ImportPictureOrSheet(ImageLibrary& doc, const std::string& path, int transparentIndex,
+                          std::optional<std::uint64_t> fileEnd) {
   if (LooksLikeSpriteSheet(path)) {
-    ImportSpriteSheet(doc, path, transparentIndex);
+    ImportSpriteSheet(doc, path, transparentIndex, fileEnd);
     return true;
   }
+  if ((fileEnd ? *fileEnd : LibraryFileEnd(doc)) > kLastImageStart) throw ImportError(path + ": " + TooLargeReason());
   ImportBitmapFile(doc, path, transparentIndex);
   return false;
 }

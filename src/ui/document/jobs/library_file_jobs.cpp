@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "core/formats/library/library_file.h"
 #include "ui/app/out_of_memory.h"
 #include "ui/document/commands/insert_images_command.h"
 #include "ui/document/library_files.h"
@@ -169,7 +170,9 @@ bool LibraryFileJobs::startImport(const QStringList& files, int transparentIndex
   importedSheetsOnly_ = true;
   // Set when a file's image cannot go into the document: the files after it are not read.
   cancel_ = std::make_shared<std::atomic<bool>>(false);
-  future_ = QtConcurrent::run([this, files, transparentIndex, start = document_.palette(), stop = cancel_] {
+  // Where the images go in the library's file: an import it could not save is refused.
+  const std::uint64_t fileEnd = LibraryFileEnd(document_.library());
+  future_ = QtConcurrent::run([this, files, transparentIndex, start = document_.palette(), stop = cancel_, fileEnd] {
     QueuedProgress progress(this, stop);
     QString error;
     bool gaugeShown = false;
@@ -180,9 +183,11 @@ bool LibraryFileJobs::startImport(const QStringList& files, int transparentIndex
       // left, so the worker keeps that palette as the document will have it.
       ImageLibrary scratch;
       scratch.Palette = start;
+      std::uint64_t end = fileEnd;
       for (const QString& path : files) {
         scratch.ClearImages();
-        const PictureFile read = ReadPictureFile(scratch, path, transparentIndex);
+        const PictureFile read = ReadPictureFile(scratch, path, transparentIndex, end);
+        for (const ImageEntry& entry : scratch.Entries()) end += StoredImageBytes(entry.Width, entry.Height);
         if (read != PictureFile::Missing) {
           auto step = std::make_shared<ImportStep>();
           step->palette = scratch.Palette;

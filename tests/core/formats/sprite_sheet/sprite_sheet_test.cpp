@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "core/formats/library/library_file.h"
 #include "core/import_export/bitmap_import.h"
 #include "core/import_export/image_export.h"
 #include "support/library_builders.h"
@@ -268,6 +269,35 @@ TEST_F(SpriteSheetTest, FramesOfTooManyPixelsInAllAreRefused) {
               std::string::npos)
         << error.what();
   }
+}
+
+// A sheet whose frames would put images past where a library file can place one is refused
+// before its picture is read (the picture here is not even there), and so is a picture
+// that would start past it; what fits goes in.
+TEST_F(SpriteSheetTest, ImportsALibraryFileCouldNotHoldAreRefusedBeforeReadingPixels) {
+  const std::string json = folder_.Write("big.json", R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 32764, "h": 32767}},
+                                 {"frame": {"x": 0, "y": 0, "w": 32764, "h": 32767}},
+                                 {"frame": {"x": 0, "y": 0, "w": 32764, "h": 32767}},
+                                 {"frame": {"x": 0, "y": 0, "w": 32764, "h": 32767}}],
+                      "meta": {"image": "absent.png"}})");  // 4 GiB of pixels
+  ImageLibrary doc;
+  doc.Append(MakeEntry(8, 2, 1, 2, 3));
+  const ImageLibrary before = doc;
+  try {
+    ImportPictureOrSheet(doc, json, 0);
+    ADD_FAILURE() << "accepted";
+  } catch (const ImportError& error) {
+    EXPECT_NE(std::string(error.what()).find("big.json: frame 3 and the frames after it do not fit"), std::string::npos)
+        << error.what();
+  }
+  ExpectSameLibrary(doc, before);
+
+  CountingPicture("p.png", 4, 4);
+  const std::uint64_t full = kLastImageStart + 1;
+  EXPECT_THROW(ImportPictureOrSheet(doc, folder_.Path("p.png"), 0, full), ImportError);
+  ExpectSameLibrary(doc, before);
+  ImportPictureOrSheet(doc, folder_.Path("p.png"), 0, kLastImageStart);  // it may start right there
+  EXPECT_EQ(doc.Count(), 2);
 }
 
 // What the JSON reader quotes of a text it stumbled over is cut short in the message.
