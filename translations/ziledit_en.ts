@@ -151,6 +151,12 @@ Do you want to replace it?</translation>
         <source>Palette files</source>
         <translation>Palette files</translation>
     </message>
+    <message>
+        <source>%1 is the index file of %2.
+Do you want to replace it?</source>
+        <translation>%1 is the index file of %2.
+Do you want to replace it?</translation>
+    </message>
 </context>
 <context>
     <name>LayeredGifExport</name>

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "cli/command_arguments.h"
+#include "cli/library_saving.h"
 #include "cli/terminal_progress.h"
 #include "core/edits/image_range.h"
 #include "core/edits/range_offsets.h"
@@ -80,7 +81,7 @@ OffsetPairs NewOffsets(const ImageLibrary& doc, ImageRange range, const OffsetsA
 
 void CommandNew(const Arguments& args) {
   ExpectArguments(args, 1);
-  SaveLibrary(args[0], ImageLibrary());
+  SaveLibraryFile(args[0], ImageLibrary());
 }
 
 void CommandInfo(const Arguments& args) {
@@ -128,12 +129,12 @@ void CommandAdd(const Arguments& args) {
     progress.ProgressStep(1);
   }
   progress.ProgressEnd();
-  SaveLibrary(library, doc);
+  SaveLibraryFile(library, doc);
 }
 
 void CommandCopy(const Arguments& args) {
   ExpectArguments(args, 2);
-  SaveLibrary(args[1], Load(args[0]));
+  SaveLibraryFile(args[1], Load(args[0]));
 }
 
 void CommandExport(const Arguments& args) {
@@ -169,7 +170,7 @@ void CommandOffsets(const Arguments& args) {
     ThrowForLibrary(split.library, error);
   }
   ApplyOffsets(doc, range.First, offsets);
-  SaveLibrary(split.library, doc);
+  SaveLibraryFile(split.library, doc);
 }
 
 void CommandTrim(const Arguments& args) {
@@ -185,7 +186,7 @@ void CommandTrim(const Arguments& args) {
   }
   if (!trim.Changed.empty()) {
     ExchangeEntries(doc, trim.Changed);
-    SaveLibrary(split.library, doc);
+    SaveLibraryFile(split.library, doc);
   }
   std::printf("trimmed %zu images, %" PRId64 " bytes saved\n", trim.Changed.size(), trim.BytesSaved);
 }

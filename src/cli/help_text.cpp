@@ -72,6 +72,7 @@ void PrintOverview(std::FILE* out) {
   PrintOverviewLine("zil help [COMMAND]", "show this overview, or a command's help", out);
   PrintOverviewLine("zil COMMAND --help", "show a command's help (also -h)", out);
   PrintOverviewLine("zil --version", "show the version (also -v)", out);
+  PrintOverviewLine("zil --force COMMAND ...", "also replace an index file that is another library's", out);
   std::fprintf(out, "\n%s\nRun 'zil help COMMAND' for details.\n", kExitStatus);
 }
 

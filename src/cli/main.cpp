@@ -8,6 +8,7 @@
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "cli/library_saving.h"
 #include "core/support/memory_tuning.h"
 #include "core/support/version.h"
 
@@ -81,9 +82,15 @@ int Run(const CommandEntry& command, const Arguments& args) {
 
 int main(int argc, char** argv) {
   zil::RetainFreedMemory();
-  if (argc < 2) return WrongProgramUse("no command given");
-  const std::string first = argv[1];
-  const Arguments rest(argv + 2, argv + argc);
+  // `zil --force COMMAND ...`: a save may replace the index file of another library.
+  int commandAt = 1;
+  if (argc > 1 && std::string(argv[1]) == "--force") {
+    zil::cli::AllowReplacingOtherIndexes();
+    commandAt = 2;
+  }
+  if (argc <= commandAt) return WrongProgramUse("no command given");
+  const std::string first = argv[commandAt];
+  const Arguments rest(argv + commandAt + 1, argv + argc);
   if (first == "help" || IsHelpOption(first)) return Help(rest);
   if (first == "--version" || first == "-v") {
     if (!rest.empty()) return WrongProgramUse("extra argument '" + rest[0] + "'");

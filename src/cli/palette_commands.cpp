@@ -4,6 +4,7 @@
 
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
+#include "cli/library_saving.h"
 #include "core/edits/palette_remap.h"
 #include "core/formats/library/library_file.h"
 #include "core/formats/palette/palette_file.h"
@@ -19,7 +20,7 @@ void CommandPalette(const Arguments& args) {
   ExpectArguments(args, 2);
   ImageLibrary doc = Load(args[0]);
   LoadPaletteFile(args[1], doc.Palette);
-  SaveLibrary(args[0], doc);
+  SaveLibraryFile(args[0], doc);
 }
 
 void CommandRemap(const Arguments& args) {
@@ -30,7 +31,7 @@ void CommandRemap(const Arguments& args) {
   RemapResult result = RemappedLibrary(doc, colours);
   const std::size_t changed = result.Changed.size();
   ApplyRemap(doc, result);
-  SaveLibrary(args[0], doc);
+  SaveLibraryFile(args[0], doc);
   std::printf("remapped %zu images\n", changed);
 }
 

@@ -147,6 +147,20 @@ TEST_F(ZilCommandTest, CopyWritesTheSameBytes) {
   EXPECT_FALSE(fs::exists(Path("x.zil")));
 }
 
+// A save whose index file is another library's is refused, leaving every file as it was,
+// unless `zil --force` says to replace it.
+TEST_F(ZilCommandTest, AnotherLibrarysIndexIsReplacedOnlyWithForce) {
+  const std::string ten = Path("ten.zil");
+  ASSERT_EQ(Run({"add", ten, Corpus("g/pal8.bmp")}).status, 0);
+  const std::string index = Slurp(Path("ten.ZIX"));
+  ExpectFailure(Run({"copy", ten, Path("ten.zil.old.zil")}), "is the index of");
+  EXPECT_EQ(Slurp(Path("ten.ZIX")), index);
+  EXPECT_FALSE(fs::exists(Path("ten.zil.old.zil")));
+  ASSERT_EQ(Run({"--force", "copy", ten, Path("ten.zil.old.zil")}).status, 0);
+  EXPECT_TRUE(fs::exists(Path("ten.zil.old.zil")));
+  ASSERT_EQ(Run({"add", ten, Corpus("g/pal8.bmp")}).status, 0) << "its own index is no other's";
+}
+
 TEST_F(ZilCommandTest, ExportedImagesAddBackWithTheSamePixels) {
   // Paletted and true-colour pictures, and an image without pixels (from a file of 0 bytes).
   const std::string lib = Path("round.zil");

@@ -57,6 +57,34 @@ TEST_F(ImageListCommands, SaveMarksSavedOnlyWhenTheFileWasWritten) {
   EXPECT_EQ(dialogs.FileRequests.back().InitialName, dir.File("lib.zil"));
 }
 
+// Saving under a name whose index file is another library's asks (default No), and No
+// keeps both files of that library.
+TEST_F(ImageListCommands, SavingOverAnotherLibrarysIndexAsksFirst) {
+  TempDir dir;
+  FillLibrary(*window, 2);
+  dialogs.SaveAnswers = {dir.File("ten.zil")};
+  ASSERT_TRUE(window->saveLibrary());
+  WaitForWork();
+  const test_support::Bytes index = test_support::ReadAll(dir.File("ten.ZIX").toStdString());
+  FillLibrary(*window, 1);
+
+  dialogs.SaveAnswers = {dir.File("ten.zil.old.zil")};
+  dialogs.Answers = {false};
+  EXPECT_FALSE(window->saveLibrary());
+  ASSERT_EQ(dialogs.Questions.size(), 1);
+  EXPECT_EQ(dialogs.Questions[0],
+            dir.File("ten.ZIX") + " is the index file of " + dir.File("ten.zil") + ".\nDo you want to replace it?");
+  EXPECT_EQ(dialogs.QuestionDefaults, std::vector<DefaultButton>{DefaultButton::No});
+  EXPECT_FALSE(QFile::exists(dir.File("ten.zil.old.zil")));
+  EXPECT_EQ(test_support::ReadAll(dir.File("ten.ZIX").toStdString()), index);
+
+  dialogs.SaveAnswers = {dir.File("ten.zil.old.zil")};
+  dialogs.Answers = {true};
+  EXPECT_TRUE(window->saveLibrary());
+  WaitForWork();
+  EXPECT_TRUE(QFile::exists(dir.File("ten.zil.old.zil")));
+}
+
 // A window given a new library offers no name; saving over a file that is not the
 // library's own asks first, and No keeps that file.
 TEST_F(ImageListCommands, SavingOverAnotherLibraryAsksFirst) {

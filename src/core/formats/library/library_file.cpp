@@ -1,5 +1,6 @@
 #include "core/formats/library/library_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -371,6 +372,31 @@ void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* prog
     if (LoadWithinMemory(source, doc, progress, reason)) return;
   }
   throw LibraryFileError("cannot load " + path + ": " + reason, reason);
+}
+
+std::string OtherLibraryOfIndex(const std::string& libraryPath) {
+  // An index named as the library is without its extension is that library's own, even
+  // where a longer name shares it.
+  const std::string name = FileNameOf(libraryPath);
+  if (BareFileName(libraryPath) == name.substr(0, name.rfind('.'))) return {};
+  const std::string index = IndexFilePath(libraryPath);
+  struct stat mine {
+  }, found{};
+  if (::stat(index.c_str(), &found) != 0) return {};
+  const bool libraryThere = ::stat(libraryPath.c_str(), &mine) == 0;
+  const std::string folder = FolderOf(libraryPath);
+  std::vector<std::string> names;
+  if (DefaultFileSystem().ListFolder(folder, names) != 0) return {};
+  std::sort(names.begin(), names.end());  // the same answer whatever order the folder lists
+  for (const std::string& other : names) {
+    // The index name is made from the path's text, so the candidate's is too.
+    if (other == name || IndexFilePath(FolderPart(libraryPath) + other) != index) continue;
+    const std::string candidate = JoinPath(folder, other);
+    if (::stat(candidate.c_str(), &found) != 0 || !S_ISREG(found.st_mode)) continue;
+    if (libraryThere && found.st_dev == mine.st_dev && found.st_ino == mine.st_ino) continue;
+    if (IsLibraryFile(candidate)) return FolderPart(libraryPath) + other;  // as the user wrote the folder
+  }
+  return {};
 }
 
 std::uint64_t StoredImageBytes(int width, int height) {

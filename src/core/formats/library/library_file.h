@@ -58,6 +58,12 @@ void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, Pr
 // RegularFile; false for anything else, also when it cannot be read.
 bool IsLibraryFile(const std::string& path);
 
+// The index file a save of `libraryPath` writes may be another library's: index names are
+// cut at the first dot, so ten.zil and ten.v2.zil share ten.ZIX. The path of another
+// library file in that folder whose index that is, when the index file is there; empty
+// otherwise.
+std::string OtherLibraryOfIndex(const std::string& libraryPath);
+
 // Writes `doc` to the library file at `path` and the index file beside it, both through
 // AtomicFile: written completely and flushed before either replaces its previous file.
 // On failure throws LibraryFileError and leaves any existing library and index files as

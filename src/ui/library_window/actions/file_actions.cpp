@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/file_access/file_path.h"
+#include "core/formats/library/library_file.h"
 #include "core/import_export/bitmap_import.h"
 #include "core/import_export/image_export.h"
 #include "ui/app/user_dialogs.h"
@@ -24,6 +26,17 @@ bool SameFile(const QString& a, const QString& b) {
 }
 
 }  // namespace
+
+// Index names are cut at the first dot, so another library of the folder may own the
+// index this save writes (ten.zil and ten.zil.old.zil share ten.ZIX).
+bool FileActions::mayReplaceOtherIndex(const QString& path) {
+  const QString other = QString::fromStdString(OtherLibraryOfIndex(FileSystemPath(path)));
+  if (other.isEmpty()) return true;
+  const QString index = QString::fromStdString(IndexFilePath(FileSystemPath(path)));
+  return Dialogs().AskYesNo(tr("Confirm"),
+                            tr("%1 is the index file of %2.\nDo you want to replace it?").arg(index, other),
+                            DefaultButton::No);
+}
 
 // The dialog offers the file this library came from or was last saved to; another
 // file that is already there is replaced only when the user agrees, and so is this
@@ -47,6 +60,7 @@ bool FileActions::save() {
                           DefaultButton::No)) {
     return false;
   }
+  if (!mayReplaceOtherIndex(path)) return false;
   return jobs_.startSave(path);
 }
 

@@ -38,6 +38,9 @@ class FileActions {
   static QString paletteFileFilter();
 
  private:
+  // False when the index file of `path` belongs to another library and the user keeps it.
+  static bool mayReplaceOtherIndex(const QString& path);
+
   LibraryDocument& document_;
   LibraryFileJobs& jobs_;
 };

@@ -201,6 +201,25 @@ TEST_F(LibraryFileTest, IndexFileBesideLibraryIsReplacedCompletely) {
   EXPECT_EQ(Int32At(index, 48), 1080);
 }
 
+// Whose index a save would write: another library's only when that library is there and
+// is a library, and never the library's own.
+TEST_F(LibraryFileTest, AnIndexOfAnotherLibraryIsFound) {
+  SaveLibrary(Path("ten.zil"), MakeLibrary({MakeEntry(4, 4, 0, 0, 1)}));
+  WriteAll(Path("notes.zil"), Bytes{'h', 'i'});
+  WriteAll(Path("notes.ZIX"), Bytes(52, 0));
+  const struct {
+    const char* saved;
+    std::string other;
+  } cases[] = {
+      {"ten.zil", ""},                       // its own index
+      {"ten.zil.old.zil", Path("ten.zil")},  // the index name is cut at the first ".zil"
+      {"TEN.zil", ""},                       // TEN.ZIX is another name
+      {"notes.zil.zil", ""},                 // notes.zil is no library
+      {"fresh.zil", ""},                     // no index there
+  };
+  for (const auto& c : cases) EXPECT_EQ(OtherLibraryOfIndex(Path(c.saved)), c.other) << c.saved;
+}
+
 struct ProgressRecorder : ProgressHooks {
   void ProgressBegin(int min, int max) override {
     calls.push_back("begin " + std::to_string(min) + " " + std::to_string(max));
