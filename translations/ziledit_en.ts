@@ -632,6 +632,10 @@ Do you want to replace it?</translation>
         <source>DirectDrawSurface 생성에 실패했습니다.</source>
         <translation>The drawing surface could not be created.</translation>
     </message>
+    <message>
+        <source>Not enough memory to show image %1</source>
+        <translation>Not enough memory to show image %1</translation>
+    </message>
 </context>
 <context>
     <name>zil::ui::RecoveryManager</name>

@@ -186,6 +186,8 @@ void LibraryWindow::connectDocument() {
   connect(jobs_.get(), &LibraryFileJobs::progressStarted, this, &LibraryWindow::showProgress);
   connect(jobs_.get(), &LibraryFileJobs::progressAdvanced, this, &LibraryWindow::advanceProgress);
   connect(jobs_.get(), &LibraryFileJobs::progressEnded, this, &LibraryWindow::hideProgress);
+  // Whatever way a job ends, no gauge outlives it.
+  connect(jobs_.get(), &LibraryFileJobs::finished, this, &LibraryWindow::hideProgress);
   connect(jobs_.get(), &LibraryFileJobs::finished, this, &LibraryWindow::finishWork);
   connect(document_, &LibraryDocument::historyChanged, this, &LibraryWindow::showHistoryState);
   connect(document_, &LibraryDocument::replayed, this, [this](int index) { RunGuarded([&] { showReplayed(index); }); });

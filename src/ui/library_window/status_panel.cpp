@@ -41,6 +41,8 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
   gauge_ = new ProgressGauge(this);
   gauge_->setObjectName(QStringLiteral("ggProgress"));
   gauge_->setFixedHeight(kGaugeHeight);
+  // Shown only while work runs: an empty gauge would read as work that never starts.
+  gauge_->hide();
   column->addWidget(gauge_);
 }
 
@@ -48,8 +50,10 @@ void StatusPanel::setFirstIndex(int index) { firstIndexLabel_->setText(QString::
 
 void StatusPanel::setLastIndex(int index) { lastIndexLabel_->setText(QString::number(index)); }
 
+// The panel grows once however often work begins, and shrinks only when it grew: a
+// job's end may be told twice (its own end and the end of the job).
 void StatusPanel::ProgressBegin(int minimum, int maximum) {
-  setFixedHeight(maximumHeight() + kGaugeHeight);
+  if (!gauge_->isVisibleTo(this)) setFixedHeight(maximumHeight() + kGaugeHeight);
   gauge_->setRange(minimum, maximum);
   gauge_->setProgress(0);
   gauge_->show();
@@ -58,6 +62,7 @@ void StatusPanel::ProgressBegin(int minimum, int maximum) {
 void StatusPanel::ProgressStep(int delta) { gauge_->setProgress(gauge_->progress() + delta); }
 
 void StatusPanel::ProgressEnd() {
+  if (!gauge_->isVisibleTo(this)) return;
   setFixedHeight(maximumHeight() - kGaugeHeight);
   gauge_->hide();
 }

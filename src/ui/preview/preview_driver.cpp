@@ -1,9 +1,13 @@
 #include "ui/preview/preview_driver.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
 #include "core/formats/bitmap/dib.h"
+#include "core/formats/bitmap/graphic_errors.h"
+#include "ui/app/error_report.h"
+#include "ui/app/out_of_memory.h"
 #include "ui/document/library_document.h"
 #include "ui/preview/frame_timer.h"
 #include "ui/preview/onion_skin.h"
@@ -14,12 +18,21 @@ namespace zil::ui {
 
 namespace {
 
-// A layer drawing `entry` at its offsets through `palette`; both outlive the frame.
-PreviewLayer EntryLayer(const PaletteBytes& palette, const ImageEntry* entry) {
-  return [&palette, entry](Dib& dib, int& px, int& py) {
+// A layer drawing `entry` at its offsets through `palette`; both outlive the frame. When
+// the memory for the entry's picture cannot be had, the layer draws nothing and tells
+// `leftOut`; the rest of the frame is drawn as usual.
+PreviewLayer EntryLayer(const PaletteBytes& palette, const ImageEntry* entry, std::function<void()> leftOut) {
+  return [&palette, entry, leftOut = std::move(leftOut)](Dib& dib, int& px, int& py) {
     px = entry->PX;
     py = entry->PY;
-    return BuildPreviewBitmap(palette, entry, dib);
+    try {
+      return BuildPreviewBitmap(palette, entry, dib);
+    } catch (const OutOfResourcesError&) {
+      // The bitmap's own words for it name the class, not the image: told below.
+    } catch (const std::bad_alloc&) {
+    }
+    leftOut();
+    return false;
   };
 }
 
@@ -68,6 +81,7 @@ void PreviewDriver::initialize() {
 void PreviewDriver::finalize() { scratch_.reset(); }
 
 void PreviewDriver::setZoom(int zoom) {
+  if (zoom != zoom_) forgetUnshownImages();  // another zoom tries every image again
   zoom_ = zoom;
   requestFrame();
 }
@@ -118,38 +132,90 @@ void PreviewDriver::drawFrame() {
   if (framePending_) {
     framePending_ = false;
     collectLayers();
-    try {
-      DrawPreviewFrame(preview_->surface(), *scratch_, *dib_, PreviewSettings{zoom_, backColor_, hideGrid_}, layers_);
-    } catch (...) {
-      framePending_ = true;  // the back buffer holds part of a frame
-      throw;
-    }
+    drawCollectedLayers();
     preview_->present();
+    reportUnshownImages();
   }
   advanceAnimation();
+}
+
+// A frame that cannot have the memory it is drawn with is said with the editor's message
+// for running out of memory, once: it is drawn again when something changes, not on every
+// tick, so the error box does not come back with each frame.
+void PreviewDriver::drawCollectedLayers() {
+  PixelSurface& backBuffer = preview_->surface();
+  try {
+    DrawPreviewFrame(backBuffer, *scratch_, *dib_, PreviewSettings{zoom_, backColor_, hideGrid_}, layers_);
+    return;
+  } catch (const OutOfResourcesError&) {
+    // A surface's own words for it name the class: the editor's message is said below.
+  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    framePending_ = true;  // the back buffer holds part of a frame
+    throw;
+  }
+  backBuffer.fill(PixelSurface::colorMatch(backColor_));  // no part of a frame stays on show
+  newlyUnshown_.clear();
+  ReportOutOfMemory();
+}
+
+// Said after the frame is on show, so that the error box stands over the images that could
+// be drawn. Each image is said once; its layer leaves it out until it shows another one.
+void PreviewDriver::reportUnshownImages() {
+  std::vector<LayerImage> unshown;
+  unshown.swap(newlyUnshown_);
+  for (const LayerImage& image : unshown) ReportFailure(tr("Not enough memory to show image %1").arg(image.index));
 }
 
 // The current image of every open window, in slot order, then the onion skin; the
 // frame draws them from the last down, so the onion skin lies under every window and
 // slot 0 ends on top.
 void PreviewDriver::collectLayers() {
-  layers_.assign(static_cast<std::size_t>(slotCount_), PreviewLayer());
+  layers_.clear();
   for (int slot = 0; slot < slotCount_; ++slot) {
     const SlotView view = slotViews_(slot);
-    const ImageEntry* entry = view.document ? view.document->entryAt(view.current) : nullptr;
-    if (entry != nullptr) layers_[static_cast<std::size_t>(slot)] = EntryLayer(view.document->palette(), entry);
+    addLayer(view.document, view.document ? &view.document->palette() : nullptr, view.current);
   }
-  if (!onionShown_ || animating_) return;
-  const SlotView edited = slotViews_(onionSlot_);
-  if (edited.document == nullptr) return;
-  const std::vector<OnionFrame> frames = OnionFrames(edited.current, edited.document->count(), onionDepth_);
-  // Listed bottom first; the frame draws the list from its end.
-  std::size_t palette = 0;
-  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame, ++palette) {
-    onionPalettes_[palette] = OnionPalette(edited.document->palette(), frame->distance, backColor_);
-    layers_.push_back(EntryLayer(onionPalettes_[palette], edited.document->entryAt(frame->index)));
+  if (onionShown_ && !animating_) {
+    const SlotView edited = slotViews_(onionSlot_);
+    if (edited.document != nullptr) {
+      const std::vector<OnionFrame> frames = OnionFrames(edited.current, edited.document->count(), onionDepth_);
+      // Listed bottom first; the frame draws the list from its end.
+      std::size_t palette = 0;
+      for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame, ++palette) {
+        onionPalettes_[palette] = OnionPalette(edited.document->palette(), frame->distance, backColor_);
+        addLayer(edited.document, &onionPalettes_[palette], frame->index);
+      }
+    }
+  }
+  unshown_.resize(layers_.size());  // a layer no longer drawn forgets what it left out
+}
+
+// The next layer: image `index` of `document` through `palette`, or nothing when there is
+// no such image or it was left out for want of memory and is still the layer's image.
+void PreviewDriver::addLayer(const LibraryDocument* document, const PaletteBytes* palette, int index) {
+  const std::size_t position = layers_.size();
+  layers_.emplace_back();
+  if (unshown_.size() <= position) unshown_.resize(position + 1);
+  const ImageEntry* entry = document != nullptr ? document->entryAt(index) : nullptr;
+  if (entry == nullptr) {
+    unshown_[position] = LayerImage{};
+    return;
+  }
+  const LayerImage image{document, index, entry->Pixels.Identity()};
+  if (unshown_[position] == image) return;
+  unshown_[position] = LayerImage{};
+  layers_.back() = EntryLayer(*palette, entry, [this, position, image] { leaveOut(position, image); });
+}
+
+void PreviewDriver::leaveOut(std::size_t position, const LayerImage& image) {
+  unshown_[position] = image;
+  if (std::find(newlyUnshown_.begin(), newlyUnshown_.end(), image) == newlyUnshown_.end()) {
+    newlyUnshown_.push_back(image);
   }
 }
+
+void PreviewDriver::forgetUnshownImages() { std::fill(unshown_.begin(), unshown_.end(), LayerImage{}); }
 
 // While animating, one step per period of 1000 div velocity milliseconds. Velocity 0
 // has no period: the frame holds until it is raised. The timer sleeps when no frame

@@ -4,8 +4,14 @@
 // colour; while animating, each tick a period is due steps the animation on by asking
 // its owner to step every window. It reads what each slot shows when it draws, so it
 // knows the documents but none of the windows.
+//
+// An image whose picture cannot be had for want of memory is said once ("Not enough
+// memory to show image N") and left out of the frames, the other images still drawn,
+// until its layer shows another image or the zoom changes: then it is tried again.
 #include <QColor>
 #include <QObject>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,9 +79,23 @@ class PreviewDriver : public QObject {
   void drawFrame();
 
  private:
+  // The image one layer of the frame shows: a window's current image or an onion frame.
+  // The pixels' identity tells an image replaced at the same index from the one before.
+  struct LayerImage {
+    const LibraryDocument* document = nullptr;
+    int index = -1;
+    std::uint64_t pixels = 0;
+    bool operator==(const LayerImage&) const = default;
+  };
+
   void initialize();
   void finalize();
   void collectLayers();
+  void addLayer(const LibraryDocument* document, const PaletteBytes* palette, int index);
+  void leaveOut(std::size_t position, const LayerImage& image);
+  void forgetUnshownImages();
+  void reportUnshownImages();
+  void drawCollectedLayers();
   void advanceAnimation();
 
   PreviewWidget* preview_;
@@ -94,6 +114,11 @@ class PreviewDriver : public QObject {
   // The layers of the frame being drawn and the onion frames' palettes they refer to.
   std::vector<PreviewLayer> layers_;
   std::vector<PaletteBytes> onionPalettes_;
+  // Per layer position, the image whose picture could not be had (a null document when
+  // none); the layer draws nothing while it shows that image at the same zoom.
+  std::vector<LayerImage> unshown_;
+  // The images left out in the frame just drawn, to be said once it is on screen.
+  std::vector<LayerImage> newlyUnshown_;
   std::unique_ptr<Dib> dib_;
   // Each drawn image is magnified into this surface before it goes onto the back
   // buffer; it lives from the preview's initialisation to its finalisation.
