@@ -30,7 +30,9 @@ expect() {
   fi
 }
 
-expect "zil " "--help --version add copy export gif help info new offsets palette remap sheet trim"
+expect "zil " "--force --help --version add copy export gif help info new offsets palette remap sheet trim"
+expect "zil --force " "add copy export gif info new offsets palette remap sheet trim"
+expect "zil --force add --" "--help --transparent"
 expect "zil pa" "palette"
 expect "zil info " "HERO.ZIL frames hero.zil"
 expect "zil add " "HERO.ZIL frames hero.zil"
