@@ -7,28 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "core/document/pixel_builder.h"
 #include "core/recovery/recovery_store.h"
+#include "filled_library.h"
 
 namespace {
 
 constexpr int kImages = 50000;
 constexpr int kSide = 64;
 
-zil::ImageLibrary LargeLibrary() {
-  zil::ImageLibrary library;
-  std::vector<zil::ImageEntry> entries(kImages);
-  for (int i = 0; i < kImages; ++i) {
-    zil::ImageEntry& entry = entries[static_cast<std::size_t>(i)];
-    entry.Width = kSide;
-    entry.Height = kSide;
-    zil::PixelBuilder pixels(entry.PixelSize());
-    std::memset(pixels.data(), i & 0xFF, pixels.size());
-    entry.Pixels = std::move(pixels).Freeze();
-  }
-  library.InsertRange(0, std::move(entries));
-  return library;
-}
+zil::ImageLibrary LargeLibrary() { return zil::bench::FilledLibrary(kImages, kSide); }
 
 // state.range(0): 0 an offset change, 1 a delete.
 void BM_RecoveryWriteAfterOneEdit(benchmark::State& state) {

@@ -13,8 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/document/image_library.h"
-#include "core/document/pixel_builder.h"
+#include "filled_library.h"
 #include "ui/document/library_document.h"
 #include "ui/recovery/recovery_manager.h"
 
@@ -31,20 +30,7 @@ void EnsureApplication() {
   static QCoreApplication app(argc, argv);
 }
 
-zil::ImageLibrary LargeLibrary() {
-  zil::ImageLibrary library;
-  std::vector<zil::ImageEntry> entries(kImages);
-  for (int i = 0; i < kImages; ++i) {
-    zil::ImageEntry& entry = entries[static_cast<std::size_t>(i)];
-    entry.Width = kSide;
-    entry.Height = kSide;
-    zil::PixelBuilder pixels(entry.PixelSize());
-    std::memset(pixels.data(), i & 0xFF, pixels.size());
-    entry.Pixels = std::move(pixels).Freeze();
-  }
-  library.InsertRange(0, std::move(entries));
-  return library;
-}
+zil::ImageLibrary LargeLibrary() { return zil::bench::FilledLibrary(kImages, kSide); }
 
 void BM_RecoveryWriteStall(benchmark::State& state) {
   EnsureApplication();

@@ -1,7 +1,5 @@
 #include "core/recovery/recovery_file.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +9,7 @@
 
 #include "core/file_access/regular_file.h"
 #include "core/formats/library/library_file.h"
+#include "core/recovery/recovery_encoding.h"
 #include "core/recovery/recovery_journal.h"
 
 namespace zil {
@@ -29,25 +28,10 @@ constexpr std::size_t kMostTextBytes = std::size_t{1} << 20;
 // The smallest library file: its header and palette.
 constexpr std::uint64_t kSmallestLibrary = kFirstImageOffset;
 
-std::uint32_t ReadUint32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
+using recovery_encoding::Crc;
+using recovery_encoding::Get32;
 
-std::int64_t ReadInt64(const std::uint8_t* p) {
-  return static_cast<std::int64_t>(std::uint64_t{ReadUint32(p)} | (std::uint64_t{ReadUint32(p + 4)} << 32));
-}
-
-// zlib takes lengths as 32-bit numbers, so long spans go in pieces.
-std::uint32_t Crc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
-  constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
-  uLong value = crc;
-  while (!bytes.empty()) {
-    const std::size_t step = std::min(bytes.size(), kMostPerCall);
-    value = ::crc32(value, bytes.data(), static_cast<uInt>(step));
-    bytes = bytes.subspan(step);
-  }
-  return static_cast<std::uint32_t>(value);
-}
+std::int64_t GetInt64(const std::uint8_t* p) { return static_cast<std::int64_t>(recovery_encoding::Get64(p)); }
 
 // Where the parts of a recovery file lie, from its header.
 struct Layout {
@@ -64,11 +48,11 @@ std::string ReadLayout(std::span<const std::uint8_t> header, std::uint64_t fileS
   if (std::memcmp(header.data(), kMagic.data(), std::min<std::size_t>(header.size(), kMagic.size())) != 0)
     return "not a recovery file";
   if (header.size() < kHeaderBytes) return "file ends inside the header";
-  const std::uint32_t version = ReadUint32(header.data() + 8);
+  const std::uint32_t version = Get32(header.data() + 8);
   if (version != kVersion1)
     return "recovery file format " + std::to_string(version) + " is not known to this version of the editor";
-  layout.captionBytes = ReadUint32(header.data() + 12);
-  layout.pathBytes = ReadUint32(header.data() + 16);
+  layout.captionBytes = Get32(header.data() + 12);
+  layout.pathBytes = Get32(header.data() + 16);
   if (layout.captionBytes > kMostTextBytes || layout.pathBytes > kMostTextBytes)
     return "its caption or path is too long";
   if (layout.LibraryStart() > fileSize) return "file ends inside the caption and path";
@@ -77,12 +61,12 @@ std::string ReadLayout(std::span<const std::uint8_t> header, std::uint64_t fileS
 
 std::string CheckTexts(std::span<const std::uint8_t> start, const Layout& layout, RecoveryInfo& info) {
   const auto textsEnd = static_cast<std::size_t>(layout.TextsEnd());
-  if (Crc(0, start.first(textsEnd)) != ReadUint32(start.data() + textsEnd))
+  if (Crc(0, start.first(textsEnd)) != Get32(start.data() + textsEnd))
     return "damaged: the checksum of its caption and path does not match";
   const auto* text = reinterpret_cast<const char*>(start.data() + kHeaderBytes);
   info.Caption.assign(text, layout.captionBytes);
   info.OriginalPath.assign(text + layout.captionBytes, layout.pathBytes);
-  info.LastChange = ReadInt64(start.data() + 24);
+  info.LastChange = GetInt64(start.data() + 24);
   return {};
 }
 
@@ -93,7 +77,7 @@ std::string ReadWhole(std::span<const std::uint8_t> bytes, RecoverySnapshot& sna
     return reason;
   if (bytes.size() < layout.LibraryStart() + kSmallestLibrary + kChecksumBytes) return "file ends before its library";
   const std::size_t checked = bytes.size() - kChecksumBytes;
-  if (Crc(0, bytes.first(checked)) != ReadUint32(bytes.data() + checked))
+  if (Crc(0, bytes.first(checked)) != Get32(bytes.data() + checked))
     return "damaged or cut short: its checksum does not match";
   if (std::string reason = CheckTexts(bytes, layout, snapshot.Info); !reason.empty()) return reason;
   const auto libraryStart = static_cast<std::size_t>(layout.LibraryStart());
@@ -107,7 +91,7 @@ std::string ReadWhole(std::span<const std::uint8_t> bytes, RecoverySnapshot& sna
 
 bool IsJournal(std::span<const std::uint8_t> header) {
   return header.size() >= 12 && std::memcmp(header.data(), kMagic.data(), kMagic.size()) == 0 &&
-         ReadUint32(header.data() + 8) == kRecoveryJournalVersion;
+         Get32(header.data() + 8) == kRecoveryJournalVersion;
 }
 
 std::string ReadAnyVersion(std::span<const std::uint8_t> bytes, RecoverySnapshot& snapshot) {

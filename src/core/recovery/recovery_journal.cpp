@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 
 #include "core/document/pixel_builder.h"
 #include "core/file_access/atomic_file.h"
+#include "core/recovery/recovery_encoding.h"
 
 namespace zil {
 
@@ -36,38 +36,18 @@ constexpr std::size_t kMostTextBytes = std::size_t{1} << 20;
 // the images use.
 constexpr std::uint64_t kMostDeadBlockBytes = std::uint64_t{16} << 20;
 
-std::uint32_t Get32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint64_t Get64(const std::uint8_t* p) { return std::uint64_t{Get32(p)} | (std::uint64_t{Get32(p + 4)} << 32); }
-std::int16_t Get16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | (p[1] << 8)); }
+using recovery_encoding::Crc;
+using recovery_encoding::Get32;
+using recovery_encoding::Get64;
+using recovery_encoding::Put32;
+using recovery_encoding::Put64;
 
+std::int16_t Get16(const std::uint8_t* p) { return static_cast<std::int16_t>(recovery_encoding::Get16(p)); }
 void Put16(std::vector<std::uint8_t>& out, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  out.push_back(static_cast<std::uint8_t>(bits));
-  out.push_back(static_cast<std::uint8_t>(bits >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-void Put64(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  Put32(out, static_cast<std::uint32_t>(value));
-  Put32(out, static_cast<std::uint32_t>(value >> 32));
+  recovery_encoding::Put16(out, static_cast<std::uint16_t>(value));
 }
 void PutBytes(std::vector<std::uint8_t>& out, std::string_view text) {
   out.insert(out.end(), text.begin(), text.end());
-}
-
-// zlib takes lengths as 32-bit numbers, so long spans go in pieces.
-std::uint32_t Crc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
-  constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
-  uLong value = crc;
-  while (!bytes.empty()) {
-    const std::size_t step = std::min(bytes.size(), kMostPerCall);
-    value = ::crc32(value, bytes.data(), static_cast<uInt>(step));
-    bytes = bytes.subspan(step);
-  }
-  return static_cast<std::uint32_t>(value);
 }
 
 std::vector<std::uint8_t> JournalHeader() {
