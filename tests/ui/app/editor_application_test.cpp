@@ -1,11 +1,11 @@
 // The application's description leaves the window titles alone: the toolkit adds a
 // display name to every window's title, so none is set, and the windows' captions
 // ("New-0", "Confirm") are their whole titles.
+#include "ui/app/editor_application.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-
-#include "ui/app/editor_application.h"
 
 namespace zil::ui::test {
 namespace {
