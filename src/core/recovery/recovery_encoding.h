@@ -14,7 +14,9 @@ inline std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint
 inline std::uint32_t Get32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
 }
-inline std::uint64_t Get64(const std::uint8_t* p) { return std::uint64_t{Get32(p)} | (std::uint64_t{Get32(p + 4)} << 32); }
+inline std::uint64_t Get64(const std::uint8_t* p) {
+  return std::uint64_t{Get32(p)} | (std::uint64_t{Get32(p + 4)} << 32);
+}
 
 inline void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));

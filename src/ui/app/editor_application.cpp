@@ -8,7 +8,6 @@
 #include "ui/app/error_report.h"
 #include "ui/app/out_of_memory.h"
 #include "ui/app/translation.h"
-#include "ui/app/user_dialogs.h"
 
 namespace zil::ui {
 
@@ -16,14 +15,20 @@ EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc
   // The texts are chosen before anything makes one: the translator goes in first, and
   // the message of running out of memory is prepared in the user's language.
   InstallSystemTranslation(*this);
+  DescribeApplication();
+  PrepareOutOfMemoryReports();
+}
+
+// No display name is set: the toolkit would add it to every window's title ("New-0 —
+// ..."), and each window and box gives its caption whole. The application's title is
+// the main window's caption and the error box's.
+void EditorApplication::DescribeApplication() {
   setApplicationName(QStringLiteral("ziledit"));
   setApplicationVersion(QString::fromLatin1(kVersion));
-  setApplicationDisplayName(AppTitle());
   // Both windows take the application's icon; the desktop file name ties the running
   // program to its menu entry (and that entry's icon) where the desktop asks.
   setWindowIcon(ApplicationIcon());
   setDesktopFileName(QStringLiteral("ziledit"));
-  PrepareOutOfMemoryReports();
 }
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {

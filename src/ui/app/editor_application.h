@@ -10,6 +10,9 @@ class EditorApplication : public QApplication {
  public:
   EditorApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
+
+  // The application's name, version, icon and desktop entry.
+  static void DescribeApplication();
 };
 
 }  // namespace zil::ui

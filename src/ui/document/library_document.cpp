@@ -185,6 +185,7 @@ void LibraryDocument::restore(ImageLibrary library, const QString& path, const s
   fileIdentity_ = file;
   restoredFile_ = !path.isEmpty();
   setFilePath(path);
+  if (!path.isEmpty()) saveName_ = path;
   const bool wasSaved = recordChange();
   emit libraryReset();
   announceChange(wasSaved);

@@ -44,6 +44,10 @@ class LibraryDocument : public QObject {
 
   // The file the library was opened from or last saved to; empty for a new one.
   const QString& filePath() const { return filePath_; }
+  // The name the save dialog offers: the one chosen in this window's save before (empty
+  // at first), whatever library the window holds now; not the file a library came from.
+  const QString& saveName() const { return saveName_; }
+  void setSaveName(const QString& name) { saveName_ = name; }
   bool isSaved() const { return saved_; }
   // Whether another program wrote the file at filePath() since this document last read
   // or wrote it (its size, time or identity differ). A file that is gone has not
@@ -144,7 +148,8 @@ class LibraryDocument : public QObject {
   // given a new library keeps the colours it had until a file replaces them.
   void clear();
   // Puts a library brought back from a recovery file in place of this one, unsaved, as
-  // coming from `path` (empty for a library that was new), so a save offers that file.
+  // coming from `path` (empty for a library that was new); the work goes on where the
+  // crash stopped it, so a save offers that file.
   void restore(ImageLibrary library, const QString& path, const std::optional<FileIdentity>& file = std::nullopt);
   // Puts `library`, read whole from `path` (which was `identity` then), in place of this
   // one and forgets the history; the saved state stays as it was.
@@ -187,6 +192,7 @@ class LibraryDocument : public QObject {
 
   ImageLibrary library_;
   QString filePath_;
+  QString saveName_;
   // The file at filePath_ as this document last read or wrote it.
   std::optional<FileIdentity> fileIdentity_;
   bool restoredFile_ = false;  // filePath_ came from a recovery file and was not read or written since

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QToolBar>
 
 #include "ui/widgets/image_grid.h"
@@ -19,13 +20,21 @@ QLabel* MakeLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-// A panel of one band: its controls in a row.
+// A panel of one band: its controls in a row, packed as tightly as the form packs them.
 QHBoxLayout* MakeBandPanel(const char* name) {
   auto* panel = new QWidget;
   panel->setObjectName(QString::fromLatin1(name));
   auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(4, 0, 4, 0);
+  row->setContentsMargins(2, 0, 2, 0);
+  row->setSpacing(2);
   return row;
+}
+
+// The buttons touch and the band has no margin of its own, as on the form, so that the
+// bands keep their designed places.
+void PackTightly(QToolBar& band) {
+  band.layout()->setSpacing(0);
+  band.layout()->setContentsMargins(0, 0, 0, 0);
 }
 
 // A caption and its spin field, added to a band's row.
@@ -41,18 +50,19 @@ SpinField* AddLabelledSpin(QHBoxLayout* row, const QString& caption, const char*
 
 }  // namespace
 
-ControlBar::ControlBar(QWidget* parent, ImageGrid* grid, const std::function<void(QToolBar&)>& fillToolBar)
+ControlBar::ControlBar(QWidget* parent, ImageGrid* grid, const std::function<void(QToolBar&)>& fillToolBar,
+                       const std::function<void(QToolBar&)>& fillMoreTools)
     : QMainWindow(parent) {
   setWindowFlags(Qt::Widget);  // its constructor always makes a window
   setObjectName(QStringLiteral("ControlBar1"));
-  auto* toolBar = new QToolBar(this);
-  toolBar->setObjectName(QStringLiteral("ToolBar2"));
-  toolBar->setMovable(true);
-  toolBar->setFloatable(false);
-  toolBar->setAllowedAreas(Qt::TopToolBarArea);
-  toolBar->setIconSize(QSize(kToolIconSize, kToolIconSize));
-  fillToolBar(*toolBar);
-  addToolBar(Qt::TopToolBarArea, toolBar);
+  fillToolBar(*addToolBand(QStringLiteral("ToolBar2")));
+
+  QHBoxLayout* transparentRow = MakeBandPanel("Panel1");
+  transparentField_ = AddLabelledSpin(transparentRow, tr("투명"), "SpinTransparent", 47);
+  transparentRow->addStretch();
+  // As wide as on the form, so the slot digit's band starts where it does there.
+  transparentRow->parentWidget()->setFixedWidth(97);
+  addBand(transparentRow->parentWidget(), QStringLiteral("bandTransparent"));
 
   slotLabel_ = new QLabel(QStringLiteral("0"));
   slotLabel_->setObjectName(QStringLiteral("Label1"));
@@ -81,17 +91,24 @@ ControlBar::ControlBar(QWidget* parent, ImageGrid* grid, const std::function<voi
   stretchBox_->setObjectName(QStringLiteral("CkStretch"));
   stretchRow->addWidget(stretchBox_);
   addBand(stretchRow->parentWidget(), QStringLiteral("bandStretch"));
-
-  // The tool bar, with undo and redo, takes the first row beside the slot digit, so the
-  // transparent index has a row of its own below the cell size.
-  addToolBarBreak(Qt::TopToolBarArea);
-  QHBoxLayout* transparentRow = MakeBandPanel("Panel1");
-  transparentField_ = AddLabelledSpin(transparentRow, tr("투명"), "SpinTransparent", 47);
-  addBand(transparentRow->parentWidget(), QStringLiteral("bandTransparent"));
+  // The buttons added to the designed ones come after every designed control.
+  fillMoreTools(*addToolBand(QStringLiteral("ToolBarMore")));
 
   grid->SetDefaultColWidth(48);
   grid->SetDefaultRowHeight(32);
   setCentralWidget(grid);
+}
+
+QToolBar* ControlBar::addToolBand(const QString& name) {
+  auto* toolBar = new QToolBar(this);
+  toolBar->setObjectName(name);
+  toolBar->setMovable(true);
+  toolBar->setFloatable(false);
+  toolBar->setAllowedAreas(Qt::TopToolBarArea);
+  toolBar->setIconSize(QSize(kToolIconSize, kToolIconSize));
+  PackTightly(*toolBar);
+  addToolBar(Qt::TopToolBarArea, toolBar);
+  return toolBar;
 }
 
 QToolBar* ControlBar::addBand(QWidget* content, const QString& name) {
@@ -101,6 +118,7 @@ QToolBar* ControlBar::addBand(QWidget* content, const QString& name) {
   band->setFloatable(false);
   band->setAllowedAreas(Qt::TopToolBarArea);
   band->addWidget(content);
+  PackTightly(*band);
   addToolBar(Qt::TopToolBarArea, band);
   return band;
 }

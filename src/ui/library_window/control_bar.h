@@ -1,9 +1,9 @@
 #pragma once
 // ControlBar: the top of a list window and its grid. It is a main window of its own
-// inside the list window: its tool bars are the bands the user can drag (the tool bar
-// beside the slot digit, the cell size and Stretch Draw below them, the transparent
-// index in a row of its own), and the grid is its central widget. The list window
-// fills the tool bar and wires the controls.
+// inside the list window: its tool bars are the bands the user can drag (the tool bar,
+// the transparent index and the slot digit in the first row; the cell size, Stretch
+// Draw and the tool buttons added to the designed ones in the second), and the grid is
+// its central widget. The list window fills the two tool bars and wires the controls.
 #include <QMainWindow>
 #include <functional>
 
@@ -20,10 +20,12 @@ class ControlBar : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the bands around `grid`, which it takes as its central widget. The tool bar
-  // is filled by `fillToolBar` before the other bands are made, so that its buttons
-  // come first in the window's tab order, as they come first on the screen.
-  ControlBar(QWidget* parent, ImageGrid* grid, const std::function<void(QToolBar&)>& fillToolBar);
+  // Builds the bands around `grid`, which it takes as its central widget. Each band's
+  // controls are made in the order the bands stand on the screen, so the tab order
+  // follows it: `fillToolBar` fills the designed tool bar first, `fillMoreTools` the
+  // band of the added tool buttons last.
+  ControlBar(QWidget* parent, ImageGrid* grid, const std::function<void(QToolBar&)>& fillToolBar,
+             const std::function<void(QToolBar&)>& fillMoreTools);
 
   QLabel* slotLabel() const { return slotLabel_; }
   SpinField* cellWidthField() const { return cellWidthField_; }
@@ -33,6 +35,7 @@ class ControlBar : public QMainWindow {
 
  private:
   QToolBar* addBand(QWidget* content, const QString& name);
+  QToolBar* addToolBand(const QString& name);
 
   QLabel* slotLabel_ = nullptr;
   SpinField* cellWidthField_ = nullptr;

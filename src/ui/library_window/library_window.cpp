@@ -38,8 +38,7 @@ namespace {
 
 // The client area of the designed 419 x 612 window; the grid spans its width (411).
 constexpr int kClientWidth = 411;
-// The designed 585, and one more row of bands (32) so the grid keeps its designed height.
-constexpr int kClientHeight = 617;
+constexpr int kClientHeight = 585;
 constexpr int kToolButtonSize = 26;
 
 }  // namespace
@@ -73,7 +72,9 @@ LibraryWindow::LibraryWindow(ImageClipboard& clipboard)
 LibraryWindow::~LibraryWindow() { jobs_.reset(); }
 
 void LibraryWindow::buildControlBar() {
-  controlBar_ = new ControlBar(this, grid_, [this](QToolBar& toolBar) { buildToolBar(toolBar); });
+  controlBar_ = new ControlBar(
+      this, grid_, [this](QToolBar& toolBar) { buildToolBar(toolBar); },
+      [this](QToolBar& toolBar) { buildMoreTools(toolBar); });
   slotLabel_ = controlBar_->slotLabel();
   slotLabel_->installEventFilter(this);
   cellWidthField_ = controlBar_->cellWidthField();
@@ -82,19 +83,26 @@ void LibraryWindow::buildControlBar() {
   transparentField_ = controlBar_->transparentField();
 }
 
-// The tool bar's buttons run the window's commands.
+// A tool button of `toolBar` that runs one of the window's commands.
+template <typename Handler>
+QToolButton* LibraryWindow::addToolButton(QToolBar& toolBar, const char* name, ToolIconKind icon, const QString& hint,
+                                          Handler handler) {
+  auto* b = new QToolButton(&toolBar);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setIcon(ToolIcon(icon));
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  b->setFixedSize(kToolButtonSize, kToolButtonSize);
+  connect(b, &QToolButton::clicked, this, Guarded(handler));
+  toolBar.addWidget(b);
+  return b;
+}
+
+// The designed tool bar: its buttons run the window's commands.
 void LibraryWindow::buildToolBar(QToolBar& toolBar) {
   toolBar_ = &toolBar;
   auto button = [this](const char* name, ToolIconKind icon, const QString& hint, auto handler) {
-    auto* b = new QToolButton(toolBar_);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(ToolIcon(icon));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFixedSize(kToolButtonSize, kToolButtonSize);
-    connect(b, &QToolButton::clicked, this, Guarded(handler));
-    toolBar_->addWidget(b);
-    return b;
+    return addToolButton(*toolBar_, name, icon, hint, handler);
   };
   button("btnAddBmp", ToolIconKind::AddBitmap, tr("Bitmap File을 부르기"), [this] { addBitmaps(); });
   toolBar_->addSeparator();
@@ -106,11 +114,13 @@ void LibraryWindow::buildToolBar(QToolBar& toolBar) {
   button("btnCopy", ToolIconKind::Copy, tr("Copy"), [this] { copyImages(); });
   button("btnPaste", ToolIconKind::Paste, tr("Paste"), [this] { pasteImages(); });
   button("btnDelete", ToolIconKind::Delete, tr("Delete"), [this] { deleteImages(); });
-  toolBar_->addSeparator();
-  button("btnExport", ToolIconKind::Export, tr("Export"), [this] { exportImages(); });
-  toolBar_->addSeparator();
-  undoButton_ = button("btnUndo", ToolIconKind::Undo, QString(), [this] { document_->undo(); });
-  redoButton_ = button("btnRedo", ToolIconKind::Redo, QString(), [this] { document_->redo(); });
+}
+
+// The tool buttons added to the designed ones, in a band after the designed controls.
+void LibraryWindow::buildMoreTools(QToolBar& toolBar) {
+  addToolButton(toolBar, "btnExport", ToolIconKind::Export, tr("Export"), [this] { exportImages(); });
+  undoButton_ = addToolButton(toolBar, "btnUndo", ToolIconKind::Undo, QString(), [this] { document_->undo(); });
+  redoButton_ = addToolButton(toolBar, "btnRedo", ToolIconKind::Redo, QString(), [this] { document_->redo(); });
   showHistoryState();
 }
 
@@ -160,10 +170,9 @@ void LibraryWindow::connectGrid() {
   grid_->installEventFilter(this);
   connect(grid_, &ImageGrid::Click, this, &LibraryWindow::currentCellChosen);
   connect(grid_, &ImageGrid::CurrentChanged, this, &LibraryWindow::currentCellChanged);
-  // A right press belongs to the context menu: it starts no frame range.
-  connect(grid_, &ImageGrid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
-    if (button != Qt::RightButton) RunGuarded([&] { handleGridPress(); });
-  });
+  // A press of any button starts the frame range; the right one's menu comes after.
+  connect(grid_, &ImageGrid::MouseDown, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers) { RunGuarded([&] { handleGridPress(); }); });
   connect(grid_, &ImageGrid::MouseUp, this,
           [this](Qt::MouseButton, Qt::KeyboardModifiers keys) { RunGuarded([&] { handleGridRelease(keys); }); });
   connect(cellWidthField_, &SpinField::Changed, this, Guarded([this] { applyCellSize(); }));
@@ -207,7 +216,6 @@ void LibraryWindow::showNew() {
 void LibraryWindow::showLoading(const QString& path) {
   document_->clear();
   caption_ = path;
-  loadingPath_ = path;
   show();
   jobs_->startLoad(path);
 }
@@ -288,16 +296,9 @@ void LibraryWindow::loadPalette() { FileActions(*document_, *jobs_).loadPalette(
 
 void LibraryWindow::exportImages() { FileActions(*document_, *jobs_).exportImages(cells_->selection(), *statusPanel_); }
 
-// A failed load gives the slot back instead of showing an empty library; every
-// failure is shown in the error box. A close that waited for the work goes on.
+// Every failure is shown in the error box; a library that could not be read leaves the
+// window open and empty under its path. A close that waited for the work goes on.
 void LibraryWindow::finishWork(bool ok, const QString& error) {
-  // (A cancelled load has no error: its window is closing anyway.)
-  if (!ok && !error.isEmpty() && !loadingPath_.isEmpty()) {
-    hide();
-    document_->clear();
-    emit loadFailed();
-  }
-  loadingPath_.clear();
   if (!error.isEmpty()) ReportFailure(error);
   if (closeAfterWork_) {
     closeAfterWork_ = false;

@@ -37,6 +37,7 @@ class LibraryFileJobs;
 class LibraryGrid;
 class SpinField;
 class StatusPanel;
+enum class ToolIconKind;
 
 class LibraryWindow : public QWidget {
   Q_OBJECT
@@ -124,8 +125,6 @@ class LibraryWindow : public QWidget {
   // A press on the grid set a new frame range: a running animation ends.
   void frameRangeStarted();
   void moveUpRequested();
-  // The library shown by showLoading could not be read: the window is hidden again.
-  void loadFailed();
   // The window closed; its slot is free.
   void closed();
 
@@ -139,6 +138,10 @@ class LibraryWindow : public QWidget {
  private:
   void buildControlBar();
   void buildToolBar(QToolBar& toolBar);
+  void buildMoreTools(QToolBar& toolBar);
+  template <typename Handler>
+  QToolButton* addToolButton(QToolBar& toolBar, const char* name, ToolIconKind icon, const QString& hint,
+                             Handler handler);
   void buildActions();
   void connectGrid();
   void buildGridMenu();
@@ -169,7 +172,6 @@ class LibraryWindow : public QWidget {
   FrameRange range_;
   bool closeAfterWork_ = false;  // a close waits for the running save or import
   QString caption_;              // "New" or the path, before the slot number
-  QString loadingPath_;          // the file being loaded into the window, while it loads
 
   // Controls; their object names are the designed ones.
   ControlBar* controlBar_ = nullptr;  // holds the draggable bands around the grid

@@ -25,8 +25,8 @@ class LibraryOpener : public QObject, public RecoveredLibraryOpener {
   // Asks for a library file (a typed name may leave out ".ZIL") and opens it.
   void chooseLibrary();
   // Opens the library at `path` in the first free slot: the window shows at once and
-  // the file loads on the worker (a file that is refused gives the slot back and the
-  // error box says why). False when no slot is free (a message says so).
+  // the file loads on the worker (a file that is refused leaves the window open and
+  // empty, and the error box says why). False when no slot is free (a message says so).
   bool openLibrary(const QString& path);
   // openLibrary for each path in order, each once the one before has loaded.
   void openLibraries(const QStringList& paths);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "ui/recovery/recovery_restore.h"
 #include "ui/widgets/int_text.h"
 #include "ui/widgets/spin_field.h"
+#include "ui/widgets/window_shortcuts.h"
 
 namespace zil::ui {
 
@@ -103,9 +105,15 @@ void MainWindow::buildTopPanel() {
 void MainWindow::buildOffsetPanel() {
   offsetPanel_ = MakePanel(this, "Panel3", QRect(0, 41, kClientWidth, 40));
   PlaceLabel(offsetPanel_, "Label1", tr("PX"), 6, 13);
-  pxField_ = MakeSpin(offsetPanel_, "SpinPX", QRect(21, 9, 48, 21), 0, 0, 0);
+  // From their designed places the offset fields take the room up to the next label,
+  // without a frame and in a smaller font where needed, so that the widest offset
+  // (-32768) shows whole; both keep one font.
+  pxField_ = MakeSpin(offsetPanel_, "SpinPX", QRect(21, 9, 51, 21), 0, 0, 0);
   PlaceLabel(offsetPanel_, "Label2", tr("PY"), 72, 13);
-  pyField_ = MakeSpin(offsetPanel_, "SpinPY", QRect(86, 9, 48, 21), 0, 0, 0);
+  pyField_ = MakeSpin(offsetPanel_, "SpinPY", QRect(86, 9, 60, 21), 0, 0, 0);
+  for (SpinField* field : {pxField_, pyField_}) field->setFrame(false);
+  pxField_->FitFontTo(QString::number(std::numeric_limits<qint16>::min()));
+  pyField_->setFont(pxField_->font());
   PlaceLabel(offsetPanel_, "Label3", tr("Edit"), 146, 13);
   editSlotField_ = MakeSpin(offsetPanel_, "SpinFIndex", QRect(173, 9, 35, 21), -1, kSlotCount - 1, -1);
   editSlotField_->SetMaxChars(1);
@@ -248,8 +256,7 @@ void MainWindow::connectSlotWindow(LibraryWindow* window) {
   connect(window, &LibraryWindow::currentCellChanged, this, [this] { preview_->requestFrame(); });
   connect(window, &LibraryWindow::frameRangeStarted, this, [this] { stopAnimation(); });
   connect(window, &LibraryWindow::moveUpRequested, this, Guarded([this, window] { moveSlotUp(window); }));
-  connect(window, &LibraryWindow::closed, this, Guarded([this, window] { closeSlot(window, false); }));
-  connect(window, &LibraryWindow::loadFailed, this, Guarded([this, window] { closeSlot(window, true); }));
+  connect(window, &LibraryWindow::closed, this, Guarded([this, window] { closeSlot(window); }));
   connect(window, &LibraryWindow::currentCellChosen, this,
           Guarded([this, window] { offsets_->showSlot(slotOf(window)); }));
   // Whatever changes the edited document, the fields show the image they now edit.
@@ -298,15 +305,14 @@ void MainWindow::moveSlotUp(LibraryWindow* window) {
 }
 
 // Keeps the open windows packed when a window closes: the windows above move down one
-// slot each. When the edited slot was the last open one, the selector goes down with
-// it, unless the window only gave its slot back after a failed Open.
-void MainWindow::closeSlot(LibraryWindow* window, bool keepSelector) {
+// slot each. When the edited slot was the last open one, the selector goes down with it.
+void MainWindow::closeSlot(LibraryWindow* window) {
   const int slot = slotOf(window);
   const bool lastOpen = slot == slots_->openCount() - 1;
   if (!slots_->close(slot)) return;
   renumberSlots();
   for (int i = slot; i < slots_->openCount(); ++i) offsets_->showSlot(i);
-  if (!keepSelector && lastOpen && offsets_->editedSlot() == slot) offsets_->setEditedSlot(slot - 1);
+  if (lastOpen && offsets_->editedSlot() == slot) offsets_->setEditedSlot(slot - 1);
 }
 
 void MainWindow::newLibrary() { opener_->newLibrary(); }
@@ -425,13 +431,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     chooseBackColor();
     return true;
   }
-  if (event->type() == QEvent::KeyPress) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (offsets_->nudgeByKey(key->key(), key->modifiers())) return true;
-    }
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  // This window's shortcuts win over every control's own use of the key (the frame
+  // count's text box would take Ctrl+Z as its own undo): the claim is left unmade.
+  if (event->type() == QEvent::ShortcutOverride && IsWindowShortcut(*this, QKeySequence(key->keyCombination()))) {
+    event->ignore();
+    return true;
   }
+  if (event->type() == QEvent::KeyPress && offsets_->nudgeByKey(key->key(), key->modifiers())) return true;
   return QWidget::eventFilter(watched, event);
 }
 

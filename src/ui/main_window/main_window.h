@@ -100,7 +100,7 @@ class MainWindow : public QWidget {
   // Places the panels and the preview for a window of width x height.
   void layOutForSize(int width, int height);
   void renumberSlots();
-  void closeSlot(LibraryWindow* window, bool keepSelector);
+  void closeSlot(LibraryWindow* window);
   void tellFrameSettings();
   void tellOnionSkin();
   void applyZoom();

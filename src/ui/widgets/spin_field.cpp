@@ -1,13 +1,17 @@
 #include "ui/widgets/spin_field.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <limits>
 
 #include "core/support/text_util.h"
+#include "ui/widgets/window_shortcuts.h"
 
 namespace zil::ui {
 
@@ -60,6 +64,25 @@ void SpinField::SetText(const QString& text) {
   WriteText(text);
 }
 
+void SpinField::FitFontTo(const QString& widest) {
+  constexpr int kSmallestPixelSize = 9;
+  constexpr int kTextBoxMargin = 2;  // the text box's own, at each side
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+  const QMargins margins = lineEdit()->textMargins();
+  // One pixel more for the text cursor after the last character.
+  const int room = field.width() - margins.left() - margins.right() - 2 * kTextBoxMargin - 1;
+  QFont fitted = font();
+  int size = QFontInfo(fitted).pixelSize();
+  for (; size > kSmallestPixelSize; --size) {
+    fitted.setPixelSize(size);
+    if (QFontMetrics(fitted).horizontalAdvance(widest) <= room) break;
+  }
+  fitted.setPixelSize(size);
+  setFont(fitted);
+}
+
 void SpinField::stepBy(int steps) {
   const long long target = static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_;
   // An unbounded field still has to stay inside what an int holds.
@@ -97,23 +120,12 @@ bool SpinField::event(QEvent* event) {
   // every other control; keys that no action uses still edit the text.
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (IsWindowShortcut(QKeySequence(key->keyCombination()))) {
+    if (IsWindowShortcut(*window(), QKeySequence(key->keyCombination()))) {
       event->ignore();
       return true;
     }
   }
   return QAbstractSpinBox::event(event);
-}
-
-bool SpinField::IsWindowShortcut(const QKeySequence& keys) const {
-  const QWidget* top = window();
-  QList<QAction*> actions = top->actions();
-  actions += top->findChildren<QAction*>();
-  for (const QAction* action : actions) {
-    if (!action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut) continue;
-    if (action->shortcuts().contains(keys)) return true;
-  }
-  return false;
 }
 
 void SpinField::focusOutEvent(QFocusEvent* event) {

@@ -30,6 +30,9 @@ class SpinField : public QAbstractSpinBox {
   void SetMaxChars(int count);  // 0: no cap
   QString Text() const;
   void SetText(const QString& text);
+  // Makes the font smaller, as far as it stays legible, until `widest` shows whole in
+  // the field at its present size.
+  void FitFontTo(const QString& widest);
 
   void stepBy(int steps) override;
 
@@ -47,7 +50,6 @@ class SpinField : public QAbstractSpinBox {
 
  private:
   int Clamp(int value) const;
-  bool IsWindowShortcut(const QKeySequence& keys) const;
   void TextEdited(const QString& text);
   void WriteText(const QString& text);
 

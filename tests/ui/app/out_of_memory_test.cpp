@@ -158,7 +158,7 @@ TEST_F(OutOfMemoryFiles, AnImportThatRunsOutWhileAddingChangesNothingMore) {
 }
 
 // The worker runs out while it reads a library: the load is refused with the file's
-// name and the slot is given back, as for any file that cannot be read.
+// name and the window stays open and empty, as for any file that cannot be read.
 TEST_F(OutOfMemoryFiles, ALoadThatRunsOutIsRefusedWhole) {
   const QString path = dir.File("big.zil");
   ImageLibrary library;
@@ -171,7 +171,7 @@ TEST_F(OutOfMemoryFiles, ALoadThatRunsOutIsRefusedWhole) {
   EXPECT_FALSE(TakeUnusedAllocationFailure());
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(path + ": ")) << dialogs.Errors[0].toStdString();
-  EXPECT_FALSE(loading->isVisible());
+  EXPECT_TRUE(loading->isVisible());
   EXPECT_EQ(loading->document().count(), 0);
   EXPECT_FALSE(loading->document().isBusy());
 }

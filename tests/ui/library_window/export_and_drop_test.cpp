@@ -91,7 +91,7 @@ class ExportFromWindow : public WindowTest, public ::testing::WithParamInterface
 
 TEST_P(ExportFromWindow, WritesTheSelectedRangeOrEveryImageAndReimportsTheSamePixels) {
   EXPECT_EQ(Find<QToolButton>(window, "btnExport")->toolTip(), "Export");
-  EXPECT_EQ(Find<QToolButton>(window, "btnExport")->parent(), Find<QToolBar>(window, "ToolBar2"));
+  EXPECT_EQ(Find<QToolButton>(window, "btnExport")->parent(), Find<QToolBar>(window, "ToolBarMore"));
   EXPECT_EQ(Find<QAction>(window, "actExport")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
 
   TempDir dir;
@@ -256,7 +256,7 @@ TEST_F(DropOnWindows, ABusyWindowTakesNoEditsUntilItsWorkEnds) {
   EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
-// Libraries dropped on the main window open in free slots; a refused one gives its slot back.
+// Libraries dropped on the main window open in free slots; a refused one stays open, empty.
 TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
   TempDir dir;
   const QString good = SaveLibraryOf(dir, "good.zil", 3);
@@ -266,11 +266,13 @@ TEST_F(DropOnWindows, LibrariesDroppedOnTheMainWindowOpenInFreeSlots) {
   WaitForWork();
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(bad + ": ")) << dialogs.Errors[0].toStdString();
-  LibraryWindow* window = main->windowAt(0);
+  EXPECT_EQ(main->windowAt(0)->windowTitle(), bad + "-0");
+  EXPECT_EQ(main->windowAt(0)->document().count(), 0);
+  LibraryWindow* window = main->windowAt(1);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->windowTitle(), good + "-0");
+  EXPECT_EQ(window->windowTitle(), good + "-1");
   EXPECT_EQ(window->document().count(), 3);
-  EXPECT_FALSE(main->windowAt(1)->isVisible());
+  EXPECT_FALSE(main->windowAt(2)->isVisible());
   EXPECT_EQ(Find<SpinField>(main.get(), "SpinFIndex")->Value(), 0);
 }
 
@@ -284,13 +286,14 @@ TEST_F(DropOnWindows, LibrariesFromTheCommandLineFillFreeSlotsThenSaySoOnce) {
   main->openLibraries({a, missing, b});
   WaitForWork();
   EXPECT_EQ(main->windowAt(0)->document().count(), 1);
-  EXPECT_EQ(main->windowAt(1)->document().count(), 2);
-  EXPECT_EQ(main->windowAt(1)->windowTitle(), b + "-1");
-  EXPECT_FALSE(main->windowAt(2)->isVisible());
+  EXPECT_EQ(main->windowAt(1)->windowTitle(), missing + "-1");
+  EXPECT_EQ(main->windowAt(2)->document().count(), 2);
+  EXPECT_EQ(main->windowAt(2)->windowTitle(), b + "-2");
+  EXPECT_FALSE(main->windowAt(3)->isVisible());
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(missing + ": ")) << dialogs.Errors[0].toStdString();
 
-  for (int i = 0; i < 5; ++i) OpenNew();
+  for (int i = 0; i < 4; ++i) OpenNew();
   main->openLibraries({a, b, a});
   WaitForWork();
   EXPECT_EQ(main->windowAt(7)->windowTitle(), a + "-7");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "core/formats/library/library_file.h"
 #include "core/formats/palette/palette_text.h"
@@ -46,10 +47,10 @@ TEST_F(ImageListCommands, SaveMarksSavedOnlyWhenTheFileWasWritten) {
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(unwritable + ": ")) << dialogs.Errors[0].toStdString();
 
-  // A new library has no file to offer; once saved, the dialog offers its file.
+  // The dialog offers the name chosen in the save before, written or not.
   dialogs.SaveAnswers = {dir.File("lib.zil")};
   EXPECT_TRUE(window->saveLibrary());
-  EXPECT_EQ(dialogs.FileRequests.back().InitialName, "");
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, unwritable);
   WaitForWork();
   EXPECT_TRUE(window->document().isSaved());
   EXPECT_TRUE(QFile::exists(dir.File("lib.ZIX")));
@@ -85,8 +86,8 @@ TEST_F(ImageListCommands, SavingOverAnotherLibrarysIndexAsksFirst) {
   EXPECT_TRUE(QFile::exists(dir.File("ten.zil.old.zil")));
 }
 
-// A window given a new library offers no name; saving over a file that is not the
-// library's own asks first, and No keeps that file.
+// A window given a new library offers the name of its previous save; saving over a
+// file that is not the library's own asks first, and No keeps that file.
 TEST_F(ImageListCommands, SavingOverAnotherLibraryAsksFirst) {
   TempDir dir;
   const QString first = dir.File("first.zil");
@@ -103,7 +104,7 @@ TEST_F(ImageListCommands, SavingOverAnotherLibraryAsksFirst) {
   dialogs.SaveAnswers = {first};
   dialogs.Answers = {false};
   EXPECT_FALSE(reused->saveLibrary());
-  EXPECT_EQ(dialogs.FileRequests.back().InitialName, "");
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, first);
   ASSERT_EQ(dialogs.Questions.size(), 1);
   EXPECT_TRUE(dialogs.Questions[0].contains(first));
   EXPECT_EQ(dialogs.QuestionDefaults, std::vector<DefaultButton>{DefaultButton::No});
@@ -122,6 +123,39 @@ TEST_F(ImageListCommands, SavingOverAnotherLibraryAsksFirst) {
   EXPECT_TRUE(reused->saveLibrary());
   WaitForWork();
   EXPECT_EQ(dialogs.Questions.size(), 2);
+}
+
+// The dialog starts empty and then offers the name chosen in this window's save before,
+// never the file the library was opened from.
+TEST_F(ImageListCommands, SaveOffersTheNameOfThisWindowsPreviousSaveNotTheOpenedFile) {
+  TempDir dir;
+  ImageLibrary library;
+  library.Append(SolidEntry(8, 4));
+  const QString opened = dir.File("opened.zil");
+  ASSERT_NO_THROW(SaveLibrary(opened.toStdString(), library));
+  LibraryWindow* loaded = main->firstFreeWindow();
+  ASSERT_TRUE(main->openLibrary(opened));
+  WaitForWork();
+  ASSERT_EQ(loaded->document().count(), 1);
+
+  const QString chosen = dir.File("chosen.zil");
+  dialogs.SaveAnswers = {chosen};
+  EXPECT_TRUE(loaded->saveLibrary());
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, "");
+  WaitForWork();
+  EXPECT_TRUE(QFile::exists(chosen));
+
+  dialogs.SaveAnswers = {QString()};
+  EXPECT_FALSE(loaded->saveLibrary());
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, chosen);
+
+  // Another library opened in the same window keeps the name of the window's save.
+  loaded->close();
+  ASSERT_TRUE(main->openLibrary(opened));
+  WaitForWork();
+  EXPECT_FALSE(loaded->saveLibrary());
+  EXPECT_EQ(dialogs.FileRequests.back().InitialName, chosen);
+  EXPECT_TRUE(dialogs.Questions.isEmpty());
 }
 
 TEST_F(ImageListCommands, AddBitmapsAppendsEveryFileAndMarksUnsaved) {
@@ -251,15 +285,49 @@ TEST_F(ImageListCommands, ShortcutsAreActionsOfThisWindowOnly) {
 }
 
 // Tab goes through the controls as they stand on the screen: the tool bar's buttons,
-// the cell size, Stretch Draw, the transparent index, then the grid.
+// the transparent index, the cell size, Stretch Draw, the added tool buttons, then the
+// grid.
 TEST_F(ImageListCommands, TabGoesFromTheToolBarThroughTheBandsToTheGrid) {
   QStringList order;
   for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
     if (w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(QStringLiteral("qt_"))) order << w->objectName();
   }
   EXPECT_EQ(order, (QStringList{"btnAddBmp", "btnSave", "btnLoadPalette", "btnCut", "btnCopy", "btnPaste", "btnDelete",
-                                "btnExport", "btnUndo", "btnRedo", "SpinWidth", "SpinHeight", "CkStretch",
-                                "SpinTransparent", "ImgGrid"}));
+                                "SpinTransparent", "SpinWidth", "SpinHeight", "CkStretch", "btnExport", "btnUndo",
+                                "btnRedo", "ImgGrid"}));
+}
+
+// The designed bands stand where the form puts them, in two rows: the tool bar, the
+// transparent index and the slot digit; the cell size and Stretch Draw. The tool buttons
+// added to the designed ones follow Stretch Draw, and the grid starts below the rows.
+TEST_F(ImageListCommands, TheBandsStandWhereTheFormPutsThemAndAddedButtonsFollow) {
+  const QWidget* bar = Find<QWidget>(window, "ControlBar1");
+  const auto at = [bar](const QWidget* control) { return control->mapTo(bar, QPoint(0, 0)); };
+  const struct {
+    const char* control;
+    QPoint designed;
+  } bands[] = {{"btnAddBmp", {11, 2}},
+               {"Panel1", {221, 2}},
+               {"Label1", {329, 2}},
+               {"pnlSize", {11, 34}},
+               {"pnlStretch", {219, 34}}};
+  constexpr int kStyleRoom = 8;  // the grips and margins the style draws around a band
+  for (const auto& band : bands) {
+    SCOPED_TRACE(band.control);
+    const QPoint place = at(Find<QWidget>(window, band.control));
+    EXPECT_LE(std::abs(place.x() - band.designed.x()), kStyleRoom) << place.x();
+    EXPECT_LE(std::abs(place.y() - band.designed.y()), kStyleRoom) << place.y();
+  }
+  const QWidget* stretch = Find<QWidget>(window, "pnlStretch");
+  for (const char* added : {"btnExport", "btnUndo", "btnRedo"}) {
+    SCOPED_TRACE(added);
+    const QWidget* button = Find<QWidget>(window, added);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GE(at(button).x(), at(stretch).x() + stretch->width());
+    EXPECT_LE(at(button).x() + button->width(), bar->width());
+    EXPECT_LE(std::abs(at(button).y() - at(stretch).y()), kStyleRoom);
+  }
+  EXPECT_LT(at(Find<QWidget>(window, "ImgGrid")).y(), 34 + 32 + kStyleRoom);
 }
 
 }  // namespace

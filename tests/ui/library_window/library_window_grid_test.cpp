@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -165,6 +166,27 @@ TEST_F(ImageGrid, APressSetsTheFrameRangeCappedAtTheLastCell) {
   EXPECT_EQ(window->frameRange().current(), 2);
   EXPECT_EQ(window->frameRange().last(), 23);
   EXPECT_TRUE(main->isAnimating());
+}
+
+// Every button's press starts the frame range and stops the animation; the right
+// button's release then opens the context menu.
+TEST_F(ImageGrid, APressOfAnyButtonSetsTheFrameRangeAndTheRightOneThenOpensTheMenu) {
+  FillLibrary(*window, 20);
+  ui::ImageGrid* grid = Find<ui::ImageGrid>(window, "ImgGrid");
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(button);
+    window->setFrameRange(FrameRange(0, 0, 7));
+    if (!main->isAnimating()) main->toggleAnimation();
+    window->selectIndex(3);
+    emit grid->MouseDown(button, Qt::NoModifier);
+    EXPECT_EQ(window->frameRange().first(), 3);
+    EXPECT_EQ(window->frameRange().last(), 10);
+    EXPECT_EQ(Find<QLabel>(window, "LblFirstIndex")->text(), "3");
+    EXPECT_FALSE(main->isAnimating());
+    emit grid->MouseUp(button, Qt::NoModifier);
+    EXPECT_EQ(window->gridMenu()->isVisible(), button == Qt::RightButton);
+    window->gridMenu()->close();
+  }
 }
 
 TEST_F(ImageGrid, AFrameCountThatIsNoIntegerRaisesAfterTheFirstIndexIsSet) {

@@ -189,9 +189,10 @@ TEST_F(MainWindowSlots, YesWithoutASuccessfulSaveKeepsTheWindowOpen) {
   EXPECT_TRUE(QFile::exists(dir.File("a.zil")));
 }
 
-// A refused file gives the slot back and says why; a good one opens under its path.
-// Either way the Edit selector is at least 0 afterwards.
-TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
+// A refused file says why and leaves its window open and empty, captioned with its
+// path and slot; a good one opens under its path in the next slot. Either way the Edit
+// selector is at least 0 afterwards.
+TEST_F(MainWindowSlots, OpenShowsALibraryOrLeavesTheWindowEmptyWithAnError) {
   TempDir dir;
   const QString bad = dir.Write("bad.zil", "not a library at all");
 
@@ -200,8 +201,12 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   WaitForWork();
   ASSERT_EQ(dialogs.Errors.size(), 1);
   EXPECT_TRUE(dialogs.Errors[0].startsWith(bad + ": ")) << dialogs.Errors[0].toStdString();
-  for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_FALSE(main->windowAt(slot)->isVisible());
-  EXPECT_EQ(main->firstFreeWindow(), main->windowAt(0));
+  LibraryWindow* refused = main->windowAt(0);
+  EXPECT_TRUE(refused->isVisible());
+  EXPECT_EQ(refused->windowTitle(), bad + "-0");
+  EXPECT_EQ(refused->document().count(), 0);
+  EXPECT_TRUE(refused->document().isSaved());
+  EXPECT_EQ(main->firstFreeWindow(), main->windowAt(1));
   EXPECT_EQ(Find<SpinField>(main.get(), "SpinFIndex")->Value(), 0);
 
   ImageLibrary library;
@@ -212,9 +217,9 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   dialogs.OpenAnswers = {QStringList{good}};
   main->chooseLibrary();
   WaitForWork();
-  LibraryWindow* window = main->windowAt(0);
+  LibraryWindow* window = main->windowAt(1);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->windowTitle(), good + "-0");
+  EXPECT_EQ(window->windowTitle(), good + "-1");
   EXPECT_EQ(window->document().count(), 2);
   EXPECT_TRUE(window->document().isSaved());
   EXPECT_EQ(Find<SpinField>(main.get(), "SpinFIndex")->Value(), 0);
@@ -224,7 +229,7 @@ TEST_F(MainWindowSlots, OpenShowsALibraryOrGivesTheSlotBackWithAnError) {
   Find<SpinField>(main.get(), "SpinFIndex")->SetValue(-1);
   main->chooseLibrary();
   EXPECT_EQ(Find<SpinField>(main.get(), "SpinFIndex")->Value(), 0);
-  EXPECT_FALSE(main->windowAt(1)->isVisible());
+  EXPECT_FALSE(main->windowAt(2)->isVisible());
 }
 
 // A name typed without its extension opens the file with ".ZIL" or ".zil", whichever

@@ -2,6 +2,7 @@
 // Prev and Next.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <functional>
 
@@ -42,6 +43,30 @@ TEST_F(Offsets, ShowingOffsetsKeepsTheSavedFlagAndTypingWritesTheEntry) {
   EXPECT_EQ(window->document().library().At(0).PY, 0);
   Find<SpinField>(main.get(), "SpinPY")->SetText("70000");  // stored as its low 16 bits
   EXPECT_EQ(window->document().library().At(0).PY, 70000 - 65536);
+}
+
+// An offset field shows every value an offset can hold whole, from its designed place,
+// without reaching the next label.
+TEST_F(Offsets, OffsetFieldsShowTheWidestValueWhole) {
+  main->show();
+  const struct {
+    const char* field;
+    QPoint place;
+    const char* nextLabel;
+  } cases[] = {{"SpinPX", {21, 9}, "Label2"}, {"SpinPY", {86, 9}, "Label3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    SpinField* field = Find<SpinField>(main.get(), c.field);
+    field->SetValue(-32768);
+    EXPECT_EQ(field->pos(), c.place);
+    EXPECT_LE(field->geometry().right(), Find<QLabel>(main.get(), c.nextLabel)->x());
+    const QLineEdit* edit = field->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const QMargins margins = edit->textMargins();
+    // The text box keeps two pixels of its own at each side and one after the text.
+    const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+    EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(field->Text()) + 1) << room;
+  }
 }
 
 TEST_F(Offsets, NothingIsWrittenWithoutAnEditedImage) {

@@ -13,7 +13,7 @@ namespace zil::ui::test {
 namespace {
 
 // Puts the focus into `field` of its active window and presses `keys` there.
-void PressIn(SpinField* field, QKeyCombination keys) {
+void PressIn(QWidget* field, QKeyCombination keys) {
   QWidget* window = field->window();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -82,6 +82,32 @@ TEST_F(ShortcutPriority, MainWindowButtonKeysRunFromItsSpinFields) {
   ASSERT_NE(next, nullptr);
   PressIn(Find<SpinField>(main.get(), "SpinPX"), Qt::ALT | Qt::Key_N);
   EXPECT_TRUE(QTest::qWaitFor([next] { return next->isVisible(); }));  // the button clicks after a moment
+}
+
+// Undo and redo step through the edited library from every field of the main window,
+// the frame count's text box included, whose own undo would otherwise take the keys.
+TEST_F(ShortcutPriority, MainWindowUndoAndRedoRunFromEveryField) {
+  main->show();
+  auto* frameCount = Find<QLineEdit>(main.get(), "EdtFrmCount");
+  SpinField* px = Find<SpinField>(main.get(), "SpinPX");
+  for (QWidget* field : std::initializer_list<QWidget*>{frameCount, px, Find<SpinField>(main.get(), "SpinV")}) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    window->selectIndex(2);
+    ASSERT_EQ(px->Value(), 2);
+    px->SetValue(9);
+    ASSERT_EQ(window->document().library().At(2).PX, 9);
+    frameCount->setText(QStringLiteral("8"));
+    frameCount->selectAll();
+    frameCount->insert(QStringLiteral("9"));  // a change the text box could undo
+
+    PressIn(field, Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(window->document().library().At(2).PX, 2);
+    PressIn(field, Qt::CTRL | Qt::Key_Y);
+    EXPECT_EQ(window->document().library().At(2).PX, 9);
+    PressIn(field, Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(window->document().library().At(2).PX, 2);
+    EXPECT_EQ(frameCount->text(), "9");
+  }
 }
 
 }  // namespace

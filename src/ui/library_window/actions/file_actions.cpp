@@ -38,19 +38,21 @@ bool FileActions::mayReplaceOtherIndex(const QString& path) {
                             DefaultButton::No);
 }
 
-// The dialog offers the file this library came from or was last saved to; another
-// file that is already there is replaced only when the user agrees, and so is this
-// library's own file when another program wrote it meanwhile (two editors on one
+// The dialog offers the name chosen in this window's save before, not the file the
+// library was opened from. Another file that is already there is replaced only when
+// the user agrees, and so is this library's own file when another program wrote it
+// meanwhile (two editors on one
 // library would otherwise each throw away what the other saved).
 bool FileActions::save() {
   if (document_.isBusy()) return false;
   FileRequest request;
-  request.InitialName = document_.filePath();
+  request.InitialName = document_.saveName();
   request.Filter =
       tr("ZIL(Zorvek Image Library)") + QStringLiteral("|*.zil|") + tr("All Files") + QStringLiteral("|*.*");
   request.DefaultSuffix = QStringLiteral("ZIL");
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty()) return false;
+  document_.setSaveName(path);
   if (!SameFile(path, document_.filePath()) && !MayReplaceFiles({path})) return false;
   if (SameFile(path, document_.filePath()) && document_.fileChangedOnDisk() &&
       !Dialogs().AskYesNo(tr("Confirm"),
