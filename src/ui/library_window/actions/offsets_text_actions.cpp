@@ -50,6 +50,9 @@ void OffsetsTextActions::importOffsets() {
     return;
   }
   if (run.Offsets.empty()) return;
+  // One run from the first image named to the last, the images between keeping their
+  // offsets; the step is named for the import, since the run's length need not be the
+  // number of images the text names.
   auto step = std::make_unique<RangeOffsetsCommand>(document_, run.First, std::move(run.Offsets), QString());
   step->setText(tr("Import offsets"));
   document_.edit(std::move(step));
