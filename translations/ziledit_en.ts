@@ -186,6 +186,29 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>OffsetsTextActions</name>
+    <message>
+        <source>Offsets text</source>
+        <translation>Offsets text</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>Export offsets</source>
+        <translation>Export offsets</translation>
+    </message>
+    <message>
+        <source>a new library</source>
+        <translation>a new library</translation>
+    </message>
+    <message>
+        <source>Import offsets</source>
+        <translation>Import offsets</translation>
+    </message>
+</context>
+<context>
     <name>OutOfMemory</name>
     <message>
         <source>Not enough memory: the action was not completed.</source>
@@ -430,6 +453,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Remap to palette…</source>
         <translation>Remap to palette…</translation>
+    </message>
+    <message>
+        <source>Export offsets…</source>
+        <translation>Export offsets…</translation>
+    </message>
+    <message>
+        <source>Import offsets…</source>
+        <translation>Import offsets…</translation>
     </message>
 </context>
 <context>

@@ -102,8 +102,10 @@ constexpr std::array kCommands = {
     },
     CommandEntry{
         "offsets",
-        "zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre",
-        "change the offsets of a run of images",
+        "zil offsets LIB [--range A-B] --shift DX DY | --set X Y | --anchor bottom|centre\n"
+        "zil offsets LIB --export FILE | --import FILE",
+        "change the offsets of a run of images\n"
+        "write the offsets to a text or read them",
         "Change the offsets of images A to B (default every image) in one of four ways:\n"
         "  --shift DX DY    add DX to PX and DY to PY\n"
         "  --set X Y        set PX to X and PY to Y\n"
@@ -114,9 +116,17 @@ constexpr std::array kCommands = {
         "An offset that would leave -32768 to 32767 refuses the whole command, naming the\n"
         "first image and value.\n"
         "\n"
+        "With --export, write every image's offsets to the text FILE instead: a comment\n"
+        "line '# offsets of LIB: INDEX PX PY', then one line 'INDEX PX PY' per image.\n"
+        "With --import, set the offsets of the images such a text names; blank lines and\n"
+        "lines starting with '#' are skipped, and the other images keep theirs. A line\n"
+        "that is not three integers, an offset outside -32768 to 32767, an index outside\n"
+        "LIB or a second line for the same index refuses the whole file, naming the line;\n"
+        "LIB stays as it was.\n"
+        "\n"
         "options:\n"
         "  --range A-B  only images A to B, both included; a range that goes beyond the\n"
-        "               last image fails\n",
+        "               last image fails (not with --export or --import)\n",
         CommandOffsets,
     },
     CommandEntry{

@@ -14,8 +14,10 @@
 #include "core/edits/image_range.h"
 #include "core/edits/range_offsets.h"
 #include "core/edits/range_trim.h"
+#include "core/file_access/file_path.h"
 #include "core/formats/bitmap/graphic_errors.h"
 #include "core/formats/library/library_file.h"
+#include "core/formats/offsets_text/offsets_text.h"
 #include "core/formats/sprite_sheet/sprite_sheet.h"
 #include "core/import_export/bitmap_import.h"
 #include "core/import_export/image_export.h"
@@ -29,20 +31,24 @@ namespace {
 // What `zil offsets` is to do, read from its options before the library is loaded, so
 // that a wrong use is told as such.
 struct OffsetsAction {
-  enum class Kind { Shift, Set, Anchor } kind = Kind::Shift;
+  enum class Kind { Shift, Set, Anchor, Export, Import } kind = Kind::Shift;
   int x = 0, y = 0;
   Anchor anchor = Anchor::BottomCentre;
+  std::string file;  // the offsets text of --export and --import
 };
 
 OffsetsAction ParseOffsetsAction(const Arguments& options) {
   const auto expect = [&](std::size_t count) {
-    if (options.size() < count) throw CommandError(options[0] + " needs " + std::to_string(count - 1) + " values");
+    if (options.size() < count) {
+      throw CommandError(options[0] +
+                         (count == 2 ? " needs a value" : " needs " + std::to_string(count - 1) + " values"));
+    }
     if (options.size() > count) {
-      if (IsOption(options[count])) throw CommandError("give one of --shift, --set and --anchor");
+      if (IsOption(options[count])) throw CommandError("give one of --shift, --set, --anchor, --export and --import");
       throw CommandError("extra argument '" + options[count] + "'");
     }
   };
-  if (options.empty()) throw CommandError("missing --shift, --set or --anchor");
+  if (options.empty()) throw CommandError("missing --shift, --set, --anchor, --export or --import");
   OffsetsAction action;
   if (options[0] == "--shift" || options[0] == "--set") {
     expect(3);
@@ -60,6 +66,10 @@ OffsetsAction ParseOffsetsAction(const Arguments& options) {
     } else {
       throw CommandError("unknown anchor '" + options[1] + "': expected bottom or centre");
     }
+  } else if (options[0] == "--export" || options[0] == "--import") {
+    expect(2);
+    action.kind = options[0] == "--export" ? OffsetsAction::Kind::Export : OffsetsAction::Kind::Import;
+    action.file = options[1];
   } else if (IsOption(options[0])) {
     ThrowUnknownOption(options[0]);
   } else {
@@ -73,8 +83,24 @@ OffsetPairs NewOffsets(const ImageLibrary& doc, ImageRange range, const OffsetsA
     case OffsetsAction::Kind::Shift: return ShiftedOffsets(doc, range, action.x, action.y);
     case OffsetsAction::Kind::Set: return SetOffsets(doc, range, action.x, action.y);
     case OffsetsAction::Kind::Anchor: return AnchoredOffsets(doc, range, action.anchor);
+    case OffsetsAction::Kind::Export:
+    case OffsetsAction::Kind::Import: break;
   }
   return {};
+}
+
+// Every image's offsets out to a text, or the offsets a text gives in: the whole text or,
+// at its first bad line, nothing.
+void ExchangeOffsetsText(const std::string& library, const OffsetsAction& action) {
+  ImageLibrary doc = Load(library);
+  if (action.kind == OffsetsAction::Kind::Export) {
+    WriteOffsetsText(action.file, doc, FileNameOf(library));
+    return;
+  }
+  const OffsetsRun run = OffsetsRunOf(doc, ReadOffsetsText(action.file, doc.Count()));
+  if (run.Offsets.empty()) return;
+  ApplyOffsets(doc, run.First, run.Offsets);
+  SaveLibraryFile(library, doc);
 }
 
 }  // namespace
@@ -161,6 +187,11 @@ void CommandExport(const Arguments& args) {
 void CommandOffsets(const Arguments& args) {
   const RangeArguments split = SplitRangeArguments(args);
   const OffsetsAction action = ParseOffsetsAction(split.options);
+  if (action.kind == OffsetsAction::Kind::Export || action.kind == OffsetsAction::Kind::Import) {
+    if (split.range) throw CommandError("--range does not go with --export or --import: the text names its images");
+    ExchangeOffsetsText(split.library, action);
+    return;
+  }
   ImageLibrary doc = Load(split.library);
   const ImageRange range = RangeIn(doc, split.library, split.range);
   OffsetPairs offsets;

@@ -6,6 +6,7 @@
 #include "ui/document/image_clipboard.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/actions/export_actions.h"
+#include "ui/library_window/actions/offsets_text_actions.h"
 #include "ui/library_window/actions/range_tools.h"
 #include "ui/library_window/actions/remap_action.h"
 #include "ui/library_window/gauge_progress.h"
@@ -32,6 +33,10 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
                                          std::tuple{"actPasteYOffsets", tr("Paste Y offsets"), OffsetAxes::Y}}) {
     pasteOffsetItems_ << addItem(window, name, text, [=, this] { tools().pasteOffsets(cells_.selection(), axes); });
   }
+  offsetsTextItems_ << addItem(window, "actExportOffsets", tr("Export offsets…"),
+                               [this] { OffsetsTextActions(document_).exportOffsets(); });
+  offsetsTextItems_ << addItem(window, "actImportOffsets", tr("Import offsets…"),
+                               [this] { OffsetsTextActions(document_).importOffsets(); });
   addSeparator();
   addItem(window, "actTrim", tr("Trim transparent borders"), [=, this] { tools().trim(cells_.selection()); });
   addSeparator();
@@ -57,8 +62,9 @@ QAction* GridMenu::addItem(QWidget& window, const char* name, const QString& tex
 }
 
 // The commands wait while the document's worker runs, as every edit does; the menu
-// shows them off then. The exports and the remap work on the whole library when no
-// range is selected, so they need only images (the palette export not even those).
+// shows them off then. The exports, the remap and the offsets texts work on the whole
+// library when no range is selected, so they need only images (the palette export not
+// even those).
 void GridMenu::popupAt(const QPoint& globalPoint) {
   const bool editable = !document_.isBusy();
   const ImageRange selected = cells_.selection();
@@ -69,6 +75,7 @@ void GridMenu::popupAt(const QPoint& globalPoint) {
     for (QAction* item : pasteOffsetItems_) item->setEnabled(false);
   }
   for (QAction* item : imageExportItems_) item->setEnabled(editable && document_.count() > 0);
+  for (QAction* item : offsetsTextItems_) item->setEnabled(editable && document_.count() > 0);
   exportPaletteItem_->setEnabled(editable);
   popup(globalPoint);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // GridMenu: the context menu of a list window's grid. Its items run the range tools,
 // the exports and the remap on the window's document and selected images: shift, set,
-// anchor, copy and paste offsets, trim transparent borders, export a sprite sheet, a
-// GIF or the palette, and remap to a palette file.
+// anchor, copy and paste offsets, export and import every image's offsets as a text,
+// trim transparent borders, export a sprite sheet, a GIF or the palette, and remap to a
+// palette file.
 #include <QMenu>
 #include <functional>
 
@@ -39,6 +40,7 @@ class GridMenu : public QMenu {
   int velocity_ = 0;
   QList<QAction*> pasteOffsetItems_;  // on only while offsets are copied
   QList<QAction*> imageExportItems_;  // the exports and the remap of images
+  QList<QAction*> offsetsTextItems_;  // every image's offsets out to a text and back
   QAction* exportPaletteItem_ = nullptr;
 };
 

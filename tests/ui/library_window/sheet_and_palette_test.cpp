@@ -179,6 +179,7 @@ TEST_F(SheetAndPalette, ExportsAskBeforeReplacingAFile) {
                {window, "actExportSheet", "beside.png", "beside.json"},
                {window, "actExportGif", "run.gif", "run.gif"},
                {window, "actExportPalette", "colours.pal", "colours.pal"},
+               {window, "actExportOffsets", "offsets.txt", "offsets.txt"},
                {main.get(), "actExportAnimationGif", "layers.gif", "layers.gif"}};
   window->setFrameRange(FrameRange(0, 0, 2));
   for (const auto& c : cases) {
