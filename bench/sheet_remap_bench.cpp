@@ -23,7 +23,7 @@ zil::ImageLibrary Sprites(int count, int width = 64, int height = 96) {
 void BM_WriteSpriteSheet(benchmark::State& state) {
   const zil::ImageLibrary doc = Sprites(static_cast<int>(state.range(0)));
   const zil::test_support::TempFolder folder;
-  for (auto _ : state) zil::WriteSpriteSheet(doc, zil::ImageRange::All(doc), folder.Path("walk.png"), 0);
+  for (auto _ : state) zil::WriteSpriteSheet(doc, zil::ImageRange::All(doc), folder.Path("walk.png"));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WriteSpriteSheet)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -31,7 +31,7 @@ BENCHMARK(BM_WriteSpriteSheet)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_ImportSpriteSheet(benchmark::State& state) {
   const zil::ImageLibrary doc = Sprites(static_cast<int>(state.range(0)));
   const zil::test_support::TempFolder folder;
-  zil::WriteSpriteSheet(doc, zil::ImageRange::All(doc), folder.Path("walk.png"), 0);
+  zil::WriteSpriteSheet(doc, zil::ImageRange::All(doc), folder.Path("walk.png"));
   for (auto _ : state) {
     zil::ImageLibrary back;
     zil::ImportSpriteSheet(back, folder.Path("walk.json"), 0);

@@ -487,13 +487,15 @@ inline std::string CheckSpriteSheetInput(std::span<const std::uint8_t> bytes, co
     return std::string("parsing raised ") + typeid(error).name() + ": " + error.what();
   }
   if (!LooksLikeSpriteSheet(bytes)) return "a sheet that reads is not told as one";
-  if (sheet.Frames.empty() || sheet.ImageName.empty()) return "a sheet without frames or picture reads";
+  if (sheet.Frames.empty() || sheet.ImageNames.empty()) return "a sheet without frames or picture reads";
   for (const SpriteSheetFrame& frame : sheet.Frames) {
     if (frame.Width < 1 || frame.Width > 32764 || frame.Height < 1 || frame.Height > 32767 || frame.X < 0 ||
         frame.Y < 0)
       return "a frame of an impossible size reads";
   }
-  if (sheet.ImageName != "sheet.png") return {};
+  for (const std::string& name : sheet.ImageNames) {
+    if (name != "sheet.png") return {};
+  }
 
   const std::string path = scratch.Write("input.json", bytes);
   const ImageLibrary before = SentinelLibrary();

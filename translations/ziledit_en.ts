@@ -118,6 +118,18 @@ see &apos;%1 --help&apos;
         <source>Adobe colour table</source>
         <translation>Adobe colour table</translation>
     </message>
+    <message>
+        <source>Frames in the JSON file:</source>
+        <translation>Frames in the JSON file:</translation>
+    </message>
+    <message>
+        <source>A list (JSON array)</source>
+        <translation>A list (JSON array)</translation>
+    </message>
+    <message>
+        <source>Keyed by frame name (JSON hash)</source>
+        <translation>Keyed by frame name (JSON hash)</translation>
+    </message>
 </context>
 <context>
     <name>FileActions</name>

@@ -147,18 +147,26 @@ constexpr std::array kCommands = {
     },
     CommandEntry{
         "sheet",
-        "zil sheet LIB OUT.png [--range A-B] [--columns N]",
+        "zil sheet LIB OUT.png [--range A-B] [--columns N] [--hash] [--fps N]",
         "write images as a sprite sheet and JSON",
         "Write images A to B (default every image) side by side as one indexed PNG\n"
         "picture, in rows of N cells as large as the largest image, and OUT.json beside\n"
-        "it with each frame's place, size and offsets (the JSON-array layout of sprite\n"
-        "sheets). Images without pixels are left out and named on stderr. 'zil add'\n"
-        "takes such a JSON file (array or hash form) back as one image per frame.\n"
+        "it with each frame's place, size, offsets (\"offset\", and \"pivot\" as a fraction\n"
+        "of its size, repeated as \"anchor\") and duration (the JSON-array layout of\n"
+        "sprite sheets). Images without pixels are left out and named on stderr.\n"
+        "'zil add' takes such a JSON file (array or hash form, or one spread over many\n"
+        "pictures in \"textures\") back as one image per frame.\n"
         "\n"
         "options:\n"
         "  --range A-B  only images A to B, both included; a range that goes beyond the\n"
         "               last image fails\n"
-        "  --columns N  images per row, 1 or more (default: as near a square as can be)\n",
+        "  --columns N  images per row, 1 or more (default: as near a square as can be)\n"
+        "  --hash       write \"frames\" as an object keyed by frame name (the JSON-hash\n"
+        "               layout): OUT's name without extension, '_' and the image index\n"
+        "               in six digits (walk.png, image 3: walk_000003), so the frames of\n"
+        "               two sheets loaded into one engine keep apart\n"
+        "  --fps N      frames a second, 1 to 1000 (default 10): each frame's\n"
+        "               \"duration\" is 1000 / N milliseconds, rounded\n",
         CommandSheet,
     },
     CommandEntry{
@@ -172,7 +180,10 @@ constexpr std::array kCommands = {
         "options:\n"
         "  --range A-B  only images A to B, both included; a range that goes beyond the\n"
         "               last image fails\n"
-        "  --fps N      frames a second, 1 to 100 (default 10)\n",
+        "  --fps N      frames a second, 1 to 50 (default 10): each frame shows for\n"
+        "               100 / N hundredths of a second, rounded. Faster rates are\n"
+        "               refused, as browsers and players show a delay under 2\n"
+        "               hundredths as 10\n",
         CommandGif,
     },
 };

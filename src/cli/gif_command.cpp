@@ -6,6 +6,7 @@
 #include "cli/terminal_progress.h"
 #include "core/animation/library_animation.h"
 #include "core/edits/image_range.h"
+#include "core/formats/gif/gif_writer.h"
 
 namespace zil::cli {
 
@@ -27,7 +28,11 @@ int ParseFps(const std::string& text) {
   } catch (const CommandError&) {
     fps = 0;  // told below with the rates allowed
   }
-  if (fps < 1 || fps > 100) throw CommandError("bad frame rate '" + text + "': expected 1 to 100 frames a second");
+  if (fps < 1 || fps > kGifHighestFps) {
+    // Players show a delay under 2 hundredths of a second as 10: faster would play slower.
+    throw CommandError("bad frame rate '" + text + "': expected 1 to " + std::to_string(kGifHighestFps) +
+                       " frames a second; players show a GIF frame of under 2 hundredths of a second for 10");
+  }
   return fps;
 }
 

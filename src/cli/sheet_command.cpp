@@ -17,19 +17,43 @@ std::string IndexList(const std::vector<int>& indexes) {
   return text;
 }
 
+int ParseColumns(const std::string& text) {
+  const int columns = ParseInteger(text, "the column count");
+  if (columns < 1) throw CommandError("the column count must be 1 or more: " + text);
+  return columns;
+}
+
+int ParseSheetFps(const std::string& text) {
+  int fps = 0;
+  try {
+    fps = ParseInteger(text, "the frame rate");
+  } catch (const CommandError&) {
+    fps = 0;  // told below with the rates allowed
+  }
+  if (fps < 1 || fps > kHighestSheetFps) {
+    throw CommandError("bad frame rate '" + text + "': expected 1 to " + std::to_string(kHighestSheetFps) +
+                       " frames a second");
+  }
+  return fps;
+}
+
 }  // namespace
 
 void CommandSheet(const Arguments& args) {
   const RangeArguments split = SplitRangeArguments(args);
   std::string png;
-  std::optional<int> columns;
+  std::optional<int> columns, fps;
+  bool hash = false;
   for (std::size_t i = 0; i < split.options.size(); ++i) {
     const std::string& option = split.options[i];
-    if (option == "--columns") {
-      if (i + 1 == split.options.size()) throw CommandError("--columns needs a value N");
-      if (columns) throw CommandError("--columns given twice");
-      columns = ParseInteger(split.options[++i], "the column count");
-      if (*columns < 1) throw CommandError("the column count must be 1 or more: " + split.options[i]);
+    if (option == "--columns" || option == "--fps") {
+      std::optional<int>& value = option == "--columns" ? columns : fps;
+      if (i + 1 == split.options.size()) throw CommandError(option + " needs a value N");
+      if (value) throw CommandError(option + " given twice");
+      value = option == "--columns" ? ParseColumns(split.options[++i]) : ParseSheetFps(split.options[++i]);
+    } else if (option == "--hash") {
+      if (hash) throw CommandError("--hash given twice");
+      hash = true;
     } else if (IsOption(option)) {
       ThrowUnknownOption(option);
     } else if (png.empty()) {
@@ -41,7 +65,11 @@ void CommandSheet(const Arguments& args) {
   if (png.empty()) throw CommandError("missing arguments");
   const ImageLibrary doc = Load(split.library);
   const ImageRange range = RangeIn(doc, split.library, split.range);
-  const std::vector<int> leftOut = WriteSpriteSheet(doc, range, png, columns.value_or(0));
+  SpriteSheetOptions options;
+  options.Columns = columns.value_or(0);
+  options.Form = hash ? SpriteSheetForm::Hash : SpriteSheetForm::Array;
+  options.FramesPerSecond = fps.value_or(kDefaultSheetFps);
+  const std::vector<int> leftOut = WriteSpriteSheet(doc, range, png, options);
   if (!leftOut.empty()) {
     // Not a failure: a PNG picture has no room for an image without pixels.
     std::fprintf(stderr, "zil: note: %zu images without pixels left out of %s: %s\n", leftOut.size(), png.c_str(),

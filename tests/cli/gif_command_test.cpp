@@ -56,6 +56,12 @@ TEST_F(GifCommandTest, WritesTheRangeAtTheFrameRate) {
   EXPECT_EQ(two.Control(1).DelayTime, 25);
   EXPECT_EQ(two.File().SWidth, 15);  // PX -2 to 5 + 8
   EXPECT_EQ(two.File().SHeight, 8);  // PY -1 to 3 + 4
+
+  // The fastest rate: 2 hundredths, the least delay players honour.
+  ASSERT_EQ(Run({Path("lib.zil"), Path("fast.gif"), "--fps", "50"}).status, 0);
+  test_support::ReadGif fast(Path("fast.gif"));
+  ASSERT_TRUE(fast.Ok());
+  for (int frame = 0; frame < fast.FrameCount(); ++frame) EXPECT_EQ(fast.Control(frame).DelayTime, 2) << frame;
 }
 
 TEST_F(GifCommandTest, WrongUseAndFailureSayWhyAndWriteNothing) {
@@ -69,6 +75,7 @@ TEST_F(GifCommandTest, WrongUseAndFailureSayWhyAndWriteNothing) {
       {{Path("lib.zil")}, "missing arguments", 2},
       {{Path("lib.zil"), Path("out.gif"), "--fps", "0"}, "frame rate", 2},
       {{Path("lib.zil"), Path("out.gif"), "--fps", "ten"}, "frame rate", 2},
+      {{Path("lib.zil"), Path("out.gif"), "--fps", "51"}, "expected 1 to 50 frames a second", 2},
       {{Path("lib.zil"), Path("out.gif"), "--range", "2-1"}, "bad range", 2},
       {{Path("lib.zil"), Path("out.gif"), "--loop"}, "unknown option '--loop'", 2},
       {{Path("lib.zil"), Path("out.gif"), "--range", "1-3"}, "beyond the last image", 1},

@@ -54,6 +54,48 @@ TEST_F(SheetCommandTest, RangeAndColumnsChooseTheImagesAndTheGrid) {
   EXPECT_NE(Slurp(Path("two.json")).find(R"("size":{"w":12,"h":12})"), std::string::npos) << Slurp(Path("two.json"));
 }
 
+// --hash keys the frames by the sheet's name and the image's index; --fps sets how long
+// each lasts; either form comes back as the same images.
+TEST_F(SheetCommandTest, HashAndFpsShapeTheJsonFile) {
+  const std::string lib = WriteLibrary();
+  const Outcome sheet = Run({"sheet", lib, Path("walk.png"), "--hash", "--fps", "25"});
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  const std::string json = Slurp(Path("walk.json"));
+  EXPECT_TRUE(json.starts_with("{\"frames\": {\n \"walk_000000\": {")) << json;
+  EXPECT_NE(json.find("\n \"walk_000003\": {"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("duration":40)"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("anchor":{"x":-0.375,"y":1.0})"), std::string::npos) << json;  // image 0: 3, -4 of 8 x 4
+  EXPECT_EQ(json.find("filename"), std::string::npos) << json;
+
+  const Outcome add = Run({"add", "--transparent", "0", Path("back.zil"), Path("walk.json")});
+  ASSERT_EQ(add.status, 0) << add.err;
+  ImageLibrary expected = Load(lib);
+  expected.Remove(1);
+  test_support::ExpectSameLibrary(Load(Path("back.zil")), expected);
+
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--fps", "0"}, {"--fps", "1001"}, {"--fps", "ten"}}) {
+    ExpectWrongUse(Run({"sheet", lib, Path("x.png"), wrong[0], wrong[1]}), "expected 1 to 1000 frames a second",
+                   "sheet");
+  }
+  ExpectWrongUse(Run({"sheet", lib, Path("x.png"), "--hash", "--hash"}), "--hash given twice", "sheet");
+  EXPECT_FALSE(fs::exists(Path("x.png")));
+}
+
+// A JSON file that is no sprite sheet is refused as such, not as a picture.
+TEST_F(SheetCommandTest, JsonThatIsNoSheetIsRefusedAsNoSheet) {
+  const std::string lib = WriteLibrary();
+  const std::string before = Slurp(lib);
+  for (const char* text : {"[1,2]\n", "{\"a\":1}\n", "12\n"}) {
+    SCOPED_TRACE(text);
+    folder_.Write("x.json", text);
+    const Outcome add = Run({"add", lib, Path("x.json")});
+    ExpectFailure(add, Path("x.json") + ": not a sprite sheet");
+    EXPECT_EQ(add.err.find("DIB"), std::string::npos) << add.err;
+  }
+  EXPECT_EQ(Slurp(lib), before);
+}
+
 TEST_F(SheetCommandTest, RefusalsWriteNothing) {
   EXPECT_NE(Run({"--help"}).out.find("zil sheet LIB OUT.png [--range A-B] [--columns N]"), std::string::npos);
   const std::string lib = WriteLibrary();

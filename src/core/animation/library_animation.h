@@ -14,7 +14,8 @@ namespace zil {
 // Writes images range.First .. range.Last of `doc` to `path`, `fps` frames a second
 // (see GifFrameDelay), one progress step a frame. Throws Error (and writes nothing) when
 // the range is not within `doc` or empty, every image of it is empty, the canvas is
-// larger than a GIF allows or fps is outside 1 to 100; GifError, FileWriteError.
+// larger than a GIF allows or fps is outside 1 to kGifHighestFps (50); GifError,
+// FileWriteError.
 void WriteLibraryGif(const ImageLibrary& doc, ImageRange range, const std::string& path, int fps,
                      ProgressHooks* progress = nullptr);
 

@@ -3,6 +3,7 @@
 // the interface itself, so that the file dialog can take a request without knowing
 // which dialogs are in use.
 #include <QString>
+#include <QStringList>
 
 #include "core/import_export/image_export.h"
 
@@ -45,6 +46,14 @@ struct NumberRequest {
   int Value = 0;  // offered first
   int Minimum = 0;
   int Maximum = 0;
+};
+
+// One of a few named choices, such as the form of a sprite sheet's JSON file.
+struct ChoiceRequest {
+  QString Title;
+  QString Label;
+  QStringList Choices;
+  int Current = 0;  // offered first
 };
 
 // "desc|pattern|desc|pattern" (a FileRequest's Filter) as Qt's name filters

@@ -164,6 +164,14 @@ class QtDialogs : public UserDialogs {
     return value;
   }
 
+  std::optional<int> AskChoice(const ChoiceRequest& request) override {
+    bool accepted = false;
+    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), request.Title, request.Label,
+                                                 request.Choices, request.Current, false, &accepted);
+    if (!accepted) return std::nullopt;
+    return static_cast<int>(request.Choices.indexOf(chosen));
+  }
+
  private:
   ExportChoice lastExport_;
 };

@@ -41,7 +41,7 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
   addItem(window, "actTrim", tr("Trim transparent borders"), [=, this] { tools().trim(cells_.selection()); });
   addSeparator();
   imageExportItems_ << addItem(window, "actExportSheet", tr("Export sprite sheet…"),
-                               [this] { ExportActions(document_).exportSpriteSheet(cells_.selection()); });
+                               [this] { ExportActions(document_).exportSpriteSheet(cells_.selection(), velocity_); });
   imageExportItems_ << addItem(window, "actExportGif", tr("Export GIF…"), [this] {
     GaugeProgress progress(status_);
     ExportActions(document_).exportGif(cells_.selection(), velocity_, progress);

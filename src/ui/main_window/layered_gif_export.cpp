@@ -104,7 +104,7 @@ void LayeredGifExport::write(const QString& path) const {
   frame.setSize(canvas.Width, canvas.Height);
   Dib dib;
   AnimatedGifWriter writer(FileSystemPath(path), canvas.Width, canvas.Height, layers_.front().Library->Palette,
-                           GifFrameDelay(AnimationFramesPerSecond(velocity_)));
+                           GifFrameDelay(PlayableGifFps(AnimationFramesPerSecond(velocity_))));
   std::vector<PreviewLayer> drawn(layers_.size());
   for (int f = 0; f < frames; ++f) {
     for (std::size_t i = 0; i < layers_.size(); ++i) {

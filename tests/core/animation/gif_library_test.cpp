@@ -100,6 +100,7 @@ TEST_F(GifLibraryTest, RefusalsWriteNoFile) {
       {"too wide", [&] { WriteLibraryGif(wide, ImageRange::All(wide), Path(), 10); }, "65535"},
       {"fps 0", [&] { WriteLibraryGif(one, ImageRange::All(one), Path(), 0); }, "frame rate"},
       {"fps 101", [&] { WriteLibraryGif(one, ImageRange::All(one), Path(), 101); }, "frame rate"},
+      {"fps 51", [&] { WriteLibraryGif(one, ImageRange::All(one), Path(), 51); }, "1 to 50 frames a second"},
       {"beyond",
        [&] {
          WriteLibraryGif(one, {0, 1}, Path(), 10);
@@ -121,6 +122,18 @@ TEST_F(GifLibraryTest, RefusalsWriteNoFile) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder_.Root()));
   }
+}
+
+// Read back, every frame of the fastest rate shows for 2 hundredths, the least delay
+// players honour.
+TEST_F(GifLibraryTest, TheFastestRateWritesTheLeastDelayPlayersHonour) {
+  const ImageLibrary doc = test_support::MakeLibrary(
+      {test_support::SolidEntry(4, 4, 1), test_support::SolidEntry(4, 4, 2), test_support::SolidEntry(4, 4, 3)});
+  WriteLibraryGif(doc, ImageRange::All(doc), Path(), kGifHighestFps);
+  ReadGif gif(Path());
+  ASSERT_TRUE(gif.Ok());
+  ASSERT_EQ(gif.FrameCount(), 3);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(gif.Control(frame).DelayTime, 2) << frame;
 }
 
 }  // namespace

@@ -96,6 +96,28 @@ TEST_F(SheetAndPalette, TheSheetTakesTheColumnsAskedFor) {
   EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
 }
 
+// The JSON file lists the frames or keys them by name, as chosen, and each frame lasts as
+// long as the main window's velocity says; cancelling the choice writes nothing.
+TEST_F(SheetAndPalette, TheSheetFormIsChosenAndFramesLastAsTheVelocitySays) {
+  window->setVelocity(4);
+  dialogs.SaveAnswers = {dir.File("hash.png"), dir.File("never.png")};
+  dialogs.ChoiceAnswers = {1, std::nullopt};
+  Trigger("actExportSheet");
+  EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+  ASSERT_EQ(dialogs.ChoiceRequests.size(), 1u);
+  EXPECT_EQ(dialogs.ChoiceRequests[0].Choices.size(), 2);
+  EXPECT_EQ(dialogs.ChoiceRequests[0].Current, 0);  // the list unless told
+  QFile json(dir.File("hash.json"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  const QByteArray text = json.readAll();
+  EXPECT_TRUE(text.startsWith("{\"frames\": {\n \"hash_000000\": {")) << text.toStdString();
+  EXPECT_TRUE(text.contains(R"("duration":250)")) << text.toStdString();
+
+  Trigger("actExportSheet");
+  EXPECT_FALSE(QFileInfo::exists(dir.File("never.png")));
+  EXPECT_FALSE(QFileInfo::exists(dir.File("never.json")));
+}
+
 // A sheet with a bad frame is refused whole, named with its frame: no image, no colour
 // and no step comes of it. Dropped among pictures it ends the run like any bad file.
 TEST_F(SheetAndPalette, ARefusedSheetAddsNothing) {

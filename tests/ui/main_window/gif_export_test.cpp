@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "support/gif_reading.h"
+#include "ui/main_window/layered_gif_export.h"
 #include "ui/preview/preview_widget.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/spin_field.h"
@@ -54,6 +55,27 @@ TEST_F(GifExport, AListWindowWritesItsRangeAtTheVelocity) {
     EXPECT_EQ(gif.FrameCount(), c.frames);
     EXPECT_EQ(gif.Control(0).DelayTime, c.delay);
   }
+}
+
+// A velocity faster than GIF players play writes 2 hundredths, the least delay they
+// honour, from the list window and from the main window alike.
+TEST_F(GifExport, AVelocityFasterThanPlayersPlayWritesTheLeastDelay) {
+  LibraryWindow* window = OpenNew();
+  FillLibrary(*window, 3);
+  window->setVelocity(60);
+  const QString path = dir.File("fast.gif");
+  dialogs.SaveAnswers = {path};
+  Find<QAction>(window, "actExportGif")->trigger();
+  EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+  ReadGif gif(Local(path));
+  ASSERT_TRUE(gif.Ok());
+  EXPECT_EQ(gif.Control(0).DelayTime, 2);
+
+  const QString layered = dir.File("layered.gif");
+  LayeredGifExport({{&window->document().library(), {0, 2}}}, false, 60).write(layered);
+  ReadGif layers(Local(layered));
+  ASSERT_TRUE(layers.Ok());
+  EXPECT_EQ(layers.Control(0).DelayTime, 2);
 }
 
 // Two windows: slot 0 draws red 2 x 2 squares at (0, 0), slot 1 green ones at (-2, -2).

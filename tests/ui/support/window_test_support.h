@@ -87,6 +87,14 @@ class FakeDialogs : public UserDialogs {
     NumberRequests.push_back(request);
     return Pop(NumberAnswers, std::optional<int>(request.Value));
   }
+  // The choice answers from its own queue; when it is empty the choice offered is
+  // taken, as Return would take it.
+  std::deque<std::optional<int>> ChoiceAnswers;
+  std::vector<ChoiceRequest> ChoiceRequests;
+  std::optional<int> AskChoice(const ChoiceRequest& request) override {
+    ChoiceRequests.push_back(request);
+    return Pop(ChoiceAnswers, std::optional<int>(request.Current));
+  }
   // The restore question answers from its own queue (restore when empty).
   std::deque<bool> RestoreAnswers;
   QStringList RestoreQuestions;

@@ -85,11 +85,14 @@ const std::string& CheckedCanvas(const std::string& path, int width, int height)
 }  // namespace
 
 int GifFrameDelay(int fps) {
-  if (fps < 1 || fps > 100) {
-    throw Error("the frame rate must be 1 to 100 frames a second, not " + std::to_string(fps));
+  if (fps < 1 || fps > kGifHighestFps) {
+    throw Error("the frame rate must be 1 to " + std::to_string(kGifHighestFps) + " frames a second, not " +
+                std::to_string(fps));
   }
   return (200 + fps) / (2 * fps);  // 100 / fps rounded, halves up
 }
+
+int PlayableGifFps(int fps) { return std::clamp(fps, 1, kGifHighestFps); }
 
 AnimatedGifWriter::AnimatedGifWriter(const std::string& path, int width, int height, const PaletteBytes& palette,
                                      int delay)

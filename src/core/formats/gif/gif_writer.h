@@ -33,9 +33,17 @@ class GifError : public Error {
 // Largest canvas side a GIF can describe.
 constexpr int kGifLargestSide = 65535;
 
+// The highest frame rate a GIF is written at. Browsers and players show a frame delay
+// under 2 hundredths of a second as 10, so a faster rate would play five times slower.
+constexpr int kGifHighestFps = 50;
+
 // The delay of one frame at `fps` frames a second, in hundredths of a second, rounded to
-// the nearest (halves up). Throws Error unless 1 <= fps <= 100.
+// the nearest (halves up): at least 2. Throws Error unless 1 <= fps <= kGifHighestFps.
 int GifFrameDelay(int fps);
+
+// The rate an animation asking for `fps` frames a second is written at: kGifHighestFps
+// when it asks for more, as close as players can come; 1 when it asks for less than 1.
+int PlayableGifFps(int fps);
 
 class AnimatedGifWriter {
  public:

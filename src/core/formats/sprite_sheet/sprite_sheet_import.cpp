@@ -65,13 +65,16 @@ bool Inside(const SpriteSheetFrame& frame, const ImportedPicture& picture) {
   return frame.X + wide <= picture.PictureWidth && frame.Y + tall <= picture.Entry.Height;
 }
 
-void CheckRegions(const SpriteSheetDescription& sheet, const ImportedPicture& picture, const std::string& jsonPath) {
+// The frames of `sheet` that lie in picture `picture` must lie inside it.
+void CheckRegions(const SpriteSheetDescription& sheet, int picture, const ImportedPicture& read,
+                  const std::string& jsonPath) {
   for (std::size_t i = 0; i < sheet.Frames.size(); ++i) {
     const SpriteSheetFrame& frame = sheet.Frames[i];
-    if (Inside(frame, picture)) continue;
+    if (frame.Picture != picture || Inside(frame, read)) continue;
     throw ImportError(jsonPath + ": frame " + std::to_string(i) +
-                      (frame.Name.empty() ? "" : " (\"" + frame.Name + "\")") + ": lies outside the sheet image (" +
-                      std::to_string(picture.PictureWidth) + " x " + std::to_string(picture.Entry.Height) + ")");
+                      (frame.Name.empty() ? "" : " (\"" + frame.Name + "\")") + ": lies outside the sheet image " +
+                      (sheet.ImageNames.size() > 1 ? sheet.ImageNames[static_cast<std::size_t>(picture)] + " " : "") +
+                      "(" + std::to_string(read.PictureWidth) + " x " + std::to_string(read.Entry.Height) + ")");
   }
 }
 
@@ -130,19 +133,28 @@ void ImportSpriteSheet(ImageLibrary& doc, const std::string& jsonPath, int trans
                        std::optional<std::uint64_t> fileEnd) {
   const SpriteSheetDescription sheet = ParseSpriteSheet(ReadSheetText(jsonPath), jsonPath);
   CheckRoom(sheet, fileEnd ? *fileEnd : LibraryFileEnd(doc), jsonPath);
-  const ImportedPicture picture = ReadSheetPicture(jsonPath, sheet.ImageName, doc.Palette, transparentIndex);
-  CheckRegions(sheet, picture, jsonPath);
+  // Each picture is read with the colours the pictures before it left, as importing them
+  // one after another would; the document takes them only when every frame is cut.
+  PaletteBytes palette = doc.Palette;
   std::vector<ImageEntry> images;
   try {
     images.reserve(sheet.Frames.size());
-    for (const SpriteSheetFrame& frame : sheet.Frames) images.push_back(CutFrame(frame, picture.Entry));
+    for (std::size_t p = 0; p < sheet.ImageNames.size(); ++p) {
+      const int picture = static_cast<int>(p);
+      const ImportedPicture read = ReadSheetPicture(jsonPath, sheet.ImageNames[p], palette, transparentIndex);
+      CheckRegions(sheet, picture, read, jsonPath);
+      for (const SpriteSheetFrame& frame : sheet.Frames) {
+        if (frame.Picture == picture) images.push_back(CutFrame(frame, read.Entry));
+      }
+      std::copy_n(read.Colours.begin(), static_cast<std::size_t>(read.ColourCount) * 4, palette.begin());
+    }
     // Only now, with every image cut, does the document change (all images or none).
     doc.InsertRange(doc.Count(), std::move(images));
   } catch (const std::bad_alloc&) {
     throw ImportError(jsonPath + ": not enough memory for the images of its " + std::to_string(sheet.Frames.size()) +
                       " frames");
   }
-  std::copy_n(picture.Colours.begin(), static_cast<std::size_t>(picture.ColourCount) * 4, doc.Palette.begin());
+  doc.Palette = palette;
 }
 
 bool LooksLikeSpriteSheet(const std::string& path) {

@@ -106,7 +106,7 @@ std::int64_t PivotOffset(double pivot, std::int64_t size) {
   return std::llround(offset);
 }
 
-// PX and PY: "offset", else "pivot" in parts of the untrimmed size, else the offsets of
+// PX and PY: "offset", else "pivot" (or "anchor") in parts of the untrimmed size, else the offsets of
 // every import; a trimmed frame then moves by where its pixels lay in the untrimmed one.
 void ReadOffsets(const Json& frame, SpriteSheetFrame& out, const FrameRefusal& refuse) {
   const auto source = WholePair(frame, "sourceSize", "w", "h", refuse);
@@ -114,14 +114,16 @@ void ReadOffsets(const Json& frame, SpriteSheetFrame& out, const FrameRefusal& r
   const std::int64_t sourceHeight = source ? source->second : out.Height;
   std::int64_t px = kImportedPX;
   std::int64_t py = kImportedPY;
+  // "anchor" is the same point as "pivot" under the name pixi.js reads; some packers write only it.
+  const char* name = Member(frame, "pivot") != nullptr ? "pivot" : "anchor";
   if (const auto offset = WholePair(frame, "offset", "x", "y", refuse)) {
     px = offset->first;
     py = offset->second;
-  } else if (const Json* pivot = Member(frame, "pivot")) {
+  } else if (const Json* pivot = Member(frame, name)) {
     const Json* x = Member(*pivot, "x");
     const Json* y = Member(*pivot, "y");
     if (x == nullptr || y == nullptr || !x->is_number() || !y->is_number())
-      refuse("its \"pivot\" is not an object of two numbers \"x\" and \"y\"");
+      refuse("its \"" + std::string(name) + "\" is not an object of two numbers \"x\" and \"y\"");
     px = PivotOffset(x->get<double>(), sourceWidth);
     py = PivotOffset(y->get<double>(), sourceHeight);
   }
@@ -176,10 +178,12 @@ std::string Reason(const Json::exception& error) {
 }
 
 // A sheet's JSON text, and the keys of its "frames" in the order the text lists them
-// (for the table form; a key given twice keeps its first place and its last value).
+// (for the table form; a key given twice keeps its first place and its last value):
+// those of the root's "frames", and those of the "frames" of each of its "textures".
 struct SheetText {
   Json Root;
   std::vector<std::string> FrameKeys;
+  std::vector<std::vector<std::string>> TextureFrameKeys;
 };
 
 // A first reading of the text, before its tree is built, for what the tree does not
@@ -188,30 +192,46 @@ struct SheetText {
 // which says where they are.
 class SheetOutline {
  public:
-  explicit SheetOutline(std::vector<std::string>& frameKeys) : frameKeys_(frameKeys) {}
+  explicit SheetOutline(SheetText& sheet) : sheet_(sheet) {}
 
   bool TooDeep() const { return tooDeep_; }
 
-  bool start_object(std::size_t) { return Open(); }
-  bool start_array(std::size_t) { return Open(); }
+  bool start_object(std::size_t) {
+    // Each object of the root's "textures" list is opened at 3.
+    if (depth_ == 2 && inTextures_) sheet_.TextureFrameKeys.emplace_back();
+    return Open();
+  }
+  bool start_array(std::size_t) {
+    // Anything else in the list still takes a place, so that places match the list's.
+    if (depth_ == 2 && inTextures_) sheet_.TextureFrameKeys.emplace_back();
+    return Open();
+  }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(std::string& key) {
     if (depth_ == 1) {
       inFrames_ = key == "frames";
-      if (inFrames_) frameKeys_.clear();  // a later "frames" replaces an earlier one
+      inTextures_ = key == "textures";
+      // A later "frames" or "textures" replaces an earlier one.
+      if (inFrames_) sheet_.FrameKeys.clear();
+      if (inTextures_) sheet_.TextureFrameKeys.clear();
     } else if (depth_ == 2 && inFrames_) {
-      frameKeys_.push_back(key);
+      sheet_.FrameKeys.push_back(key);
+    } else if (depth_ == 3 && inTextures_) {
+      inTextureFrames_ = key == "frames";
+      if (inTextureFrames_) sheet_.TextureFrameKeys.back().clear();
+    } else if (depth_ == 4 && inTextures_ && inTextureFrames_) {
+      sheet_.TextureFrameKeys.back().push_back(key);
     }
     return true;
   }
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(Json::number_integer_t) { return true; }
-  bool number_unsigned(Json::number_unsigned_t) { return true; }
-  bool number_float(Json::number_float_t, const std::string&) { return true; }
-  bool string(std::string&) { return true; }
-  bool binary(Json::binary_t&) { return true; }
+  bool null() { return Value(); }
+  bool boolean(bool) { return Value(); }
+  bool number_integer(Json::number_integer_t) { return Value(); }
+  bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+  bool number_float(Json::number_float_t, const std::string&) { return Value(); }
+  bool string(std::string&) { return Value(); }
+  bool binary(Json::binary_t&) { return Value(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
  private:
@@ -223,17 +243,25 @@ class SheetOutline {
     --depth_;
     return true;
   }
+  bool Value() {
+    if (depth_ == 2 && inTextures_) sheet_.TextureFrameKeys.emplace_back();
+    return true;
+  }
 
-  std::vector<std::string>& frameKeys_;
-  int depth_ = 0;  // objects and lists open: the root's keys are read at 1, a table of frames' at 2
+  SheetText& sheet_;
+  // Objects and lists open: the root's keys are read at 1, a table of frames' at 2, a
+  // texture's at 3 and the keys of its table of frames at 4.
+  int depth_ = 0;
   bool inFrames_ = false;
+  bool inTextures_ = false;
+  bool inTextureFrames_ = false;
   bool tooDeep_ = false;
 };
 
 SheetText ParseJson(std::string_view text, const std::string& file) {
   SheetText sheet;
   try {
-    SheetOutline outline(sheet.FrameKeys);
+    SheetOutline outline(sheet);
     Json::sax_parse(text, &outline);
     if (outline.TooDeep()) {
       throw ImportError(file + ": not a sprite sheet, its JSON values are nested more than " +
@@ -260,10 +288,21 @@ std::string SheetImageName(const Json& root, const std::string& file) {
   return image->get<std::string>();
 }
 
-// The frames in the order of the text: a list of objects with their "filename", or an
-// object whose keys are the file names (`tableKeys`, in the text's order).
-std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::vector<std::string>& tableKeys,
-                                         const std::string& file) {
+// What a JSON value is, in words, for a refusal.
+std::string KindOf(const Json& value) {
+  if (value.is_array()) return "a list";
+  if (value.is_string()) return "a string";
+  if (value.is_number()) return "a number";
+  if (value.is_boolean()) return "true or false";
+  return "null";
+}
+
+// The frames of picture `picture` in the order of the text, appended to `read`: a list
+// of objects with their "filename", or an object whose keys are the file names
+// (`tableKeys`, in the text's order). `file` names the sheet (and the texture) in
+// refusals; `pixelBytes` counts the pixels of every frame read so far.
+void ReadFrames(const Json& frames, const std::vector<std::string>& tableKeys, int picture, const std::string& file,
+                std::vector<SpriteSheetFrame>& read, std::uint64_t& pixelBytes) {
   if (!frames.is_array() && !frames.is_object())
     throw ImportError(file + ": its \"frames\" is neither a list nor an object of frames");
   if (frames.empty()) throw ImportError(file + ": the sheet lists no frames");
@@ -282,12 +321,11 @@ std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::vector<s
       listed.emplace_back(&item, filename != nullptr && filename->is_string() ? filename->get<std::string>() : "");
     }
   }
-  std::vector<SpriteSheetFrame> read;
-  read.reserve(listed.size());
-  std::uint64_t pixelBytes = 0;
+  read.reserve(read.size() + listed.size());
   for (std::size_t position = 0; position < listed.size(); ++position) {
     read.push_back(ReadFrame(*listed[position].first, std::move(listed[position].second), position, file));
-    const SpriteSheetFrame& frame = read.back();
+    SpriteSheetFrame& frame = read.back();
+    frame.Picture = picture;
     // Each frame is at most the picture's size, but many frames can ask for it again and again.
     pixelBytes += static_cast<std::uint64_t>(RowStride(frame.Width)) * static_cast<std::uint64_t>(frame.Height);
     if (pixelBytes > kLargestSheetPixelBytes) {
@@ -295,7 +333,38 @@ std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::vector<s
                    frame.Name)("the frames up to here hold more than 4 GiB of pixels; a sheet can bring at most 4 GiB");
     }
   }
-  return read;
+}
+
+// A sheet of one picture: its "frames" and "meta"."image".
+void ReadSingleSheet(const SheetText& text, const std::string& file, SpriteSheetDescription& sheet) {
+  sheet.ImageNames.push_back(SheetImageName(text.Root, file));
+  std::uint64_t pixelBytes = 0;
+  ReadFrames(*Member(text.Root, "frames"), text.FrameKeys, 0, file, sheet.Frames, pixelBytes);
+}
+
+// A sheet spread over many pictures: "textures", each with its "image" and "frames".
+// Refusals name the texture by its place in the list.
+void ReadTextures(const SheetText& text, const std::string& file, SpriteSheetDescription& sheet) {
+  const Json& textures = *Member(text.Root, "textures");
+  if (!textures.is_array()) throw ImportError(file + ": its \"textures\" is not a list of textures");
+  if (textures.empty()) throw ImportError(file + ": the sheet lists no textures");
+  std::uint64_t pixelBytes = 0;
+  for (std::size_t t = 0; t < textures.size(); ++t) {
+    const std::string where = file + ": texture " + std::to_string(t);
+    const Json& texture = textures[t];
+    if (!texture.is_object()) throw ImportError(where + ": it is not a JSON object");
+    const Json* image = Member(texture, "image");
+    if (image == nullptr || !image->is_string() || image->get_ref<const std::string&>().empty())
+      throw ImportError(where + ": it names no picture (\"image\": \"...\")");
+    const Json* frames = Member(texture, "frames");
+    if (frames == nullptr) throw ImportError(where + ": it has no \"frames\"");
+    sheet.ImageNames.push_back(image->get<std::string>());
+    // The outline gave every item of the list its place; none is missing but for a text
+    // the tree reads otherwise than the outline did.
+    static const std::vector<std::string> none;
+    const auto& keys = t < text.TextureFrameKeys.size() ? text.TextureFrameKeys[t] : none;
+    ReadFrames(*frames, keys, static_cast<int>(t), where, sheet.Frames, pixelBytes);
+  }
 }
 
 }  // namespace
@@ -303,12 +372,20 @@ std::vector<SpriteSheetFrame> ReadFrames(const Json& frames, const std::vector<s
 SpriteSheetDescription ParseSpriteSheet(std::string_view json, const std::string& nameForMessages) {
   const SheetText text = ParseJson(json, nameForMessages);
   const Json& root = text.Root;
-  const Json* frames = Member(root, "frames");
-  if (frames == nullptr) throw ImportError(nameForMessages + ": not a sprite sheet, there is no \"frames\"");
+  if (!root.is_object()) {
+    throw ImportError(nameForMessages + ": not a sprite sheet, its JSON text is " + KindOf(root) +
+                      ", not an object with \"frames\" or \"textures\"");
+  }
+  const bool single = Member(root, "frames") != nullptr;
+  if (!single && Member(root, "textures") == nullptr)
+    throw ImportError(nameForMessages + ": not a sprite sheet, there is no \"frames\" (nor \"textures\")");
   SpriteSheetDescription sheet;
-  sheet.ImageName = SheetImageName(root, nameForMessages);
   try {
-    sheet.Frames = ReadFrames(*frames, text.FrameKeys, nameForMessages);
+    if (single) {
+      ReadSingleSheet(text, nameForMessages, sheet);
+    } else {
+      ReadTextures(text, nameForMessages, sheet);
+    }
   } catch (const std::bad_alloc&) {
     throw ImportError(nameForMessages + ": not enough memory for the list of its frames");
   }
@@ -319,7 +396,11 @@ bool LooksLikeSpriteSheet(std::span<const std::uint8_t> bytes) {
   std::size_t at = 0;
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
   while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
-  return at < bytes.size() && bytes[at] == '{';
+  if (at == bytes.size()) return false;
+  if (bytes[at] == '{' || bytes[at] == '[') return true;
+  // A JSON text of one number, string, true, false or null: a JSON file still, which the
+  // sheet reader refuses as no sheet.
+  return Json::accept(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
 }
 
 }  // namespace zil

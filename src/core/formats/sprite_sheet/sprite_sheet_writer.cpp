@@ -56,32 +56,47 @@ std::vector<std::uint8_t> SheetPixels(const ImageLibrary& doc, const SpriteSheet
   return pixels;
 }
 
-Json FrameJson(int index, const ImageEntry& entry, int left, int top) {
+// The frame's place and size on the sheet, its offsets and how long it shows.
+Json FrameJson(const ImageEntry& entry, int left, int top, int duration) {
   const int w = entry.Width;
   const int h = entry.Height;
   Json frame;
-  frame["filename"] = ExportFileName(index, ExportFormat::Png);
   frame["frame"] = {{"x", left}, {"y", top}, {"w", w}, {"h", h}};
   frame["rotated"] = false;
   frame["trimmed"] = false;
   frame["spriteSourceSize"] = {{"x", 0}, {"y", 0}, {"w", w}, {"h", h}};
   frame["sourceSize"] = {{"w", w}, {"h", h}};
-  frame["duration"] = 100;
+  frame["duration"] = duration;
   frame["offset"] = {{"x", entry.PX}, {"y", entry.PY}};
   // Negated as whole numbers first, so an offset of 0 gives 0 rather than -0.
   frame["pivot"] = {{"x", static_cast<double>(-entry.PX) / w}, {"y", static_cast<double>(-entry.PY) / h}};
+  // The same point under the name pixi.js reads.
+  frame["anchor"] = frame["pivot"];
   return frame;
+}
+
+// One line of the "frames" list or table for the image of `cell`.
+std::string FrameLine(const ImageLibrary& doc, const SpriteSheetLayout& layout, std::size_t cell,
+                      const std::string& pngPath, const SpriteSheetOptions& options) {
+  const int index = layout.Placed[cell];
+  const int left = static_cast<int>(cell % static_cast<std::size_t>(layout.Columns)) * layout.CellWidth;
+  const int top = static_cast<int>(cell / static_cast<std::size_t>(layout.Columns)) * layout.CellHeight;
+  const Json frame = FrameJson(doc.At(index), left, top, SpriteSheetFrameDuration(options.FramesPerSecond));
+  if (options.Form == SpriteSheetForm::Hash)
+    return Json(SpriteSheetFrameName(pngPath, index)).dump() + ": " + frame.dump();
+  Json named = {{"filename", ExportFileName(index, ExportFormat::Png)}};
+  named.update(frame);
+  return named.dump();
 }
 
 // The JSON text: one frame a line, so that a sheet of many frames stays readable and
 // diffs well.
-std::string SheetJson(const ImageLibrary& doc, const SpriteSheetLayout& layout, const std::string& pngPath) {
-  std::string text = "{\"frames\": [\n";
+std::string SheetJson(const ImageLibrary& doc, const SpriteSheetLayout& layout, const std::string& pngPath,
+                      const SpriteSheetOptions& options) {
+  const bool hash = options.Form == SpriteSheetForm::Hash;
+  std::string text = hash ? "{\"frames\": {\n" : "{\"frames\": [\n";
   for (std::size_t cell = 0; cell < layout.Placed.size(); ++cell) {
-    const int index = layout.Placed[cell];
-    const int left = static_cast<int>(cell % static_cast<std::size_t>(layout.Columns)) * layout.CellWidth;
-    const int top = static_cast<int>(cell / static_cast<std::size_t>(layout.Columns)) * layout.CellHeight;
-    text += " " + FrameJson(index, doc.At(index), left, top).dump();
+    text += " " + FrameLine(doc, layout, cell, pngPath, options);
     text += cell + 1 < layout.Placed.size() ? ",\n" : "\n";
   }
   Json meta;
@@ -91,7 +106,8 @@ std::string SheetJson(const ImageLibrary& doc, const SpriteSheetLayout& layout, 
   meta["format"] = "I8";
   meta["size"] = {{"w", layout.Width()}, {"h", layout.Height()}};
   meta["scale"] = "1";
-  text += "],\n\"meta\": " + meta.dump() + "\n}\n";
+  text += hash ? "}" : "]";
+  text += ",\n\"meta\": " + meta.dump() + "\n}\n";
   return text;
 }
 
@@ -117,9 +133,28 @@ std::string SpriteSheetJsonPath(const std::string& pngPath) {
   return std::filesystem::path(pngPath).replace_extension(".json").string();
 }
 
-std::vector<int> WriteSpriteSheet(const ImageLibrary& doc, ImageRange range, const std::string& pngPath, int columns) {
+std::string SpriteSheetFrameName(const std::string& pngPath, int index) {
+  const std::string number = ExportFileName(index, ExportFormat::Png);
+  return std::filesystem::path(FileNameOf(pngPath)).stem().string() + "_" + number.substr(0, number.find('.'));
+}
+
+int SpriteSheetFrameDuration(int fps) {
+  if (fps < 1 || fps > kHighestSheetFps) {
+    throw Error("the frame rate must be 1 to " + std::to_string(kHighestSheetFps) + " frames a second, not " +
+                std::to_string(fps));
+  }
+  return (2000 + fps) / (2 * fps);  // 1000 / fps rounded, halves up
+}
+
+std::vector<int> WriteSpriteSheet(const ImageLibrary& doc, ImageRange range, const std::string& pngPath,
+                                  const SpriteSheetOptions& options) {
   CheckRange(doc, range);
+  const int columns = options.Columns;
   if (columns < 0) throw Error(pngPath + ": the column count " + std::to_string(columns) + " is below 0");
+  if (options.FramesPerSecond < 1 || options.FramesPerSecond > kHighestSheetFps) {
+    throw Error(pngPath + ": the frame rate " + std::to_string(options.FramesPerSecond) + " is outside 1 to " +
+                std::to_string(kHighestSheetFps) + " frames a second");
+  }
   const std::string jsonPath = SpriteSheetJsonPath(pngPath);
   if (jsonPath == pngPath) throw Error(pngPath + ": the sheet picture cannot have the name its JSON file takes");
   const SpriteSheetLayout layout = LayOutSpriteSheet(doc, range, columns);
@@ -142,7 +177,7 @@ std::vector<int> WriteSpriteSheet(const ImageLibrary& doc, ImageRange range, con
     throw Error(pngPath + ": not enough memory for a sheet of " + SizeText(layout.Width(), layout.Height()) +
                 " pixels");
   }
-  WriteBoth(pngPath, png, jsonPath, SheetJson(doc, layout, pngPath));
+  WriteBoth(pngPath, png, jsonPath, SheetJson(doc, layout, pngPath, options));
   return layout.LeftOut;
 }
 

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 #include "core/animation/library_animation.h"
+#include "core/formats/gif/gif_writer.h"
 #include "core/formats/palette/palette_file.h"
 #include "core/formats/sprite_sheet/sprite_sheet.h"
 #include "core/import_export/image_export.h"
@@ -27,7 +29,7 @@ bool ExportActions::hasImagesToExport() const {
   return false;
 }
 
-void ExportActions::exportSpriteSheet(ImageRange selected) {
+void ExportActions::exportSpriteSheet(ImageRange selected, int velocity) {
   if (document_.isBusy() || !hasImagesToExport()) return;
   FileRequest request;
   request.Title = tr("Export sprite sheet");
@@ -44,12 +46,28 @@ void ExportActions::exportSpriteSheet(ImageRange selected) {
   columnsQuestion.Maximum = range.Count();
   const std::optional<int> columns = Dialogs().AskNumber(columnsQuestion);
   if (!columns) return;
+  const std::optional<SpriteSheetForm> form = askSheetForm();
+  if (!form) return;
+  SpriteSheetOptions options;
+  options.Columns = *columns;
+  options.Form = *form;
+  options.FramesPerSecond = std::min(AnimationFramesPerSecond(velocity), kHighestSheetFps);
   std::vector<int> leftOut;
   {
     const BusyCursor busy;  // gone before the message
-    leftOut = WriteSpriteSheet(document_.library(), range, FileSystemPath(path), *columns);
+    leftOut = WriteSpriteSheet(document_.library(), range, FileSystemPath(path), options);
   }
   if (!leftOut.empty()) Dialogs().ShowMessage(QString::fromStdString(LeftOutMessage(leftOut)));
+}
+
+std::optional<SpriteSheetForm> ExportActions::askSheetForm() {
+  ChoiceRequest question;
+  question.Title = tr("Export sprite sheet");
+  question.Label = tr("Frames in the JSON file:");
+  question.Choices = {tr("A list (JSON array)"), tr("Keyed by frame name (JSON hash)")};
+  const std::optional<int> chosen = Dialogs().AskChoice(question);
+  if (!chosen) return std::nullopt;
+  return *chosen == 1 ? SpriteSheetForm::Hash : SpriteSheetForm::Array;
 }
 
 void ExportActions::exportGif(ImageRange selected, int velocity, ProgressHooks& progress) {
@@ -61,8 +79,8 @@ void ExportActions::exportGif(ImageRange selected, int velocity, ProgressHooks& 
   const QString path = Dialogs().SaveFileName(request);
   if (path.isEmpty() || !MayReplaceFiles({path})) return;
   const BusyCursor busy;
-  WriteLibraryGif(document_.library(), exportRange(selected), FileSystemPath(path), AnimationFramesPerSecond(velocity),
-                  &progress);
+  WriteLibraryGif(document_.library(), exportRange(selected), FileSystemPath(path),
+                  PlayableGifFps(AnimationFramesPerSecond(velocity)), &progress);
 }
 
 void ExportActions::exportPalette() {

@@ -21,10 +21,17 @@ std::uint32_t PaletteColour(const PaletteBytes& palette, int index) {
   return (std::uint32_t{palette[at + 2]} << 16) | (std::uint32_t{palette[at + 1]} << 8) | palette[at];
 }
 
+// Players show a delay under 2 hundredths as 10: no rate gives one.
 TEST(GifFrameDelayTest, RoundsHundredthsAndRefusesOtherRates) {
-  const std::pair<int, int> cases[] = {{1, 100}, {3, 33}, {7, 14}, {8, 13}, {10, 10}, {30, 3}, {100, 1}};
+  const std::pair<int, int> cases[] = {{1, 100}, {3, 33}, {7, 14}, {8, 13}, {10, 10},
+                                       {30, 3},  {40, 3}, {41, 2}, {50, 2}};
   for (const auto& [fps, delay] : cases) EXPECT_EQ(GifFrameDelay(fps), delay) << fps;
-  for (int fps : {0, -1, 101}) EXPECT_THROW(GifFrameDelay(fps), Error) << fps;
+  for (int fps : {0, -1, 51, 100, 101}) EXPECT_THROW(GifFrameDelay(fps), Error) << fps;
+}
+
+TEST(GifFrameDelayTest, FasterRatesAreWrittenAsFastAsPlayersPlay) {
+  const std::pair<int, int> cases[] = {{-5, 1}, {0, 1}, {1, 1}, {10, 10}, {50, 50}, {51, 50}, {100, 50}, {1000, 50}};
+  for (const auto& [asked, written] : cases) EXPECT_EQ(PlayableGifFps(asked), written) << asked;
 }
 
 class GifWriterTest : public ::testing::Test {

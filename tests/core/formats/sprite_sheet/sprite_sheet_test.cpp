@@ -102,6 +102,98 @@ TEST_F(SpriteSheetTest, BuiltLibraryComesBackTheSameAndEmptyImagesAreLeftOut) {
   EXPECT_DOUBLE_EQ(second["pivot"]["x"].get<double>(), -7.0 / 16);
   EXPECT_DOUBLE_EQ(second["pivot"]["y"].get<double>(), 44.0 / 9);
   EXPECT_EQ(second["duration"], 100);
+  EXPECT_EQ(second["anchor"], second["pivot"]);
+}
+
+// The table form keys each frame by the sheet's name and the image's index, so that the
+// frames of two sheets loaded into one engine keep apart; both forms last as long as the
+// frame rate says and come back as the same images.
+TEST_F(SpriteSheetTest, HashFormKeysFramesBySheetAndIndexAndFollowsTheFrameRate) {
+  ImageLibrary doc;
+  doc.Palette = FullPalette();
+  doc.Append(MakeEntry(8, 3, -4, -3, 1));
+  doc.Append(ImageEntry{});  // no pixels: no frame
+  doc.Append(MakeEntry(16, 9, 7, -44, 2));
+  const auto write = [&](const std::string& name, SpriteSheetForm form, int fps) {
+    WriteSpriteSheet(doc, ImageRange::All(doc), Path(name + ".png"), {.Form = form, .FramesPerSecond = fps});
+    const test_support::Bytes bytes = test_support::ReadAll(Path(name + ".json"));
+    return nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+  };
+  const nlohmann::ordered_json walk = write("walk", SpriteSheetForm::Hash, 4);
+  const nlohmann::ordered_json run = write("run", SpriteSheetForm::Hash, 10);
+  const nlohmann::ordered_json list = write("list", SpriteSheetForm::Array, 24);
+  ASSERT_TRUE(walk["frames"].is_object());
+  std::vector<std::string> keys;
+  for (const auto& [key, frame] : walk["frames"].items()) {
+    keys.push_back(key);
+    EXPECT_FALSE(frame.contains("filename")) << key;
+    EXPECT_EQ(frame["duration"], 250) << key;
+    EXPECT_EQ(frame["anchor"], frame["pivot"]) << key;
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"walk_000000", "walk_000002"}));
+  EXPECT_TRUE(run["frames"].contains("run_000002"));
+  EXPECT_EQ(run["frames"]["run_000002"]["duration"], 100);
+  ASSERT_TRUE(list["frames"].is_array());
+  EXPECT_EQ(list["frames"][1]["filename"], "000002.png");
+  EXPECT_EQ(list["frames"][1]["duration"], 42);
+
+  ImageLibrary fromHash, fromList;
+  ImportSpriteSheet(fromHash, Path("walk.json"), 0);
+  ImportSpriteSheet(fromList, Path("list.json"), 0);
+  ImageLibrary expected = doc;
+  expected.Remove(1);
+  ExpectSameLibrary(fromHash, expected);
+  ExpectSameLibrary(fromList, expected);
+}
+
+TEST_F(SpriteSheetTest, FrameNamesDurationsAndRatesRefused) {
+  const std::pair<const char*, const char*> names[] = {
+      {"walk.png", "walk_000003"}, {"out/hero.run.png", "hero.run_000003"}, {"noextension", "noextension_000003"}};
+  for (const auto& [path, name] : names) EXPECT_EQ(SpriteSheetFrameName(path, 3), name) << path;
+  const std::pair<int, int> durations[] = {{1, 1000}, {3, 333}, {7, 143}, {10, 100}, {24, 42}, {60, 17}, {1000, 1}};
+  for (const auto& [fps, ms] : durations) EXPECT_EQ(SpriteSheetFrameDuration(fps), ms) << fps;
+  ImageLibrary doc;
+  doc.Append(SolidEntry(4, 4));
+  for (const int fps : {0, -1, 1001}) {
+    EXPECT_THROW(SpriteSheetFrameDuration(fps), Error) << fps;
+    EXPECT_THROW(WriteSpriteSheet(doc, ImageRange::All(doc), Path("x.png"), {.FramesPerSecond = fps}), Error) << fps;
+  }
+  EXPECT_TRUE(fs::is_empty(folder_.Root()));
+}
+
+// A sheet spread over many pictures, as packers write it: each texture's frames are cut
+// from its own picture (a list in one, a table in another), in the order of the text,
+// and the pictures' colours come in one after another.
+TEST_F(SpriteSheetTest, TexturesAreCutEachFromItsOwnPicture) {
+  CountingPicture("first.png", 16, 16);
+  PaletteBytes reversed{};
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) reversed[i] = i % 4 == 3 ? 0 : static_cast<std::uint8_t>(255 - i);
+  std::vector<std::uint8_t> pixels(8 * 8);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(200 + i % 50);
+  WritePngFile8(Path("second.png"), 8, 8, pixels.data(), 8, reversed);  // upright (x, y): 200 + (56 - 8y + x) % 50
+  folder_.Write("atlas.json", R"({"textures": [
+    {"image": "first.png", "format": "RGBA8888", "size": {"w": 16, "h": 16}, "scale": 1,
+     "frames": [{"filename": "a", "frame": {"x": 1, "y": 2, "w": 4, "h": 2}, "offset": {"x": 5, "y": 6}},
+                {"filename": "b", "frame": {"x": 0, "y": 0, "w": 4, "h": 1}}]},
+    {"image": "second.png", "frames": {
+       "d": {"frame": {"x": 4, "y": 4, "w": 4, "h": 4}, "anchor": {"x": 0, "y": 0}, "pivot": {"x": 0.5, "y": 1}},
+       "c": {"frame": {"x": 0, "y": 0, "w": 4, "h": 1}, "anchor": {"x": 0.25, "y": 1}}}}],
+   "meta": {"app": "another packer"}})");
+  ImageLibrary doc;
+  doc.Append(SolidEntry(4, 1));
+  ImportPictureOrSheet(doc, Path("atlas.json"), 0);
+  ASSERT_EQ(doc.Count(), 5);
+  EXPECT_EQ(PixelAt(doc.At(1), 0, 0), 1 + 16 * 2);
+  EXPECT_EQ(doc.At(1).PX, 5);
+  EXPECT_EQ(PixelAt(doc.At(2), 3, 0), 3);
+  EXPECT_EQ(doc.At(3).Height, 4);  // "d" first, as the text lists it
+  EXPECT_EQ(PixelAt(doc.At(3), 0, 0), 200 + (56 - 8 * 4 + 4) % 50);
+  EXPECT_EQ(doc.At(3).PX, -2);
+  EXPECT_EQ(doc.At(3).PY, -4);
+  EXPECT_EQ(PixelAt(doc.At(4), 1, 0), 200 + (56 + 1) % 50);
+  EXPECT_EQ(doc.At(4).PX, -1);  // from "anchor" where there is no "pivot"
+  EXPECT_EQ(doc.At(4).PY, -1);
+  EXPECT_EQ(doc.Palette, reversed);  // the last picture's colours over the first's
 }
 
 // Libraries made by importing pictures, whose widths were padded on the way in.
@@ -193,7 +285,7 @@ TEST_F(SpriteSheetTest, OffsetsComeFromOffsetElsePivotElseTheImportDefault) {
         R"(}], "meta": {"image": "p.png"}})";
     const SpriteSheetDescription sheet = ParseSpriteSheet(json, "s.json");
     ASSERT_EQ(sheet.Frames.size(), 1u);
-    EXPECT_EQ(sheet.ImageName, "p.png");
+    EXPECT_EQ(sheet.ImageNames, std::vector<std::string>{"p.png"});
     EXPECT_EQ(sheet.Frames[0].PX, c.px);
     EXPECT_EQ(sheet.Frames[0].PY, c.py);
   }
@@ -213,6 +305,22 @@ TEST_F(SpriteSheetTest, BadSheetsAreRefusedWhole) {
   } cases[] = {
       {R"({"frames": [ {"frame": )", "s.json: not a sprite sheet, the JSON text is damaged at byte"},
       {R"({"meta": {"image": "p.png"}})", "there is no \"frames\""},
+      {R"([1, 2])", "s.json: not a sprite sheet, its JSON text is a list, not an object with \"frames\""},
+      {R"({"a": 1})", "s.json: not a sprite sheet, there is no \"frames\" (nor \"textures\")"},
+      {R"({"textures": {"image": "p.png"}})", "s.json: its \"textures\" is not a list"},
+      {R"({"textures": [{"frames": [)" + good + "]}]}", "s.json: texture 0: it names no picture"},
+      {R"({"textures": [{"image": "p.png", "frames": [)" + good + R"(]}, {"image": "p.png"}]})",
+       "s.json: texture 1: it has no \"frames\""},
+      {R"({"textures": [{"image": "p.png", "frames": [)" + good + R"(]}, {"image": "p.png", "frames": [)" + good +
+           R"(, {"filename": "walk 3", "frame": {"x": 0, "y": 0, "w": 4}}]}]})",
+       "s.json: texture 1: frame 1 (\"walk 3\"): its region's \"h\" is missing"},
+      // All or nothing: the frames of a good first texture do not come in either.
+      {R"({"textures": [{"image": "p.png", "frames": [)" + good + R"(]}, {"image": "gone.png", "frames": [)" + good +
+           "]}]}",
+       "gone.png: no such file"},
+      {R"({"textures": [{"image": "p.png", "frames": [)" + good +
+           R"(]}, {"image": "narrow.png", "frames": [{"filename": "edge", "frame": {"x": 3, "y": 0, "w": 3, "h": 3}}]}]})",
+       "s.json: frame 1 (\"edge\"): lies outside the sheet image narrow.png (5 x 3)"},
       {R"({"frames": [], "meta": {"image": "p.png"}})", "lists no frames"},
       {R"({"frames": [)" + good + "]}", "names no picture"},
       {R"({"frames": [)" + good + R"(], "meta": {"image": "gone.png"}})", "gone.png: no such file"},
@@ -365,7 +473,7 @@ TEST_F(SpriteSheetTest, FramesOfARangeDoNotOverlap) {
   ImageLibrary doc;
   doc.Palette = FullPalette();
   for (int i = 0; i < 9; ++i) doc.Append(MakeEntry(4 * (1 + i % 4), 1 + 3 * (i % 3), 0, 0, i));
-  EXPECT_TRUE(WriteSpriteSheet(doc, {2, 8}, Path("run.png"), 4).empty());
+  EXPECT_TRUE(WriteSpriteSheet(doc, {2, 8}, Path("run.png"), {.Columns = 4}).empty());
   const nlohmann::json json = ReadJson(Path("run.json"));
   ASSERT_EQ(json["frames"].size(), 7u);
   EXPECT_EQ(json["meta"]["size"], (nlohmann::json{{"w", 4 * 16}, {"h", 2 * 7}}));
@@ -409,7 +517,7 @@ TEST_F(SpriteSheetTest, SheetsThatCannotBeWrittenLeaveNoFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     try {
-      WriteSpriteSheet(doc, c.range, png, c.columns);
+      WriteSpriteSheet(doc, c.range, png, {.Columns = c.columns});
       ADD_FAILURE() << "written";
     } catch (const Error& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
@@ -417,7 +525,7 @@ TEST_F(SpriteSheetTest, SheetsThatCannotBeWrittenLeaveNoFile) {
     EXPECT_TRUE(fs::is_empty(folder_.Root()));
   }
   // Fewer columns make it fit.
-  EXPECT_EQ(WriteSpriteSheet(doc, {0, 4}, png, 1), (std::vector<int>{0, 1}));
+  EXPECT_EQ(WriteSpriteSheet(doc, {0, 4}, png, {.Columns = 1}), (std::vector<int>{0, 1}));
   EXPECT_TRUE(fs::exists(Path("out.json")));
 }
 
@@ -432,7 +540,9 @@ TEST_F(SpriteSheetTest, SheetsAreToldByTheirContent) {
       {"sheet.txt", "\xEF\xBB\xBF \r\n\t{\"meta\": {}, \"frames\": {}}", true},
       // A damaged sheet is still a sheet, so its reader says what is wrong with it.
       {"b.json", R"({"meta": {}})", true},
-      {"c.json", R"([{"frames": []}])", false},
+      {"c.json", R"([{"frames": []}])", true},
+      {"f.json", " 12\n", true},  // JSON, but no sheet: the sheet reader says so
+      {"g.txt", "hello", false},
       {"d.json", R"({"frames": [)", true},
       {"e.json", "", false},
   };
