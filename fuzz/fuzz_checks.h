@@ -204,10 +204,11 @@ inline std::string CheckLibraryInput(std::span<const std::uint8_t> bytes, const 
 // Where the pixel sums go, so that reading every pixel is not optimised away.
 inline volatile unsigned pixelSink = 0;
 
-// The fixed messages of the bitmap class.
+// The fixed messages of the bitmap class; "DIB is invalid" may say why after a colon.
 inline bool KnownGraphicMessage(std::string_view message) {
   for (std::string_view known : {"DIB is invalid", "Stream read error", "PixelFormat in invalid", "DIB cannot be made"})
     if (message == known) return true;
+  if (message.starts_with("DIB is invalid: ") && message.size() > 16) return true;
   return message.starts_with("Bitcount in invalid (") && message.ends_with(")");
 }
 

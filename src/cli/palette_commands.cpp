@@ -1,6 +1,7 @@
 // The palette commands of `zil`: colours in from a palette file, out to one, and images
 // redrawn in new colours.
 #include <cstdio>
+#include <string>
 
 #include "cli/command_arguments.h"
 #include "cli/commands.h"
@@ -19,8 +20,9 @@ void CommandPalette(const Arguments& args) {
   }
   ExpectArguments(args, 2);
   ImageLibrary doc = Load(args[0]);
-  LoadPaletteFile(args[1], doc.Palette);
+  const std::string note = LoadPaletteFile(args[1], doc.Palette);
   SaveLibraryFile(args[0], doc);
+  if (!note.empty()) std::fprintf(stderr, "zil: note: %s\n", note.c_str());
 }
 
 void CommandRemap(const Arguments& args) {
@@ -33,6 +35,7 @@ void CommandRemap(const Arguments& args) {
   ApplyRemap(doc, result);
   SaveLibraryFile(args[0], doc);
   std::printf("remapped %zu images\n", changed);
+  if (!colours.Note.empty()) std::fprintf(stderr, "zil: note: %s\n", colours.Note.c_str());
 }
 
 }  // namespace zil::cli

@@ -85,6 +85,17 @@ TEST_F(ZilCommandTest, PaletteReadsTheTextOrSaysItCannot) {
   std::ofstream(Path("bad.gpl")) << "GIMP Palette\n# two colours\n1 2 3\n4 5\n";
   ExpectFailure(Run({"palette", lib, Path("bad.gpl")}), Path("bad.gpl") + ": line 4");
   EXPECT_EQ(Slurp(lib), before);
+
+  // A palette larger than 256 colours gives its first 256 and a note.
+  std::ofstream many(Path("many.gpl"));
+  many << "GIMP Palette\n";
+  for (int i = 0; i < 257; ++i) many << "9 9 " << i % 256 << "\n";
+  many.close();
+  const Outcome outcome = Run({"palette", lib, Path("many.gpl")});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err,
+            "zil: note: " + Path("many.gpl") + ": the GIMP palette has 257 colours; the first 256 are read\n");
+  EXPECT_EQ(Load(lib).Palette[255 * 4], 255);
 }
 
 TEST_F(ZilCommandTest, PaletteExportWritesWhatPaletteReadsBack) {

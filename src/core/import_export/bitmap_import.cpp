@@ -157,7 +157,7 @@ ImageEntry MappedBitmapEntry(Dib& dib, const PaletteBytes& palette) {
   const std::uint8_t* source = dib.PixelBuffer();
   const int sourceRowBytes = dib.RowBytes();
   const int bits = dib.BitCount();
-  const bool alpha = bits == 32 && CarriesAlpha(source, width, height, sourceRowBytes);
+  const bool alpha = bits == 32 && dib.Alpha() != AlphaUse::None && CarriesAlpha(source, width, height, sourceRowBytes);
   const ChannelLevels red(static_cast<std::uint32_t>(dib.PixelFormat.RedMask));
   const ChannelLevels green(static_cast<std::uint32_t>(dib.PixelFormat.GreenMask));
   const ChannelLevels blue(static_cast<std::uint32_t>(dib.PixelFormat.BlueMask));

@@ -55,9 +55,9 @@ PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transpa
   }
 }
 
-bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason) {
+bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason, QString& note) {
   try {
-    LoadPaletteFile(FileSystemPath(path), palette);
+    note = QString::fromUtf8(LoadPaletteFile(FileSystemPath(path), palette).c_str());
     return true;
   } catch (const zil::Error& error) {
     reason = CoreMessageText(error);

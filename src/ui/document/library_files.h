@@ -28,8 +28,9 @@ enum class PictureFile { Missing, Picture, SpriteSheet };
 PictureFile ReadPictureFile(ImageLibrary& into, const QString& path, int transparentIndex, std::uint64_t fileEnd);
 // Reads the colours of a palette file (any kind LoadPaletteFile knows) into the first
 // entries of `palette`; false with `reason`, the message naming the file, when it cannot
-// be read, `palette` then as it was.
-bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason);
+// be read, `palette` then as it was. `note` gets what the user should know of colours
+// left out (empty when the whole file was read).
+bool ReadPaletteFile(const QString& path, PaletteBytes& palette, QString& reason, QString& note);
 
 // The path as the file system spells it.
 std::string FileSystemPath(const QString& path);

@@ -164,8 +164,8 @@ TEST_F(BitmapImportTest, FilesAppendInOrderAndTheLastPaletteWins) {
 TEST_F(BitmapImportTest, RefusedFilesChangeNothing) {
   const PaletteBytes before = doc_.Palette;
   const std::string corpus = std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/";
-  for (const std::string& file :
-       {corpus + "b/badheadersize.bmp", corpus + "b/reallybig.bmp", corpus + "g/pal8v4.bmp", corpus + "q/rgba64.bmp"}) {
+  for (const std::string& file : {corpus + "b/badheadersize.bmp", corpus + "b/reallybig.bmp",
+                                  corpus + "q/rgb24jpeg.bmp", corpus + "q/rgba64.bmp"}) {
     EXPECT_THROW(ImportBitmapFile(doc_, file, 252), GraphicError) << file;
     ExpectUnchanged(before, 0);
   }

@@ -238,6 +238,16 @@ TEST_F(ImageListCommands, APaletteFileIsOneStepAndAnUnreadableOneIsReported) {
   ASSERT_EQ(dialogs.Messages.size(), 2);
   EXPECT_TRUE(dialogs.Messages[1].startsWith(bad + ": line 2: ")) << dialogs.Messages[1].toStdString();
   EXPECT_EQ(window->document().palette()[2], 1);
+
+  // A palette of more than 256 colours loads its first 256 and says so.
+  QByteArray many = "GIMP Palette\n";
+  for (int i = 0; i < 257; ++i) many += "5 6 7\n";
+  const QString large = dir.Write("many.gpl", many);
+  dialogs.OpenAnswers = {QStringList{large}};
+  window->loadPalette();
+  EXPECT_EQ(window->document().palette()[2], 5);
+  ASSERT_EQ(dialogs.Messages.size(), 3);
+  EXPECT_EQ(dialogs.Messages[2], large + ": the GIMP palette has 257 colours; the first 256 are read");
 }
 
 TEST_F(ImageListCommands, GaugeGrowsThePanelAndKeepsProgressInRange) {

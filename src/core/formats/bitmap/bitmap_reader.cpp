@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <string>
 
 #include "core/file_access/regular_file.h"
 #include "core/formats/bitmap/graphic_errors.h"
@@ -17,8 +19,25 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kCoreHeaderSize = 12;
+// Later information headers begin as the 40-byte one and add to it: 52 bytes the red,
+// green and blue masks, 56 the alpha mask, 108 colour-space data and 124 a colour
+// profile's place (neither of which changes the pixels read here).
+constexpr std::uint32_t kLongerHeaderSizes[] = {52, 56, 108, 124};
+constexpr std::uint32_t kMasksInHeader = 40;  // where a longer header keeps its masks
+
+enum Compression : std::uint32_t {
+  kNone = 0,
+  kRunLength8 = 1,
+  kRunLength4 = 2,
+  kBitFields = 3,
+  kJpeg = 4,
+  kPng = 5,
+  kAlphaBitFields = 6,
+};
 
 [[noreturn]] void Invalid() { throw InvalidGraphicError("DIB is invalid"); }
+// The same error for a file of a kind this reader knows but does not take, saying which.
+[[noreturn]] void Invalid(const std::string& reason) { throw InvalidGraphicError("DIB is invalid: " + reason); }
 [[noreturn]] void ShortFile() { throw ReadError("Stream read error"); }
 
 std::uint16_t LE16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
@@ -43,11 +62,58 @@ struct Header {
   std::int64_t Width = 0;
   std::int64_t Height = 0;  // negative: rows stored top-down
   std::int32_t BitCount = 0;
-  std::uint32_t Compression = 0;
+  std::uint32_t Compression = kNone;
   std::uint32_t ImageSize = 0;
   std::uint32_t ColorsUsed = 0;
   bool Core = false;
+  // Red, green, blue and alpha masks the header itself holds (MasksHeld of them).
+  std::uint32_t Masks[4] = {0, 0, 0, 0};
+  int MasksHeld = 0;
+
+  bool BitFields() const { return Compression == kBitFields || Compression == kAlphaBitFields; }
 };
+
+bool IsLongerHeaderSize(std::uint32_t size) {
+  return std::find(std::begin(kLongerHeaderSizes), std::end(kLongerHeaderSizes), size) != std::end(kLongerHeaderSizes);
+}
+
+// `at` holds `size` bytes of a 40-byte or longer information header.
+Header InfoHeader(const std::uint8_t* at, std::uint32_t size) {
+  Header header;
+  header.Width = static_cast<std::int32_t>(LE32(at + 4));
+  header.Height = static_cast<std::int32_t>(LE32(at + 8));
+  header.BitCount = LE16(at + 14);
+  header.Compression = LE32(at + 16);
+  header.ImageSize = LE32(at + 20);
+  header.ColorsUsed = LE32(at + 32);
+  header.MasksHeld = static_cast<int>(std::min<std::uint32_t>((size - kMasksInHeader) / 4, 4));
+  for (int i = 0; i < header.MasksHeld; ++i)
+    header.Masks[i] = LE32(at + kMasksInHeader + 4 * static_cast<std::size_t>(i));
+  return header;
+}
+
+// Refuses, naming it, a compression that this reader does not decode.
+void CheckCompression(const Header& header) {
+  switch (header.Compression) {
+    case kNone:
+    case kRunLength8:
+    case kRunLength4:
+    case kBitFields:
+    case kAlphaBitFields: return;
+    case kJpeg: Invalid("JPEG pixels (compression 4) are not read");
+    case kPng: Invalid("PNG pixels (compression 5) are not read");
+    default: Invalid("compression " + std::to_string(header.Compression) + " is unknown");
+  }
+}
+
+// What the alpha mask says of the fourth byte of 32-bit pixels: only bit-field masks
+// count, as the masks of an uncompressed file are not used.
+AlphaUse AlphaOf(const Header& header) {
+  if (header.BitCount != 32 || !header.BitFields() || header.MasksHeld < 4) return AlphaUse::Unstated;
+  if (header.Masks[3] == 0) return AlphaUse::None;
+  if (header.Masks[3] == 0xFF000000u) return AlphaUse::FourthByte;
+  throw InvalidGraphicOperationError("PixelFormat in invalid");
+}
 
 }  // namespace
 
@@ -101,16 +167,10 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
 
   Header header;
   const std::uint32_t headerSize = LE32(data + pos);
-  if (headerSize == kInfoHeaderSize) {
-    if (left() < kInfoHeaderSize) ShortFile();
-    const std::uint8_t* at = data + pos;
-    header.Width = static_cast<std::int32_t>(LE32(at + 4));
-    header.Height = static_cast<std::int32_t>(LE32(at + 8));
-    header.BitCount = LE16(at + 14);
-    header.Compression = LE32(at + 16);
-    header.ImageSize = LE32(at + 20);
-    header.ColorsUsed = LE32(at + 32);
-    pos += kInfoHeaderSize;
+  if (headerSize == kInfoHeaderSize || IsLongerHeaderSize(headerSize)) {
+    if (left() < headerSize) ShortFile();
+    header = InfoHeader(data + pos, headerSize);
+    pos += headerSize;
   } else if (headerSize == kCoreHeaderSize) {
     if (left() < kCoreHeaderSize) ShortFile();
     const std::uint8_t* at = data + pos;
@@ -119,17 +179,24 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
     header.BitCount = LE16(at + 10);
     header.Core = true;
     pos += kCoreHeaderSize;
+  } else if (headerSize == 16 || headerSize == 64) {
+    Invalid("an OS/2 2.x header (" + std::to_string(headerSize) + " bytes) is not read");
   } else {
-    Invalid();
+    Invalid("a " + std::to_string(headerSize) +
+            "-byte information header is not read (only 12, 40, 52, 56, 108 and 124 bytes)");
   }
+  CheckCompression(header);
 
-  // Pixel format: bit fields give three masks, else 16 bits are 5-5-5.
+  // Pixel format: bit fields give three masks (and alpha bit fields an alpha mask), which
+  // follow a header that does not hold them; else 16 bits are 5-5-5.
   ChannelMasks format = MakePixelFormat(8, 8, 8);
-  std::uint32_t masks[3] = {0, 0, 0};
-  if (header.Compression == 3) {
-    if (left() < 12) ShortFile();
-    for (int i = 0; i < 3; ++i) masks[i] = LE32(data + pos + 4 * static_cast<std::size_t>(i));
-    pos += 12;
+  const std::uint32_t* masks = header.Masks;
+  if (header.BitFields()) {
+    const int wanted = header.Compression == kAlphaBitFields ? 4 : 3;
+    for (; header.MasksHeld < wanted; ++header.MasksHeld, pos += 4) {
+      if (left() < 4) ShortFile();
+      header.Masks[header.MasksHeld] = LE32(data + pos);
+    }
     format = MakePixelFormat(MaskBits(masks[0]), MaskBits(masks[1]), MaskBits(masks[2]));
   } else if (header.BitCount == 16) {
     format = MakePixelFormat(5, 5, 5);
@@ -152,18 +219,18 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
   CheckImageFormat(header.BitCount, format);
   // The format is built from the mask widths only; masks at other places than
   // the ones it stands for would show the picture in wrong colours.
-  if (header.Compression == 3 && (masks[0] != static_cast<std::uint32_t>(format.RedMask) ||
-                                  masks[1] != static_cast<std::uint32_t>(format.GreenMask) ||
-                                  masks[2] != static_cast<std::uint32_t>(format.BlueMask))) {
+  if (header.BitFields() && (masks[0] != static_cast<std::uint32_t>(format.RedMask) ||
+                             masks[1] != static_cast<std::uint32_t>(format.GreenMask) ||
+                             masks[2] != static_cast<std::uint32_t>(format.BlueMask))) {
     throw InvalidGraphicOperationError("PixelFormat in invalid");
   }
-  if (header.Compression > 3) Invalid();
+  const AlphaUse alpha = AlphaOf(header);
   if (header.Width < 0) Invalid();
-  const bool runLength = header.Compression == 1 || header.Compression == 2;
+  const bool runLength = header.Compression == kRunLength8 || header.Compression == kRunLength4;
   // 8-bit run-length data only for 8-bit pictures, 4-bit data only for 4-bit ones;
   // run-length data is always stored bottom-up.
-  if (header.Compression == 1 && header.BitCount != 8) Invalid();
-  if (header.Compression == 2 && header.BitCount != 4) Invalid();
+  if (header.Compression == kRunLength8 && header.BitCount != 8) Invalid();
+  if (header.Compression == kRunLength4 && header.BitCount != 4) Invalid();
   if (runLength && header.Height < 0) Invalid();
 
   const std::int64_t width = header.Width;
@@ -220,6 +287,7 @@ std::shared_ptr<DibSharedImage> ReadBitmapBody(std::span<const std::uint8_t> fil
       image->HeaderBlock[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(stored >> (8 * i));
   }
   image->FileColorCount = static_cast<std::int32_t>(colorCount);
+  image->Alpha = alpha;
   return image;
 }
 

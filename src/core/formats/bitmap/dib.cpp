@@ -23,6 +23,7 @@ std::shared_ptr<DibSharedImage> CopyImage(const DibSharedImage& source, bool mem
     copy->PixelFormat = source.PixelFormat;
     copy->MemoryImage = memoryImage;
     copy->FileColorCount = source.FileColorCount;
+    copy->Alpha = source.Alpha;
     return copy;
   }
   auto copy =
@@ -36,6 +37,7 @@ std::shared_ptr<DibSharedImage> CopyImage(const DibSharedImage& source, bool mem
     }
   }
   copy->FileColorCount = source.FileColorCount;
+  copy->Alpha = source.Alpha;
   return copy;
 }
 
@@ -156,6 +158,7 @@ bool Dib::Empty() const { return image_->Size == 0; }
 bool Dib::IsMemoryImage() const { return image_->MemoryImage; }
 bool Dib::IsCompressed() const { return image_->Compressed; }
 std::int32_t Dib::FileColorCount() const { return image_->FileColorCount; }
+AlphaUse Dib::Alpha() const { return image_->Alpha; }
 
 std::uint8_t* Dib::PixelBuffer() {
   MakePrivate(true);

@@ -39,6 +39,9 @@ class Dib {
   // Colour entries the last read bitmap file held (0..256; entries from there on
   // in Colors are 0). 0 for a picture that was not read from a file.
   std::int32_t FileColorCount() const;
+  // What the fourth byte of 32-bit pixels holds, as the last read bitmap file's alpha
+  // mask said (Unstated for a file without one, and for a picture not read from a file).
+  AlphaUse Alpha() const;
 
   // Refers to the image of `source` as well (both copy it before a change).
   void Assign(const Dib& source);

@@ -39,6 +39,10 @@ struct ChannelLevels {
 // A bitmap's own pixel block, written in place. Not zeroed on resize: callers fill every byte.
 using DibBytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
+// What the fourth byte of a 32-bit pixel holds, as the bitmap file's alpha mask says:
+// Unstated when the file gives no alpha mask (its readers then judge by the pixels).
+enum class AlphaUse { Unstated, None, FourthByte };
+
 struct DibSharedImage {
   std::int32_t BitCount = 0;              // 0 for an image without pixels
   std::vector<std::uint8_t> HeaderBlock;  // info header, masks, palette-count colours
@@ -55,7 +59,8 @@ struct DibSharedImage {
   DibBytes PixelData;     // owns the pixels (or the run-length data)
   ChannelMasks PixelFormat{};
   std::shared_ptr<const DeviceColorTable> PaletteHandle;
-  std::int32_t FileColorCount = 0;  // colour entries the bitmap file held (0..256); 0 if not read from a file
+  std::int32_t FileColorCount = 0;      // colour entries the bitmap file held (0..256); 0 if not read from a file
+  AlphaUse Alpha = AlphaUse::Unstated;  // of a picture read from a 32-bit bitmap file
 
   std::uint8_t* Pixels() { return PixelData.empty() ? nullptr : PixelData.data(); }
   std::uint8_t* TopRow() { return Size > 0 ? Pixels() + static_cast<std::int64_t>(Height - 1) * RowBytes : nullptr; }

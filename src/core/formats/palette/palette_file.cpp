@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/file_access/atomic_file.h"
@@ -133,14 +134,29 @@ bool ReadChannel(std::string_view& text, std::uint8_t& value) {
   return true;
 }
 
-// "R G B" or "R G B name" with values 0 to 255.
-bool ReadColourLine(std::string_view line, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
-  return ReadChannel(line, red) && ReadChannel(line, green) && ReadChannel(line, blue);
+// "R G B" or "R G B name" with values 0 to 255; with `alpha`, "R G B A [name]", whose
+// alpha is read (so that it is checked) but not kept, as a palette has no alpha.
+bool ReadColourLine(std::string_view line, bool alpha, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
+  std::uint8_t unused = 0;
+  return ReadChannel(line, red) && ReadChannel(line, green) && ReadChannel(line, blue) &&
+         (!alpha || ReadChannel(line, unused));
 }
+
+// The channels a "Channels:" line names: false for RGB, true for RGBA; refuses others.
+bool ChannelsWithAlpha(std::string_view line, const std::string& where) {
+  const std::string_view channels = Trimmed(line.substr(std::string_view("Channels:").size()));
+  if (channels == "RGB") return false;
+  if (channels == "RGBA") return true;
+  throw Error(where + ": unknown channels '" + std::string(channels) + "' (RGB or RGBA are read)");
+}
+
+constexpr int kMaxPaletteColours = 256;
 
 PaletteColours GimpColours(std::span<const std::uint8_t> bytes, const std::string& path) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   PaletteColours colours;
+  bool alpha = false;
+  int colourLines = 0;
   std::size_t start = 0;
   for (int lineNumber = 1; start < text.size(); ++lineNumber) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -151,13 +167,22 @@ PaletteColours GimpColours(std::span<const std::uint8_t> bytes, const std::strin
       continue;
     }
     const std::string where = path + ": line " + std::to_string(lineNumber);
+    if (line.starts_with("Channels:")) {
+      alpha = ChannelsWithAlpha(line, where);
+      continue;
+    }
     std::uint8_t red = 0, green = 0, blue = 0;
-    if (!ReadColourLine(line, red, green, blue))
-      throw Error(where + ": expected a colour 'R G B' (0 to 255 each), optionally followed by a name");
-    if (colours.Count == 256) throw Error(where + ": a palette has at most 256 colours");
-    SetColour(colours, colours.Count++, red, green, blue);
+    if (!ReadColourLine(line, alpha, red, green, blue)) {
+      throw Error(where + (alpha ? ": expected a colour 'R G B A' (0 to 255 each), optionally followed by a name"
+                                 : ": expected a colour 'R G B' (0 to 255 each), optionally followed by a name"));
+    }
+    // Larger palettes (some ship with the painting program) give their first colours.
+    if (colourLines++ < kMaxPaletteColours) SetColour(colours, colours.Count++, red, green, blue);
   }
   if (colours.Count == 0) throw Error(path + ": the GIMP palette has no colours");
+  if (colourLines > kMaxPaletteColours) {
+    colours.Note = path + ": the GIMP palette has " + std::to_string(colourLines) + " colours; the first 256 are read";
+  }
   return colours;
 }
 
@@ -274,8 +299,10 @@ PaletteBytes WithColours(const PaletteBytes& palette, const PaletteColours& colo
   return result;
 }
 
-void LoadPaletteFile(const std::string& path, PaletteBytes& palette) {
-  palette = WithColours(palette, ReadPaletteColours(path));
+std::string LoadPaletteFile(const std::string& path, PaletteBytes& palette) {
+  PaletteColours colours = ReadPaletteColours(path);
+  palette = WithColours(palette, colours);
+  return std::move(colours.Note);
 }
 
 void WritePaletteFile(const std::string& path, const PaletteBytes& palette) {

@@ -16,6 +16,9 @@ namespace zil {
 struct PaletteColours {
   int Count = 0;
   PaletteBytes Colours{};
+  // What the user should know of colours the file holds but Colours leaves out (a GIMP
+  // palette of more than 256 colours); empty when the whole file was read.
+  std::string Note;
 };
 
 // The colours of the palette file whose bytes are `bytes`; `path` names it in messages.
@@ -23,7 +26,9 @@ struct PaletteColours {
 //  - the PNG signature: the PLTE of an indexed PNG file (any other PNG is refused);
 //  - "BM": the colour table of a 1-, 4- or 8-bit bitmap (true colour is refused);
 //  - a first line "GIMP Palette" (blanks may follow): lines "R G B [name]" with values 0 to 255, besides
-//    "Name:" and "Columns:" lines, '#' comments and blank lines; 1 to 256 colours;
+//    "Name:" and "Columns:" lines, '#' comments and blank lines; after a line "Channels: RGBA" lines
+//    "R G B A [name]", whose alpha is passed over ("Channels: RGB" goes back). At least 1 colour;
+//    of more than 256 the first 256 are given, and Note says so;
 //  - exactly 768 bytes, or 772 whose last four are a big-endian colour count (1 to 256,
 //    0 taken as all 256) and transparent index: red, green, blue triplets (.act). A
 //    palette text of that size (starting "JASC-PAL") stays a palette text;
@@ -44,8 +49,9 @@ constexpr std::size_t kLargestPaletteSource = std::size_t{64} << 20;
 PaletteBytes WithColours(const PaletteBytes& palette, const PaletteColours& colours);
 
 // Reads the palette file at `path` into the first entries of `palette`. Throws as
-// ReadPaletteColours does; the palette is then unchanged.
-void LoadPaletteFile(const std::string& path, PaletteBytes& palette);
+// ReadPaletteColours does; the palette is then unchanged. Returns the colours' Note (the
+// caller tells the user; empty when the whole file was read).
+std::string LoadPaletteFile(const std::string& path, PaletteBytes& palette);
 
 // Writes all 256 colours of `palette` to `path`, in the kind its extension names (any
 // case): ".pal" a palette text ("JASC-PAL", "0100", "256", then "R G B" lines, CR LF),

@@ -100,12 +100,13 @@ void FileActions::loadPalette() {
   if (files.isEmpty()) return;
   const QString& path = files.first();
   PaletteBytes palette = document_.palette();
-  QString reason;
-  if (!ReadPaletteFile(path, palette, reason)) {
+  QString reason, note;
+  if (!ReadPaletteFile(path, palette, reason, note)) {
     Dialogs().ShowMessage(reason);
     return;
   }
   if (palette != document_.palette()) document_.edit(std::make_unique<ReplacePaletteCommand>(document_, palette));
+  if (!note.isEmpty()) Dialogs().ShowMessage(note);
 }
 
 // Every file is staged first and moved into the folder only when all were written,

@@ -38,12 +38,13 @@ struct BmpFile {
   std::uint32_t ImageSize = 0;
   std::uint32_t ColorsUsed = 0;
   bool Core = false;
-  std::uint32_t HeaderSize = 40;  // for an information header
-  std::vector<std::uint32_t> Masks;
-  int ColorEntries = 0;            // written colour entries: colour i is (blue i, green 2i, red 3i)
-  std::size_t Gap = 0;             // bytes between the colour table and the pixels
-  bool OffsetInHeader = true;      // write the real pixel offset into the file header
-  std::uint32_t ForcedOffset = 0;  // used when OffsetInHeader is false
+  std::uint32_t HeaderSize = 40;           // for an information header
+  std::vector<std::uint32_t> Masks;        // written after the header
+  std::vector<std::uint32_t> HeaderMasks;  // written into a longer header, from its byte 40
+  int ColorEntries = 0;                    // written colour entries: colour i is (blue i, green 2i, red 3i)
+  std::size_t Gap = 0;                     // bytes between the colour table and the pixels
+  bool OffsetInHeader = true;              // write the real pixel offset into the file header
+  std::uint32_t ForcedOffset = 0;          // used when OffsetInHeader is false
   Bytes Pixels;
 
   Bytes Build() const {
@@ -69,6 +70,7 @@ struct BmpFile {
       Put32(out, 2835);
       Put32(out, ColorsUsed);
       Put32(out, 0);
+      for (std::uint32_t mask : HeaderMasks) Put32(out, mask);
       out.resize(14 + HeaderSize, 0);
     }
     for (std::uint32_t mask : Masks) Put32(out, mask);
@@ -349,6 +351,107 @@ BmpFile With(BmpFile f, void (*change)(BmpFile&)) {
   return f;
 }
 
+// A picture in a 40-byte header and the same picture in a longer header: both read alike.
+struct LongerHeaderCase {
+  const char* name;
+  BmpFile plain;
+  BmpFile longer;
+};
+
+BmpFile InLongerHeader(BmpFile f, std::uint32_t size, std::vector<std::uint32_t> headerMasks = {}) {
+  f.HeaderSize = size;
+  if (f.Compression == 3) {
+    headerMasks = f.Masks;
+    headerMasks.resize(4, 0);
+    f.Masks.clear();
+  }
+  f.HeaderMasks = std::move(headerMasks);
+  return f;
+}
+
+BmpFile Deep(std::uint32_t bits, std::vector<std::uint32_t> masks) {
+  BmpFile f;
+  f.Width = 3;
+  f.Height = 2;
+  f.BitCount = bits;
+  f.Compression = masks.empty() ? 0 : 3;
+  f.Masks = std::move(masks);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(RowBytesFor(3, bits) * 2); ++i)
+    f.Pixels.push_back(static_cast<std::uint8_t>(i * 7));
+  return f;
+}
+
+BmpFile WithProfileGap(BmpFile f) {
+  f.Gap = 40;  // a colour profile may sit between the colour table and the pixels
+  return f;
+}
+
+class BitmapReaderLongerHeaders : public testing::TestWithParam<LongerHeaderCase> {};
+
+TEST_P(BitmapReaderLongerHeaders, ReadLikeTheFortyByteHeader) {
+  const LongerHeaderCase& c = GetParam();
+  Dib plain, longer;
+  plain.ReadBitmapBytes(c.plain.Build());
+  longer.ReadBitmapBytes(c.longer.Build());
+  EXPECT_EQ(longer.Width(), plain.Width());
+  EXPECT_EQ(longer.Height(), plain.Height());
+  EXPECT_EQ(longer.BitCount(), plain.BitCount());
+  EXPECT_EQ(longer.FileColorCount(), plain.FileColorCount());
+  EXPECT_EQ(longer.Colors, plain.Colors);
+  EXPECT_TRUE(longer.PixelFormat.SameMasks(plain.PixelFormat));
+  EXPECT_EQ(PixelsOf(longer), PixelsOf(plain));
+  EXPECT_FALSE(PixelsOf(plain).empty());
+}
+
+BmpFile Sixteen(BmpFile f) {
+  f.ColorsUsed = 16;
+  f.ColorEntries = 16;
+  return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BitmapReaderLongerHeaders,
+    testing::Values(
+        LongerHeaderCase{"Pal8V4", Pal8(5, 3), InLongerHeader(Pal8(5, 3), 108)},
+        LongerHeaderCase{"Pal8V5", Sixteen(Pal8(5, 3)), WithProfileGap(InLongerHeader(Sixteen(Pal8(5, 3)), 124))},
+        // The masks of an uncompressed file are not used, whatever they say.
+        LongerHeaderCase{"Rgb24V5WithUnusedMasks", Deep(24, {}),
+                         InLongerHeader(Deep(24, {}), 124, {0xFF, 0xFF00, 0xFF0000, 0xFF000000})},
+        LongerHeaderCase{"Rle8V5", RunLengthFile(8, 6, 2, {3, 7, 0, 0, 2, 9, 0, 1}),
+                         InLongerHeader(RunLengthFile(8, 6, 2, {3, 7, 0, 0, 2, 9, 0, 1}), 124)},
+        LongerHeaderCase{"Rle4V4", RunLengthFile(4, 6, 1, {5, 0xAB, 0, 1}),
+                         InLongerHeader(RunLengthFile(4, 6, 1, {5, 0xAB, 0, 1}), 108)},
+        LongerHeaderCase{"Rgb16MasksInV4", Deep(16, {0xF800, 0x7E0, 0x1F}),
+                         InLongerHeader(Deep(16, {0xF800, 0x7E0, 0x1F}), 108)},
+        LongerHeaderCase{"Rgb16MasksIn52", Deep(16, {0xF800, 0x7E0, 0x1F}),
+                         InLongerHeader(Deep(16, {0xF800, 0x7E0, 0x1F}), 52)},
+        LongerHeaderCase{"Rgb32MasksIn56", Deep(32, {0xFF0000, 0xFF00, 0xFF}),
+                         InLongerHeader(Deep(32, {0xFF0000, 0xFF00, 0xFF}), 56)},
+        LongerHeaderCase{"Rgb32AlphaBitFieldsAfter40", Deep(32, {0xFF0000, 0xFF00, 0xFF}),
+                         With(Deep(32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), [](BmpFile& f) { f.Compression = 6; })}),
+    [](const testing::TestParamInfo<LongerHeaderCase>& info) { return std::string(info.param.name); });
+
+TEST(BitmapReader, AlphaMaskOfThirtyTwoBitPictures) {
+  const struct {
+    const char* name;
+    BmpFile file;
+    AlphaUse alpha;
+  } cases[] = {
+      {"no alpha mask", Deep(32, {0xFF0000, 0xFF00, 0xFF}), AlphaUse::Unstated},
+      {"uncompressed", InLongerHeader(Deep(32, {}), 124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), AlphaUse::Unstated},
+      {"alpha mask 0", InLongerHeader(Deep(32, {0xFF0000, 0xFF00, 0xFF}), 124), AlphaUse::None},
+      {"alpha in the fourth byte", InLongerHeader(Deep(32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), 124),
+       AlphaUse::FourthByte},
+  };
+  for (const auto& c : cases) {
+    Dib dib;
+    dib.ReadBitmapBytes(c.file.Build());
+    EXPECT_EQ(dib.Alpha(), c.alpha) << c.name;
+    dib.MakeDrawable();  // a copy of the picture says the same
+    EXPECT_EQ(dib.Alpha(), c.alpha) << c.name;
+  }
+}
+
 class BitmapReaderRefuses : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BitmapReaderRefuses, WithItsMessageAndKeepsThePicture) {
@@ -386,8 +489,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"InfoHeaderCut", Truncated(Pal8(2, 2).Build(), 30), "Stream read error"},
         BadFile{"ColourTableCut", Truncated(Pal8(2, 2).Build(), 54 + 100), "Stream read error"},
         BadFile{"PixelsCut", Truncated(Pal8(2, 2).Build(), Pal8(2, 2).Build().size() - 1), "Stream read error"},
-        Bad("Header108", With(Pal8(2, 2), [](BmpFile& f) { f.HeaderSize = 108; }), "DIB is invalid"),
-        Bad("Compression4", With(Pal8(2, 2), [](BmpFile& f) { f.Compression = 4; }), "DIB is invalid"),
+        Bad("Header100", With(Pal8(2, 2), [](BmpFile& f) { f.HeaderSize = 100; }),
+            "DIB is invalid: a 100-byte information header is not read (only 12, 40, 52, 56, 108 and 124 bytes)"),
+        Bad("OS2Header64", With(Pal8(2, 2), [](BmpFile& f) { f.HeaderSize = 64; }),
+            "DIB is invalid: an OS/2 2.x header (64 bytes) is not read"),
+        BadFile{"V5HeaderCut", Truncated(With(Pal8(2, 2), [](BmpFile& f) { f.HeaderSize = 124; }).Build(), 14 + 100),
+                "Stream read error"},
+        Bad("Compression4", With(Pal8(2, 2), [](BmpFile& f) { f.Compression = 4; }),
+            "DIB is invalid: JPEG pixels (compression 4) are not read"),
+        Bad("Compression5", With(Pal8(2, 2), [](BmpFile& f) { f.Compression = 5; }),
+            "DIB is invalid: PNG pixels (compression 5) are not read"),
+        Bad("Compression7", With(Pal8(2, 2), [](BmpFile& f) { f.Compression = 7; }),
+            "DIB is invalid: compression 7 is unknown"),
+        Bad("PartialAlphaMask",
+            With(BmpFile{},
+                 [](BmpFile& f) {
+                   f.Width = f.Height = 1;
+                   f.BitCount = 32;
+                   f.Compression = 3;
+                   f.HeaderSize = 124;
+                   f.HeaderMasks = {0xFF0000, 0xFF00, 0xFF, 0x0F000000};
+                   f.Pixels = Bytes(4, 0);
+                 }),
+            "PixelFormat in invalid"),
+        Bad("AlphaMaskCut",
+            With(BmpFile{},
+                 [](BmpFile& f) {
+                   f.BitCount = 32;
+                   f.Compression = 6;
+                   f.Masks = {0xFF0000, 0xFF00, 0xFF};
+                 }),
+            "Stream read error"),
         Bad("TwoBits",
             With(Pal8(2, 2),
                  [](BmpFile& f) {

@@ -19,7 +19,7 @@ const std::string kSuite = ZIL_TESTDATA_DIR "/bmpsuite";
 
 bool KnownMessage(const std::string& message) {
   static const std::regex known(
-      R"(DIB is invalid|Stream read error|Bitcount in invalid \(-?\d+\)|PixelFormat in invalid)");
+      R"(DIB is invalid(: .+)?|Stream read error|Bitcount in invalid \(-?\d+\)|PixelFormat in invalid)");
   return std::regex_match(message, known);
 }
 
@@ -91,6 +91,20 @@ TEST(BmpSuite, KnownPictures) {
   EXPECT_EQ(PixelsOf("g/pal4rle.bmp"), PixelsOf("g/pal4.bmp"));
   EXPECT_EQ(PixelsOf("q/pal8offs.bmp"), PixelsOf("g/pal8.bmp"));  // gap before the pixels
 
+  // 108- and 124-byte headers, a colour profile among them, read like the 40-byte kind.
+  for (const char* longer : {"g/pal8v4.bmp", "g/pal8v5.bmp"}) {
+    Dib dib;
+    dib.ReadBitmapFile(kSuite + "/" + longer);
+    EXPECT_EQ(dib.FileColorCount(), 252) << longer;
+    EXPECT_EQ(dib.Colors, pal8.Colors) << longer;
+    EXPECT_EQ(PixelsOf(longer), PixelsOf("g/pal8.bmp")) << longer;
+  }
+  EXPECT_EQ(PixelsOf("q/rgb24prof.bmp"), PixelsOf("g/rgb24.bmp"));
+  EXPECT_EQ(PixelsOf("q/rgb24lprof.bmp"), PixelsOf("g/rgb24.bmp"));
+  Dib alpha;
+  alpha.ReadBitmapFile(kSuite + "/q/rgba32-1.bmp");
+  EXPECT_EQ(alpha.Alpha(), AlphaUse::FourthByte);
+
   Dib cut;
   cut.ReadBitmapFile(kSuite + "/q/pal8rlecut.bmp");  // truncated run-length data
   EXPECT_EQ(cut.Width(), 127);
@@ -102,7 +116,11 @@ TEST(BmpSuite, RefusedFiles) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"g/pal8v4.bmp", "DIB is invalid"},      // 108-byte header
+      {"q/rgb24jpeg.bmp", "DIB is invalid: JPEG pixels (compression 4) are not read"},
+      {"q/rgb24png.bmp", "DIB is invalid: PNG pixels (compression 5) are not read"},
+      {"q/pal8os2v2.bmp", "DIB is invalid: an OS/2 2.x header (64 bytes) is not read"},
+      {"b/badheadersize.bmp",
+       "DIB is invalid: a 66-byte information header is not read (only 12, 40, 52, 56, 108 and 124 bytes)"},
       {"b/reallybig.bmp", "DIB is invalid"},   // 3,000,000 x 2,000,000, refused before anything is made
       {"b/badwidth.bmp", "DIB is invalid"},    // negative width
       {"b/rletopdown.bmp", "DIB is invalid"},  // run-length data stored top-down

@@ -105,6 +105,10 @@ TEST_F(PaletteFormatsTest, EachKindGivesItsColours) {
        2,
        {{1, 2, 3}, {4, 5, 6}}},
       {"gimp with blanks after its header", Write("b2.gpl", FromText("GIMP Palette \t\r\n9 8 7\r\n")), 1, {{9, 8, 7}}},
+      {"gimp with RGBA channels",
+       Write("b3.gpl", FromText("GIMP Palette\nName: Glass\nChannels: RGBA\n10 20 30 128 Half\n1 2 3 255\n")),
+       2,
+       {{10, 20, 30}, {1, 2, 3}}},
       {"colour table", Write("c.act", ColourTable()), 256, {{0, 255, 0}, {1, 254, 0}, {255, 0, 127}}},
       {"colour table with a count",
        Write("d.act", WithTrailer(ColourTable(), 3, 0xFFFF)),
@@ -142,15 +146,14 @@ TEST_F(PaletteFormatsTest, RefusalsNameTheFileAndTheReason) {
   rgb.Height = 1;
   rgb.Samples = {1, 2, 3};
   ASSERT_TRUE(testing_png::WritePng(Path("rgb.png"), rgb));
-  std::string many = "GIMP Palette\n";
-  for (int i = 0; i < 257; ++i) many += "1 2 3\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Path("rgb.png"), "has no colour table"},
       {std::string(ZIL_TESTDATA_DIR) + "/bmpsuite/g/rgb24.bmp", "has no colour table"},
       {Write("bad.gpl", FromText("GIMP Palette\n# c\n1 2 3\n1 2 256\n")), ": line 4: expected a colour"},
       {Write("short.gpl", FromText("GIMP Palette\n1 2\n")), ": line 2: expected a colour"},
       {Write("word.gpl", FromText("GIMP Palette\n1 2 x3\n")), ": line 2: expected a colour"},
-      {Write("many.gpl", FromText(many)), ": line 258: a palette has at most 256 colours"},
+      {Write("cmyk.gpl", FromText("GIMP Palette\nChannels: CMYK\n1 2 3 4\n")), ": line 2: unknown channels 'CMYK'"},
+      {Write("rgba.gpl", FromText("GIMP Palette\nChannels: RGBA\n1 2 3\n")), ": line 3: expected a colour 'R G B A'"},
       {Write("none.gpl", FromText("GIMP Palette\nName: x\n")), ": the GIMP palette has no colours"},
       {Write("cut.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}), "the PNG file is damaged"},
       {Path("missing.pal"), "은 인식할 수 없는 파일 입니다."},
@@ -169,6 +172,22 @@ TEST_F(PaletteFormatsTest, RefusalsNameTheFileAndTheReason) {
     }
     EXPECT_EQ(palette, before);
   }
+}
+
+TEST_F(PaletteFormatsTest, GimpPaletteOfMoreThan256ColoursGivesTheFirstAndSaysSo) {
+  std::string many = "GIMP Palette\nChannels: RGBA\n";
+  for (int i = 0; i < 300; ++i) many += std::to_string(i % 256) + " 2 " + std::to_string(i / 256) + " 255\n";
+  const std::string path = Write("many.gpl", FromText(many));
+  const PaletteColours colours = ReadPaletteColours(path);
+  EXPECT_EQ(colours.Count, 256);
+  EXPECT_EQ(ColourOf(colours.Colours, 255), (Rgb{255, 2, 0}));
+  EXPECT_EQ(colours.Note, path + ": the GIMP palette has 300 colours; the first 256 are read");
+
+  PaletteBytes palette{};
+  EXPECT_EQ(LoadPaletteFile(path, palette), colours.Note);
+  EXPECT_EQ(ColourOf(palette, 1), (Rgb{1, 2, 0}));
+  // A palette read whole has nothing to say.
+  EXPECT_EQ(LoadPaletteFile(Write("one.gpl", FromText("GIMP Palette\n1 2 3\n")), palette), "");
 }
 
 TEST_F(PaletteFormatsTest, LoadingReplacesTheFirstColoursAndKeepsReservedBytes) {
