@@ -47,7 +47,7 @@ SpriteSheetLayout LayOutSpriteSheet(const ImageLibrary& doc, ImageRange range, i
 std::string SpriteSheetJsonPath(const std::string& pngPath);
 
 // Writes the images of `range` as the sheet `pngPath` (8-bit indexed, the library's
-// palette, index 0 between images) and its JSON file (SpriteSheetJsonPath), both in place
+// palette, index 0 transparent and between images) and its JSON file (SpriteSheetJsonPath), both in place
 // together or neither. Each frame is named as `zil export --png` names the image, is the
 // image's stored size, and carries its offsets ("offset", and "pivot" as a fraction of
 // its size). Returns the indexes of the images left out for having no pixels. Throws
@@ -85,7 +85,7 @@ SpriteSheetDescription ParseSpriteSheet(std::string_view json, const std::string
 
 // Appends one image per frame of the sheet whose JSON file is `jsonPath`, in the order
 // of its frames, cut from its picture, which is read as ImportBitmapFile reads a picture
-// (an indexed one keeps its indices and gets the `transparentIndex` substitution, true
+// (an indexed one keeps its indices and gets its tRNS transparency, else the `transparentIndex` substitution; true
 // colour takes the nearest colours of the palette); the picture's colours then replace
 // the first colours of the palette. Raises MissingFileError when there is no file at
 // `jsonPath`, else ImportError naming the file (and the frame) for anything wrong with
