@@ -34,11 +34,15 @@ constexpr std::array kCommands = {
         "sprite sheet's JSON file as 'zil sheet' writes it (array or hash form), which\n"
         "adds one image per frame, cut out of its sheet picture. Files are told apart by\n"
         "their content, not their names. The offsets a PNG file keeps in a grAb chunk\n"
-        "become the image's PX and PY.\n"
+        "(before or after its pixels; the first of two) become the image's PX and PY.\n"
         "\n"
         "Paletted pictures (1-, 4- and 8-bit bitmaps, indexed PNG files) keep their\n"
         "indices and their colours replace LIB's first colours: pixels of index N become\n"
         "0 and pixels of index 0 become 52, while N = 0 keeps every pixel as it is.\n"
+        "An indexed PNG file with a tRNS chunk brings its own transparency instead,\n"
+        "whatever N is: its fully transparent colours become 0, an index 0 that is not\n"
+        "fully transparent becomes 52 and every other index stays (partly transparent\n"
+        "ones too), so what 'zil export --png' and 'zil sheet' write comes back as is.\n"
         "True-colour pictures (16-, 24- and 32-bit bitmaps, other PNG files) leave the\n"
         "colours as they are: each opaque pixel takes the nearest colour among indices 1\n"
         "to 255 of LIB's palette and a fully transparent pixel becomes 0.\n"
@@ -47,7 +51,8 @@ constexpr std::array kCommands = {
         "\n"
         "options:\n"
         "  --transparent N  the index, 0 to 255, of transparent pixels in paletted\n"
-        "                   pictures (default 252); it must come first\n",
+        "                   pictures without a tRNS chunk (default 252); it must come\n"
+        "                   first\n",
         CommandAdd,
     },
     CommandEntry{
@@ -94,10 +99,11 @@ constexpr std::array kCommands = {
         "write each image as a bitmap or PNG",
         "Write every image into the folder DIR as an 8-bit bitmap named by its index\n"
         "(DIR/000000.bmp, 000001.bmp, ...), or with --png as indexed PNG files\n"
-        "(DIR/000000.png, ...) that keep the offsets in a grAb chunk. A PNG file cannot\n"
-        "hold an image without pixels: PNG export leaves such images out and names them\n"
-        "on stderr. Adding the files back with 'zil add --transparent 0' gives the same\n"
-        "pixels, and from PNG files the same offsets.\n"
+        "(DIR/000000.png, ...) whose index 0 is transparent (a tRNS chunk) and that keep\n"
+        "the offsets in a grAb chunk. A PNG file cannot hold an image without pixels:\n"
+        "PNG export leaves such images out and names them on stderr. Adding the files\n"
+        "back gives the same pixels (bitmaps with 'zil add --transparent 0', PNG files\n"
+        "with any transparent index), and from PNG files the same offsets.\n"
         "\n"
         "options:\n"
         "  --png  write indexed PNG files rather than bitmaps; it must come first\n",

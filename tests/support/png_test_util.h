@@ -12,7 +12,8 @@ namespace zil::testing_png {
 
 // What to write: `samples` holds every sample of the picture top row first, one byte
 // per sample (two, big-endian, at bit depth 16; one per index at depths below 8, which
-// libpng packs). `colours` (red, green, blue) becomes PLTE; `transparent` a tRNS chunk.
+// libpng packs). `colours` (red, green, blue) becomes PLTE; `transparent` a tRNS chunk,
+// as does `colourAlphas` (the alphas of the first palette entries) for an indexed picture.
 struct PngDescription {
   int Width = 0;
   int Height = 0;
@@ -23,6 +24,7 @@ struct PngDescription {
   std::vector<png_color> Colours;
   bool HasTransparentColour = false;
   png_color_16 TransparentColour{};
+  std::vector<png_byte> ColourAlphas;
 };
 
 // libpng's setjmp lives here with nothing to destroy in this frame.
@@ -43,6 +45,9 @@ inline bool WritePngC(std::FILE* file, const PngDescription* description, const 
   if (!description->Colours.empty())
     png_set_PLTE(png, info, description->Colours.data(), static_cast<int>(description->Colours.size()));
   if (description->HasTransparentColour) png_set_tRNS(png, info, nullptr, 0, &description->TransparentColour);
+  if (!description->ColourAlphas.empty())
+    png_set_tRNS(png, info, description->ColourAlphas.data(), static_cast<int>(description->ColourAlphas.size()),
+                 nullptr);
   png_write_info(png, info);
   if (description->BitDepth < 8) png_set_packing(png);
   const int passes = png_set_interlace_handling(png);

@@ -38,6 +38,19 @@ std::array<std::uint8_t, 256> TransparencyMap(int transparentIndex) {
   return map;
 }
 
+// What each palette index of a picture that gives its colours' alphas becomes: the fully
+// transparent ones 0, an index 0 that is not (opaque or partly) 52, as the transparent
+// index substitution moves it, and every other index, partly transparent ones too, itself
+// (an image has no partial transparency; the colour stays, drawn opaque).
+std::array<std::uint8_t, 256> AlphaTransparencyMap(const std::array<std::uint8_t, 256>& alphas) {
+  std::array<std::uint8_t, 256> map{};
+  for (std::size_t value = 0; value < 256; ++value) {
+    if (alphas[value] == 0) continue;
+    map[value] = value == 0 ? std::uint8_t{52} : static_cast<std::uint8_t>(value);
+  }
+  return map;
+}
+
 // The substitution of TransparencyMap on one 8-bit row in place, written with compares
 // rather than a table so the compiler can work on many pixels at a time.
 void SubstituteRow(std::uint8_t* row, int width, int transparentIndex) {
@@ -219,12 +232,22 @@ ImportedPicture ReadBitmapPicture(std::span<const std::uint8_t> bytes, const std
 }
 
 // An indexed PNG picture read straight into the entry's rows (bottom-up, so the first
-// PNG row is the last entry row), then given the transparency substitution.
+// PNG row is the last entry row), then given the transparency substitution. A picture
+// whose tRNS chunk says which colours are transparent brings its own transparency, and
+// the transparent index is not applied to it.
 void ReadIndexedRows(PngReader& reader, DraftEntry& entry, int transparentIndex) {
   const int width = reader.Width();
   const int height = reader.Height();
   for (int pass = 0; pass < reader.Passes(); ++pass) {
     for (int y = 0; y < height; ++y) reader.ReadRow(EntryRow(entry, height - 1 - y));
+  }
+  if (reader.ColourAlphas()) {
+    const std::array<std::uint8_t, 256> map = AlphaTransparencyMap(*reader.ColourAlphas());
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = EntryRow(entry, y);
+      for (int x = 0; x < width; ++x) row[x] = map[row[x]];
+    }
+    return;
   }
   if (transparentIndex == 0) return;
   for (int y = 0; y < height; ++y) {

@@ -47,13 +47,18 @@ ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& pal
 //    indices, and the file's colour entries replace the first entries of the palette
 //    (the others stay). Pixels of index `transparentIndex` become 0 and pixels that were
 //    0 become 52 (no substitution when the index is 0).
+//  - An indexed PNG file with a tRNS chunk brings its own transparency instead, whatever
+//    `transparentIndex` is: indexes whose alpha is 0 become 0, an index 0 that is not
+//    fully transparent becomes 52, every other index stays (partial alpha too). So a
+//    PNG this system exported comes back unchanged.
 //  - True-colour pictures (16-, 24-, 32-bit bitmaps; grey, grey + alpha, RGB and RGBA PNG
 //    files) leave the palette as it is: each opaque pixel becomes the index of its
 //    nearest palette colour among 1 to 255 (least squared red-green-blue distance, the
 //    lowest index among equals; see NearestColourMap), so none turns transparent; only
 //    a fully transparent pixel becomes 0. The transparent index substitution does not apply to
 //    them. A 32-bit bitmap has alpha only when some pixel's fourth byte is not 0.
-//  - A PNG file's grAb chunk (x, y) gives the entry's offsets PX = -x, PY = -y; a file
+//  - A PNG file's grAb chunk (x, y), before or after the pixels, gives the entry's
+//    offsets PX = -x, PY = -y (the first one when there are two); a file
 //    whose values do not fit 16 bits is refused. Without one the entry keeps kImportedPX
 //    and kImportedPY.
 // Raises MissingFileError "PATH: no such file" when no file exists at `path` (a chosen

@@ -13,8 +13,8 @@ namespace zil {
 
 enum class ExportFormat {
   Bmp,  // uncompressed 8-bit bitmaps with the library's palette
-  Png,  // indexed PNG files (bit depth 8, the library's 256 colours, no transparency),
-        // the offsets in a grAb chunk (x = -PX, y = -PY)
+  Png,  // indexed PNG files (bit depth 8, the library's 256 colours, index 0 transparent
+        // in a tRNS chunk), the offsets in a grAb chunk (x = -PX, y = -PY)
 };
 
 // "000012.bmp" (or "000012.png") for index 12.

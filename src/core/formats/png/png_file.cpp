@@ -75,41 +75,40 @@ struct PngHeader {
   int bitDepth = 0;
   int colourCount = 0;
   png_color colours[256] = {};
-  bool hasGrab = false;
-  bool grabDamaged = false;
-  std::uint8_t grab[kGrabBytes] = {};
+  int alphaCount = -1;  // entries of an indexed picture's tRNS chunk; -1 without one
+  png_byte alphas[256] = {};
 };
 
-// The first grAb chunk libpng kept while reading up to the pixels.
-void TakeGrab(png_structp png, png_infop info, PngHeader* header) {
-  png_unknown_chunkp chunks = nullptr;
-  const int count = png_get_unknown_chunks(png, info, &chunks);
-  for (int i = 0; i < count; ++i) {
-    const png_unknown_chunk& chunk = chunks[i];
-    if (std::memcmp(chunk.name, kGrabName, 4) != 0) continue;
-    header->hasGrab = true;
-    header->grabDamaged = chunk.size != kGrabBytes;
-    if (!header->grabDamaged) std::memcpy(header->grab, chunk.data, kGrabBytes);
-    return;
-  }
-}
+// The first grAb chunk of the file.
+struct GrabFound {
+  bool present = false;
+  bool damaged = false;  // not 8 bytes long
+  std::uint8_t data[kGrabBytes] = {};
+};
 
-// Whether the first grAb chunk before the pixels carries the checksum of its contents.
-// libpng hands a kept chunk over whatever its checksum says; a damaged one is dropped,
-// as libpng drops other ancillary chunks that fail theirs. The chunks are walked in the
-// file's bytes: where their lengths run past the end, libpng reports the damage.
-bool FirstGrabIsIntact(const std::uint8_t* data, std::size_t size) {
-  for (std::size_t at = sizeof kSignature; size - at >= 12;) {
+// The first grAb chunk anywhere before IEND, before the pixels or after them (tools that
+// add it to a finished picture append it after IDAT); when a file has two, the first one
+// counts. libpng reads the chunks after the pixels only at the end, so the chunks are
+// walked in the file's bytes instead, which are all in memory. A chunk that fails its
+// checksum is dropped, as libpng drops other ancillary chunks that fail theirs, and the
+// walk goes on. Where the lengths run past the end the walk stops: libpng reports the
+// damage when it gets there.
+GrabFound FindGrab(const std::uint8_t* data, std::size_t size) {
+  GrabFound found;
+  for (std::size_t at = sizeof kSignature; size >= at && size - at >= 12;) {
     const std::uint32_t length = BE32(data + at);
     const std::uint8_t* type = data + at + 4;
-    if (length > size - at - 12 || std::memcmp(type, "IDAT", 4) == 0) return true;
-    if (std::memcmp(type, kGrabName, 4) == 0) {
-      const uLong sum = ::crc32(::crc32(0L, Z_NULL, 0), type, 4 + length);
-      return sum == BE32(type + 4 + length);
+    if (length > size - at - 12 || std::memcmp(type, "IEND", 4) == 0) break;
+    if (std::memcmp(type, kGrabName, 4) == 0 &&
+        ::crc32(::crc32(0L, Z_NULL, 0), type, 4 + length) == BE32(type + 4 + length)) {
+      found.present = true;
+      found.damaged = length != kGrabBytes;
+      if (!found.damaged) std::memcpy(found.data, type + 4, kGrabBytes);
+      break;
     }
     at += 12 + std::size_t{length};
   }
-  return true;
+  return found;
 }
 
 // Reads up to the pixels and sets the transformations that give one byte per pixel
@@ -122,9 +121,7 @@ bool ReadPngHeader(PngReadState* state, PngHeader* header) {
   png_set_chunk_cache_max(png, kMostAncillaryChunks);
   png_set_chunk_malloc_max(png, kLargestChunk);
   png_set_read_fn(png, state, ReadFromMemory);
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kGrabName, 1);
   png_read_info(png, info);
-  TakeGrab(png, info, header);
 
   int bitDepth = 0;
   int interlace = 0;
@@ -137,6 +134,14 @@ bool ReadPngHeader(PngReadState* state, PngHeader* header) {
       if (count > 256) count = 256;
       std::memcpy(header->colours, colours, sizeof(png_color) * static_cast<std::size_t>(count));
       header->colourCount = count;
+    }
+    // The alphas stay apart from the indexes: rows keep one index per pixel.
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) != 0 && alphas != nullptr) {
+      if (alphaCount > 256) alphaCount = 256;
+      std::memcpy(header->alphas, alphas, static_cast<std::size_t>(alphaCount));
+      header->alphaCount = alphaCount;
     }
     png_set_packing(png);  // 1, 2 and 4 bits: one byte per index, values unchanged
   } else {
@@ -224,6 +229,10 @@ bool WritePng8(png_structp png, png_infop info, PngWriteState* state, png_uint_3
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 256);
+  // Index 0 is where an image shows nothing: one alpha of 0 for it, and the entries the
+  // chunk leaves out are opaque, so every reader draws the other colours as they are.
+  png_byte transparentFirst = 0;
+  png_set_tRNS(png, info, &transparentFirst, 1, nullptr);
   if (grab->present) {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kGrabName, 1);
     png_set_unknown_chunks(png, info, &grab->chunk, 1);
@@ -282,10 +291,16 @@ PngReader::PngReader(std::span<const std::uint8_t> file) : state_(std::make_uniq
   rowBytes_ = header->rowBytes;
   passes_ = header->passes;
   colourCount_ = header->colourCount;
-  if (header->hasGrab && !FirstGrabIsIntact(state.data, state.size)) header->hasGrab = header->grabDamaged = false;
-  if (header->grabDamaged) throw PngError("the grAb chunk is not 8 bytes long");
-  if (header->hasGrab) {
-    grab_ = PngGrab{static_cast<std::int32_t>(BE32(header->grab)), static_cast<std::int32_t>(BE32(header->grab + 4))};
+  const GrabFound grab = FindGrab(state.data, state.size);
+  if (grab.damaged) throw PngError("the grAb chunk is not 8 bytes long");
+  if (grab.present) {
+    grab_ = PngGrab{static_cast<std::int32_t>(BE32(grab.data)), static_cast<std::int32_t>(BE32(grab.data + 4))};
+  }
+  if (header->alphaCount >= 0) {
+    std::array<std::uint8_t, 256> alphas;
+    alphas.fill(0xFF);  // the entries a tRNS chunk leaves out are opaque
+    std::memcpy(alphas.data(), header->alphas, static_cast<std::size_t>(header->alphaCount));
+    colourAlphas_ = alphas;
   }
   for (int i = 0; i < colourCount_; ++i) {
     const png_color& colour = header->colours[i];

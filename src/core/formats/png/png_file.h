@@ -2,6 +2,7 @@
 // Reading and writing PNG files through libpng. Pictures are read row by row, so that
 // importing one never holds more than its rows of output (an interlaced true-colour
 // picture is the exception: its passes need the whole picture).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,8 +49,9 @@ struct PngReadState;  // libpng's structures and the error text
 //  - every other kind (grey, grey + alpha, RGB, RGBA, 16-bit channels, tRNS): rows of
 //    red, green, blue, alpha bytes; a tRNS colour becomes alpha 0, 16-bit channels are
 //    scaled to 8 bits, grey is spread to the three channels. No gamma correction.
-// A grAb chunk before the pixels is read as well (one of another length than 8 bytes is
-// a damaged file). Every call raises PngError on a damaged file; the reader is then of no
+// The first grAb chunk before IEND is read as well, before the pixels or after them (one
+// of another length than 8 bytes is a damaged file; one that fails its checksum is
+// dropped). Every call raises PngError on a damaged file; the reader is then of no
 // further use.
 class PngReader {
  public:
@@ -68,8 +70,11 @@ class PngReader {
   int Passes() const { return passes_; }
   int ColourCount() const { return colourCount_; }
   const PaletteBytes& Colours() const { return colours_; }
-  // The first grAb chunk before the pixels, when there is one.
+  // The first grAb chunk of the file, when there is one, known from the start.
   const std::optional<PngGrab>& Grab() const { return grab_; }
+  // An indexed picture's tRNS chunk: the alpha of each palette index (255 for the
+  // indexes past the chunk's end). None when the picture has no such chunk.
+  const std::optional<std::array<std::uint8_t, 256>>& ColourAlphas() const { return colourAlphas_; }
 
   // The next row, top row first (RowBytes() bytes).
   void ReadRow(std::uint8_t* row);
@@ -86,10 +91,12 @@ class PngReader {
   int colourCount_ = 0;
   PaletteBytes colours_{};
   std::optional<PngGrab> grab_;
+  std::optional<std::array<std::uint8_t, 256>> colourAlphas_;
 };
 
-// An indexed PNG (colour type 3, bit depth 8, a PLTE of all 256 colours of `palette`,
-// no transparency chunk), with a grAb chunk between PLTE and IDAT when `grab` is given.
+// An indexed PNG (colour type 3, bit depth 8, a PLTE of all 256 colours of `palette`, a
+// tRNS chunk making index 0 fully transparent and every other index opaque), with a grAb
+// chunk between tRNS and IDAT when `grab` is given.
 // `pixels` holds the bottom row first, `rowStride` bytes apart,
 // `width` bytes used of each. Empty result when the arguments are unusable (a side of 0
 // or less, more than 2^31 - 1 pixels a side, a stride shorter than the width) or when

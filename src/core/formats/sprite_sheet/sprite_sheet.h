@@ -73,12 +73,13 @@ std::string SpriteSheetFrameName(const std::string& pngPath, int index);
 int SpriteSheetFrameDuration(int fps);
 
 // Writes the images of `range` as the sheet `pngPath` (8-bit indexed, the library's
-// palette, index 0 between images) and its JSON file (SpriteSheetJsonPath), both in place
-// together or neither. In the list form each frame's "filename" is the name `zil export
-// --png` gives the image; in the table form its key is SpriteSheetFrameName. Each frame
-// is the image's stored size, lasts SpriteSheetFrameDuration(options.FramesPerSecond)
-// and carries its offsets ("offset", and "pivot" as a fraction of its size, repeated as
-// "anchor"). Returns the indexes of the images left out for having no pixels. Throws
+// palette, index 0 transparent and between images) and its JSON file (SpriteSheetJsonPath),
+// both in place together or neither. In the list form each frame's "filename" is the name
+// `zil export --png` gives the image; in the table form its key is SpriteSheetFrameName.
+// Each frame is the image's stored size, lasts SpriteSheetFrameDuration(options.
+// FramesPerSecond) and carries its offsets ("offset", and "pivot" as a fraction of its
+// size, repeated as "anchor"). Returns the indexes of the images left out for having no
+// pixels. Throws
 // Error naming the file when the run holds no image with pixels, the sheet would be
 // larger than kLargestSheetSide a side, the options are out of bounds or a file cannot
 // be written.
@@ -122,10 +123,10 @@ SpriteSheetDescription ParseSpriteSheet(std::string_view json, const std::string
 
 // Appends one image per frame of the sheet whose JSON file is `jsonPath`, in the order
 // of its frames, cut from its pictures, each read as ImportBitmapFile reads a picture
-// (an indexed one keeps its indices and gets the `transparentIndex` substitution, true
-// colour takes the nearest colours of the palette); each picture's colours then replace
-// the first colours of the palette, picture after picture, as importing them one by one
-// would. Raises MissingFileError when there is no file at
+// (an indexed one keeps its indices and gets its tRNS transparency, else the
+// `transparentIndex` substitution; true colour takes the nearest colours of the palette);
+// each picture's colours then replace the first colours of the palette, picture after
+// picture, as importing them one by one would. Raises MissingFileError when there is no file at
 // `jsonPath`, else ImportError naming the file (and the frame) for anything wrong with
 // the sheet or its picture; the document is then exactly as it was. Frames that would put
 // an image past where a library file can place one are refused before the picture is

@@ -1,5 +1,6 @@
 // Offsets in PNG files: written into a grAb chunk after PLTE (x = -PX, y = -PY), read back
-// by import, and images without pixels left out of PNG exports.
+// by import wherever the chunk lies before IEND, and images without pixels left out of PNG
+// exports.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -45,20 +46,41 @@ std::vector<Chunk> Chunks(const Bytes& png) {
   return chunks;
 }
 
-enum class Placement { BeforePixels, BeforePixelsWithWrongChecksum, BeforeHeader };
+enum class Placement {
+  BeforePixels,
+  BeforePixelsWithWrongChecksum,
+  AfterPixels,
+  AfterPixelsWithWrongChecksum,
+  AfterEnd,
+  BeforeHeader
+};
+
+// Where a chunk of `png` starts whose type is `type`.
+std::size_t ChunkStart(const Bytes& png, const char* type) {
+  std::size_t at = 8;
+  while (std::memcmp(png.data() + at + 4, type, 4) != 0) at += 12 + BE32(png.data() + at);
+  return at;
+}
 
 // `png` with a chunk of `type` and `data` (and its CRC) put in right before the first IDAT,
-// or, out of order, before IHDR.
+// right before IEND, after IEND, or, out of order, before IHDR.
 Bytes WithChunk(const Bytes& png, const char* type, const Bytes& data, Placement placement = Placement::BeforePixels) {
   std::size_t at = 8;
-  if (placement != Placement::BeforeHeader)
-    while (std::memcmp(png.data() + at + 4, "IDAT", 4) != 0) at += 12 + BE32(png.data() + at);
+  switch (placement) {
+    case Placement::BeforePixels:
+    case Placement::BeforePixelsWithWrongChecksum: at = ChunkStart(png, "IDAT"); break;
+    case Placement::AfterPixels:
+    case Placement::AfterPixelsWithWrongChecksum: at = ChunkStart(png, "IEND"); break;
+    case Placement::AfterEnd: at = png.size(); break;
+    case Placement::BeforeHeader: break;
+  }
   Bytes chunk;
   PutBE32(chunk, static_cast<std::uint32_t>(data.size()));
   chunk.insert(chunk.end(), type, type + 4);
   chunk.insert(chunk.end(), data.begin(), data.end());
   auto checksum = static_cast<std::uint32_t>(::crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4)));
-  if (placement == Placement::BeforePixelsWithWrongChecksum) checksum ^= 1;
+  if (placement == Placement::BeforePixelsWithWrongChecksum || placement == Placement::AfterPixelsWithWrongChecksum)
+    checksum ^= 1;
   PutBE32(chunk, checksum);
   Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
   out.insert(out.end(), chunk.begin(), chunk.end());
@@ -89,7 +111,7 @@ TEST(PngOffsetsTest, GrabChunkIsWrittenAfterThePaletteAndReadBack) {
       EXPECT_EQ(chunk.Data, (Bytes{0xFF, 0xFF, 0xFF, 0xF9, 0, 0, 0, 44}));
     }
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"IHDR", "PLTE", "grAb", "IDAT", "IEND"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"IHDR", "PLTE", "tRNS", "grAb", "IDAT", "IEND"}));
   PngReader reader(png);
   EXPECT_EQ(reader.Grab(), (PngGrab{-7, 44}));
 
@@ -105,6 +127,7 @@ TEST(PngOffsetsTest, ImportTakesTheOffsetsOfTheGrabChunk) {
     std::int16_t PX, PY;
     const char* Refusal;  // a part of the message, or null
     Placement Where = Placement::BeforePixels;
+    std::optional<Bytes> LaterGrab = std::nullopt;  // a second grAb chunk, after the pixels
   };
   const Case cases[] = {
       {"none", std::nullopt, kImportedPX, kImportedPY, nullptr},
@@ -116,11 +139,22 @@ TEST(PngOffsetsTest, ImportTakesTheOffsetsOfTheGrabChunk) {
       // A chunk that fails its checksum is dropped, as libpng drops other such chunks.
       {"wrong checksum", GrabData(-7, 44), kImportedPX, kImportedPY, nullptr, Placement::BeforePixelsWithWrongChecksum},
       {"before the header", GrabData(-7, 44), 0, 0, "its first chunk is not the IHDR chunk", Placement::BeforeHeader},
+      // Tools that add the chunk to a finished picture append it after the pixels.
+      {"after the pixels", GrabData(-7, 44), 7, -44, nullptr, Placement::AfterPixels},
+      {"after the pixels, wrong checksum", GrabData(-7, 44), kImportedPX, kImportedPY, nullptr,
+       Placement::AfterPixelsWithWrongChecksum},
+      {"short chunk after the pixels", Bytes{0, 0, 0, 1}, 0, 0, "damaged", Placement::AfterPixels},
+      {"after the end", GrabData(-7, 44), kImportedPX, kImportedPY, nullptr, Placement::AfterEnd},
+      // Of two chunks the first counts; one dropped for its checksum leaves the other.
+      {"two", GrabData(-1, -2), 1, 2, nullptr, Placement::BeforePixels, GrabData(-7, 44)},
+      {"two, the first dropped", GrabData(-1, -2), 7, -44, nullptr, Placement::BeforePixelsWithWrongChecksum,
+       GrabData(-7, 44)},
   };
   test_support::TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const Bytes png = c.Grab ? WithChunk(SpritePng(), "grAb", *c.Grab, c.Where) : SpritePng();
+    Bytes png = c.Grab ? WithChunk(SpritePng(), "grAb", *c.Grab, c.Where) : SpritePng();
+    if (c.LaterGrab) png = WithChunk(png, "grAb", *c.LaterGrab, Placement::AfterPixels);
     const std::string path = folder.Write(std::string(c.Name) + ".png", png);
     ImageLibrary doc;
     if (c.Refusal != nullptr) {
