@@ -8,13 +8,7 @@
 namespace zil::ui::test {
 namespace {
 
-using Pairs = std::vector<std::pair<int, int>>;
-
-Pairs OffsetsIn(const LibraryDocument& document) {
-  Pairs pairs;
-  for (const ImageEntry& e : document.library().Entries()) pairs.emplace_back(e.PX, e.PY);
-  return pairs;
-}
+using Pairs = PxPyList;
 
 // Four images with offsets (i, -i), as if loaded from a file: saved.
 class OffsetsText : public WindowTest {

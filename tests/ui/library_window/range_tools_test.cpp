@@ -16,13 +16,7 @@
 namespace zil::ui::test {
 namespace {
 
-using Pairs = std::vector<std::pair<int, int>>;
-
-Pairs OffsetsIn(const LibraryDocument& document) {
-  Pairs pairs;
-  for (const ImageEntry& e : document.library().Entries()) pairs.emplace_back(e.PX, e.PY);
-  return pairs;
-}
+using Pairs = PxPyList;
 
 bool SameImage(const ImageEntry& a, const ImageEntry& b) {
   return a.Width == b.Width && a.Height == b.Height && a.PX == b.PX && a.PY == b.PY &&

@@ -179,6 +179,14 @@ inline void FillLibrary(LibraryWindow& window, int count) {
   window.document().setSaved(true);
 }
 
+// Each image's (PX, PY), in order.
+using PxPyList = std::vector<std::pair<int, int>>;
+inline PxPyList OffsetsIn(const LibraryDocument& document) {
+  PxPyList pairs;
+  for (const ImageEntry& e : document.library().Entries()) pairs.emplace_back(e.PX, e.PY);
+  return pairs;
+}
+
 // A temporary folder, removed with everything in it.
 class TempDir {
  public:

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "core/file_access/atomic_file.h"
-#include "core/file_access/regular_file.h"
+#include "core/file_access/text_file.h"
 
 namespace zil {
 
@@ -110,27 +110,7 @@ class OffsetsTextParser {
   std::unordered_map<int, int> lineOfIndex_;
 };
 
-std::string ReadText(const std::string& path) {
-  const RegularFile file(path);
-  if (!file.IsOpen()) {
-    if (file.Error() == ENOENT) throw MissingFileError(path + ": no such file");
-    throw Error(path + ": cannot be read: " + file.Problem());
-  }
-  if (file.Size() > kLargestText) {
-    throw OffsetsTextError(path + ": the file is " + std::to_string(file.Size()) +
-                           " bytes; an offsets text can be at most 64 MiB");
-  }
-  std::string text(static_cast<std::size_t>(file.Size()), '\0');
-  std::size_t filled = 0;
-  while (filled < text.size()) {
-    const long got = file.ReadSome(text.data() + filled, text.size() - filled);
-    if (got < 0) throw Error(path + ": cannot be read: " + std::strerror(errno));
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  text.resize(filled);
-  return text;
-}
+std::string ReadText(const std::string& path) { return ReadTextFile(path, kLargestText, "an offsets text"); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "core/document/pixel_builder.h"
 #include "core/file_access/file_path.h"
 #include "core/file_access/regular_file.h"
+#include "core/file_access/text_file.h"
 #include "core/formats/bitmap/graphic_errors.h"
 #include "core/formats/library/library_file.h"
 #include "core/formats/sprite_sheet/sprite_sheet.h"
@@ -20,25 +21,13 @@ std::string TooLargeReason() {
 
 // The JSON text of a sheet, refused before it is read when it is larger than any sheet's.
 std::string ReadSheetText(const std::string& path) {
-  const RegularFile file(path);
-  if (!file.IsOpen()) {
-    if (file.Error() == ENOENT) throw MissingFileError(path + ": no such file");
-    throw ImportError(path + ": cannot be read: " + file.Problem());
+  try {
+    return ReadTextFile(path, kLargestSheetJson, "a sprite sheet's JSON text");
+  } catch (const MissingFileError&) {
+    throw;
+  } catch (const Error& error) {
+    throw ImportError(error.what());
   }
-  if (file.Size() > kLargestSheetJson) {
-    throw ImportError(path + ": the file is " + std::to_string(file.Size()) +
-                      " bytes; a sprite sheet's JSON text can be at most 64 MiB");
-  }
-  std::string text(static_cast<std::size_t>(file.Size()), '\0');
-  std::size_t filled = 0;
-  while (filled < text.size()) {
-    const long got = file.ReadSome(text.data() + filled, text.size() - filled);
-    if (got < 0) throw ImportError(path + ": cannot be read: " + std::strerror(errno));
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  text.resize(filled);
-  return text;
 }
 
 // The sheet picture, beside the JSON file unless it names a folder of its own. Every

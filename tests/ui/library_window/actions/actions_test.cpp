@@ -16,7 +16,7 @@
 namespace zil::ui::test {
 namespace {
 
-using Pairs = std::vector<std::pair<int, int>>;
+using Pairs = PxPyList;
 
 // What a command reported to its progress sink, in order.
 class RecordedProgress : public ProgressHooks {
@@ -41,11 +41,7 @@ class ActionsOnADocument : public ::testing::Test {
   }
   void TearDown() override { SetDialogs(nullptr); }
 
-  Pairs Offsets() const {
-    Pairs pairs;
-    for (const ImageEntry& e : document.library().Entries()) pairs.emplace_back(e.PX, e.PY);
-    return pairs;
-  }
+  Pairs Offsets() const { return OffsetsIn(document); }
   std::vector<int> Widths() const {
     std::vector<int> widths;
     for (const ImageEntry& e : document.library().Entries()) widths.push_back(e.Width);
