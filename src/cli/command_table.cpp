@@ -59,6 +59,27 @@ constexpr std::array kCommands = {
         CommandAdd,
     },
     CommandEntry{
+        "replace",
+        "zil replace [--transparent N] LIB INDEX FILE...",
+        "redraw images from pictures, offsets kept",
+        "Replace image INDEX of LIB, and the images after it, one per FILE in the order\n"
+        "given, with the pictures of the files: each takes over one image's pixels and\n"
+        "size while the image keeps its PX and PY, so it stays where it was drawn. The\n"
+        "pictures are read as 'zil add' reads them (the same kinds of file, the same\n"
+        "colours and transparency), and the palette changes as adding them would\n"
+        "change it. A grAb chunk's offsets are not taken. A sprite sheet's JSON file\n"
+        "may replace one image only when it holds exactly one frame.\n"
+        "\n"
+        "When one file cannot be read, or the run goes past the last image, no image is\n"
+        "replaced and LIB stays as it was.\n"
+        "\n"
+        "options:\n"
+        "  --transparent N  the index, 0 to 255, of transparent pixels in paletted\n"
+        "                   pictures without a tRNS chunk (default 252); it must come\n"
+        "                   first\n",
+        CommandReplace,
+    },
+    CommandEntry{
         "palette",
         "zil palette LIB PALFILE\n"
         "zil palette --export LIB OUT",

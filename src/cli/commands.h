@@ -8,6 +8,7 @@ namespace zil::cli {
 void CommandNew(const Arguments& args);
 void CommandInfo(const Arguments& args);
 void CommandAdd(const Arguments& args);
+void CommandReplace(const Arguments& args);
 void CommandPalette(const Arguments& args);
 void CommandRemap(const Arguments& args);
 void CommandCopy(const Arguments& args);
