@@ -68,6 +68,10 @@ see &apos;%1 --help&apos;
         <source>Remap to palette</source>
         <translation>Remap to palette</translation>
     </message>
+    <message>
+        <source>Replace images</source>
+        <translation>Replace images</translation>
+    </message>
 </context>
 <context>
     <name>EditorApplication</name>
@@ -334,6 +338,21 @@ Restore them? If not, this work is deleted.</translation>
     </message>
 </context>
 <context>
+    <name>ReplaceAction</name>
+    <message>
+        <source>Replace images</source>
+        <translation>Replace images</translation>
+    </message>
+    <message>
+        <source>Pictures and sprite sheets</source>
+        <translation>Pictures and sprite sheets</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+</context>
+<context>
     <name>StrToInt</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -473,6 +492,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Import offsets…</source>
         <translation>Import offsets…</translation>
+    </message>
+    <message>
+        <source>Replace…</source>
+        <translation>Replace…</translation>
     </message>
 </context>
 <context>

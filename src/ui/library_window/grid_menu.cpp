@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "core/import_export/bitmap_import.h"
 #include "ui/app/error_guard.h"
 #include "ui/document/image_clipboard.h"
 #include "ui/document/library_document.h"
@@ -9,6 +10,7 @@
 #include "ui/library_window/actions/offsets_text_actions.h"
 #include "ui/library_window/actions/range_tools.h"
 #include "ui/library_window/actions/remap_action.h"
+#include "ui/library_window/actions/replace_action.h"
 #include "ui/library_window/gauge_progress.h"
 #include "ui/library_window/library_grid.h"
 #include "ui/library_window/status_panel.h"
@@ -39,6 +41,10 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
                                [this] { OffsetsTextActions(document_).importOffsets(); });
   addSeparator();
   addItem(window, "actTrim", tr("Trim transparent borders"), [=, this] { tools().trim(cells_.selection()); });
+  addItem(window, "actReplaceImages", tr("Replace…"), [this] {
+    ReplaceAction(document_).replaceFromChosenFiles(cells_.selection().First,
+                                                    transparentIndex_ ? transparentIndex_() : kDefaultTransparentIndex);
+  });
   addSeparator();
   imageExportItems_ << addItem(window, "actExportSheet", tr("Export sprite sheet…"),
                                [this] { ExportActions(document_).exportSpriteSheet(cells_.selection(), velocity_); });

@@ -2,8 +2,8 @@
 // GridMenu: the context menu of a list window's grid. Its items run the range tools,
 // the exports and the remap on the window's document and selected images: shift, set,
 // anchor, copy and paste offsets, export and import every image's offsets as a text,
-// trim transparent borders, export a sprite sheet, a GIF or the palette, and remap to a
-// palette file.
+// trim transparent borders, replace images from picture files, export a sprite sheet, a GIF or the palette, and remap
+// to a palette file.
 #include <QMenu>
 #include <functional>
 
@@ -27,6 +27,8 @@ class GridMenu : public QMenu {
 
   // The animation's velocity, frames a second; exported animations play at it.
   void setVelocity(int velocity) { velocity_ = velocity; }
+  // Where Replace… finds the transparent index paletted pictures are read with.
+  void setTransparentIndexSource(std::function<int()> source) { transparentIndex_ = std::move(source); }
   // Pops up at `globalPoint` with each item on when it can act now.
   void popupAt(const QPoint& globalPoint);
 
@@ -38,6 +40,7 @@ class GridMenu : public QMenu {
   const LibraryGrid& cells_;
   StatusPanel& status_;
   int velocity_ = 0;
+  std::function<int()> transparentIndex_;
   QList<QAction*> pasteOffsetItems_;  // on only while offsets are copied
   QList<QAction*> imageExportItems_;  // the exports and the remap of images
   QList<QAction*> offsetsTextItems_;  // every image's offsets out to a text and back

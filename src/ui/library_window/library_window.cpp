@@ -320,6 +320,7 @@ void LibraryWindow::dropEvent(QDropEvent* event) {
 // The grid's context menu; its items are also this window's actions.
 void LibraryWindow::buildGridMenu() {
   gridMenu_ = new GridMenu(*this, *document_, clipboard_, *cells_, *statusPanel_);
+  gridMenu_->setTransparentIndexSource([this] { return transparentField_->Value(); });
   // The grid takes every press for itself, so the menu comes with the right button's
   // release, where the pointer is then; opened on the press, the release would land on it.
   connect(grid_, &ImageGrid::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
