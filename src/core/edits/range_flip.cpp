@@ -16,8 +16,8 @@ namespace {
 std::int16_t MirroredOffset(int offset, int size, int position, const char* name) {
   const int value = -offset - size;  // at most 32768 + 32767: fits an int
   if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
-    throw Error("image " + std::to_string(position) + ": flipping would move " + name + " to " +
-                std::to_string(value) + ", outside the offsets' range -32768 to 32767");
+    throw Error("image " + std::to_string(position) + ": flipping would move " + name + " to " + std::to_string(value) +
+                ", outside the offsets' range -32768 to 32767");
   }
   return static_cast<std::int16_t>(value);
 }

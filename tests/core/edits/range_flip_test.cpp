@@ -83,7 +83,8 @@ TEST(RangeFlipTest, AnOffsetOutsideSixteenBitsRefusesTheWholeRangeNamingTheImage
   ImageEntry empty;
   empty.PY = -32768;
   doc.Append(empty);
-  for (const auto& [axis, image] : {std::pair{FlipAxis::Horizontal, "image 1"}, std::pair{FlipAxis::Vertical, "image 2"}}) {
+  for (const auto& [axis, image] :
+       {std::pair{FlipAxis::Horizontal, "image 1"}, std::pair{FlipAxis::Vertical, "image 2"}}) {
     try {
       FlippedEntries(doc, ImageRange::All(doc), axis);
       ADD_FAILURE() << "no refusal";
