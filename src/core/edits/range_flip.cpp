@@ -26,6 +26,19 @@ bool HasAllPixels(const ImageEntry& entry) {
   return entry.Width > 0 && entry.Height > 0 && entry.Pixels.size() >= entry.PixelSize();
 }
 
+// `count` bytes of `from` into `to` in reverse order, eight bytes a step: byte-swapping a
+// word reverses its bytes, and sprite rows are mostly a few words long.
+void ReverseBytes(const std::uint8_t* from, std::size_t count, std::uint8_t* to) {
+  std::size_t done = 0;
+  for (; done + 8 <= count; done += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + count - done - 8, 8);
+    word = __builtin_bswap64(word);  // GCC and Clang; C++20 has no std::byteswap
+    std::memcpy(to + done, &word, 8);
+  }
+  for (; done < count; ++done) to[done] = from[count - 1 - done];
+}
+
 // Each row's first `width` bytes reversed; the padding after them stays where it is.
 SharedPixels ReversedColumns(const ImageEntry& entry) {
   const std::size_t width = static_cast<std::size_t>(entry.Width);
@@ -35,7 +48,7 @@ SharedPixels ReversedColumns(const ImageEntry& entry) {
   const std::uint8_t* from = entry.Pixels.data();
   std::uint8_t* to = out.data();
   for (std::size_t row = 0; row < size; row += stride) {
-    std::reverse_copy(from + row, from + row + width, to + row);
+    ReverseBytes(from + row, width, to + row);
     std::memcpy(to + row + width, from + row + width, stride - width);
   }
   return std::move(out).Freeze();
