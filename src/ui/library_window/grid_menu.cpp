@@ -6,6 +6,7 @@
 #include "ui/document/image_clipboard.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/actions/export_actions.h"
+#include "ui/library_window/actions/flip_action.h"
 #include "ui/library_window/actions/offsets_text_actions.h"
 #include "ui/library_window/actions/range_tools.h"
 #include "ui/library_window/actions/remap_action.h"
@@ -39,6 +40,10 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
                                [this] { OffsetsTextActions(document_).importOffsets(); });
   addSeparator();
   addItem(window, "actTrim", tr("Trim transparent borders"), [=, this] { tools().trim(cells_.selection()); });
+  addItem(window, "actFlipHorizontally", tr("Flip horizontally"),
+          [this] { FlipAction(document_).flip(cells_.selection(), FlipAxis::Horizontal); });
+  addItem(window, "actFlipVertically", tr("Flip vertically"),
+          [this] { FlipAction(document_).flip(cells_.selection(), FlipAxis::Vertical); });
   addSeparator();
   imageExportItems_ << addItem(window, "actExportSheet", tr("Export sprite sheet…"),
                                [this] { ExportActions(document_).exportSpriteSheet(cells_.selection(), velocity_); });
