@@ -1,5 +1,5 @@
-// The sprite tools for runs of images: offsets of a whole range and trimming of
-// transparent borders, each as the command and as its undo (writing the old offsets back,
+// The sprite tools for runs of images: offsets of a whole range, trimming of transparent
+// borders and flipping, each as the command and as its undo (writing the old offsets back,
 // exchanging the old entries back in).
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/edits/range_flip.h"
 #include "core/edits/range_offsets.h"
 #include "core/edits/range_trim.h"
 #include "support/library_builders.h"
@@ -102,5 +103,31 @@ void BM_TrimRangeUndo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(trim.Changed.size()));
 }
 BENCHMARK(BM_TrimRangeUndo)->Unit(benchmark::kMillisecond);
+
+// Flipping every sprite horizontally: the mirrored entries made (new pixels, reading all
+// 40 MB) and put in. The library is put back outside the timing.
+void BM_FlipRange(benchmark::State& state) {
+  zil::ImageLibrary doc = BorderedSprites();
+  const zil::ImageRange all = zil::ImageRange::All(doc);
+  for (auto _ : state) {
+    std::vector<zil::PlacedEntry> flipped = zil::FlippedEntries(doc, all, zil::FlipAxis::Horizontal);
+    zil::ExchangeEntries(doc, flipped);
+    state.PauseTiming();
+    zil::ExchangeEntries(doc, flipped);
+    flipped = {};
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * kTrimImages * kSide * kSide);
+}
+BENCHMARK(BM_FlipRange)->Unit(benchmark::kMillisecond);
+
+// The undo and redo of a flip: the old and new entries exchanged, sharing their pixels.
+void BM_FlipRangeUndo(benchmark::State& state) {
+  zil::ImageLibrary doc = BorderedSprites();
+  std::vector<zil::PlacedEntry> flipped = zil::FlippedEntries(doc, zil::ImageRange::All(doc), zil::FlipAxis::Vertical);
+  for (auto _ : state) zil::ExchangeEntries(doc, flipped);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(flipped.size()));
+}
+BENCHMARK(BM_FlipRangeUndo)->Unit(benchmark::kMillisecond);
 
 }  // namespace

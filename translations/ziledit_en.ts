@@ -175,6 +175,17 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>FlipAction</name>
+    <message>
+        <source>Flip %1 horizontally</source>
+        <translation>Flip %1 horizontally</translation>
+    </message>
+    <message>
+        <source>Flip %1 vertically</source>
+        <translation>Flip %1 vertically</translation>
+    </message>
+</context>
+<context>
     <name>LayeredGifExport</name>
     <message>
         <source>현재 열린 창이 없습니다.</source>
@@ -492,6 +503,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Import offsets…</source>
         <translation>Import offsets…</translation>
+    </message>
+    <message>
+        <source>Flip horizontally</source>
+        <translation>Flip horizontally</translation>
+    </message>
+    <message>
+        <source>Flip vertically</source>
+        <translation>Flip vertically</translation>
     </message>
     <message>
         <source>Replace…</source>

@@ -179,6 +179,25 @@ constexpr std::array kCommands = {
         CommandTrim,
     },
     CommandEntry{
+        "flip",
+        "zil flip LIB [--range A-B] --horizontal | --vertical",
+        "mirror images about their origin",
+        "Mirror images A to B (default every image) about the origin of their offsets,\n"
+        "so that each stays anchored where it was: with --horizontal a pixel drawn at x\n"
+        "is drawn at -1 - x (the columns reverse and PX becomes -PX - width), with\n"
+        "--vertical a pixel drawn at y is drawn at -1 - y (the rows reverse and PY\n"
+        "becomes -PY - height). Images without pixels only have that offset mirrored.\n"
+        "An offset that would leave -32768 to 32767 refuses the whole command, naming\n"
+        "the first image and value; LIB stays as it was.\n"
+        "\n"
+        "options:\n"
+        "  --horizontal  mirror left and right\n"
+        "  --vertical    mirror top and bottom\n"
+        "  --range A-B   only images A to B, both included; a range that goes beyond the\n"
+        "                last image fails\n",
+        CommandFlip,
+    },
+    CommandEntry{
         "sheet",
         "zil sheet LIB OUT.png [--range A-B] [--columns N] [--hash] [--fps N]",
         "write images as a sprite sheet and JSON",

@@ -12,6 +12,7 @@
 #include "cli/library_saving.h"
 #include "cli/terminal_progress.h"
 #include "core/edits/image_range.h"
+#include "core/edits/range_flip.h"
 #include "core/edits/range_offsets.h"
 #include "core/edits/range_trim.h"
 #include "core/file_access/file_path.h"
@@ -201,6 +202,34 @@ void CommandOffsets(const Arguments& args) {
     ThrowForLibrary(split.library, error);
   }
   ApplyOffsets(doc, range.First, offsets);
+  SaveLibraryFile(split.library, doc);
+}
+
+// The axis of `zil flip`: exactly one of --horizontal and --vertical.
+FlipAxis ParseFlipAxis(const Arguments& options) {
+  if (options.empty()) throw CommandError("missing --horizontal or --vertical");
+  if (options.size() > 1) {
+    if (IsOption(options[1])) throw CommandError("give one of --horizontal and --vertical");
+    throw CommandError("extra argument '" + options[1] + "'");
+  }
+  if (options[0] == "--horizontal") return FlipAxis::Horizontal;
+  if (options[0] == "--vertical") return FlipAxis::Vertical;
+  if (IsOption(options[0])) ThrowUnknownOption(options[0]);
+  throw CommandError("extra argument '" + options[0] + "'");
+}
+
+void CommandFlip(const Arguments& args) {
+  const RangeArguments split = SplitRangeArguments(args);
+  const FlipAxis axis = ParseFlipAxis(split.options);
+  ImageLibrary doc = Load(split.library);
+  const ImageRange range = RangeIn(doc, split.library, split.range);
+  std::vector<PlacedEntry> flipped;
+  try {
+    flipped = FlippedEntries(doc, range, axis);
+  } catch (const Error& error) {
+    ThrowForLibrary(split.library, error);
+  }
+  ExchangeEntries(doc, flipped);
   SaveLibraryFile(split.library, doc);
 }
 

@@ -15,6 +15,7 @@ void CommandCopy(const Arguments& args);
 void CommandExport(const Arguments& args);
 void CommandOffsets(const Arguments& args);
 void CommandTrim(const Arguments& args);
+void CommandFlip(const Arguments& args);
 void CommandGif(const Arguments& args);
 void CommandSheet(const Arguments& args);
 

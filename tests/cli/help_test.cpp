@@ -14,7 +14,7 @@ namespace {
 class ZilHelpTest : public ZilProgramTest {};
 
 const std::vector<std::string> kCommands = {"new",    "info",    "add",  "palette", "remap", "copy",
-                                            "export", "offsets", "trim", "sheet",   "gif"};
+                                            "export", "offsets", "trim", "flip",    "sheet", "gif"};
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,7 @@ TEST_F(ZilCommandTest, HelpListsEveryCommand) {
   EXPECT_EQ(outcome.status, 0);
   for (const char* word :
        {"zil new", "zil info", "zil add", "--transparent", "zil palette", "zil copy", "zil export", "--png", "PNG",
-        "zil offsets", "--anchor", "zil trim", "zil gif", "zil sheet", "zil remap", "--export"}) {
+        "zil offsets", "--anchor", "zil trim", "zil flip", "zil gif", "zil sheet", "zil remap", "--export"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
   ExpectWrongUse(Run({"frobnicate"}), "unknown command 'frobnicate'");
@@ -283,6 +284,8 @@ TEST_F(ZilCommandTest, RangeCommandsRefuseAndLeaveTheFiles) {
       {{"trim", lib}, lib + ": image 0: trimming would move PX to 32768"},
       {{"trim", lib, "--range", "3-4"}, lib + ": range 3-4 goes beyond"},
       {{"trim", Path("none.zil")}, "none.zil"},
+      {{"flip", lib, "--horizontal"}, lib + ": image 0: flipping would move PX to -32772"},
+      {{"flip", lib, "--range", "3-4", "--vertical"}, lib + ": range 3-4 goes beyond"},
   };
   for (const auto& [args, mention] : refusals) {
     SCOPED_TRACE(mention);
@@ -302,6 +305,9 @@ TEST_F(ZilCommandTest, RangeCommandsRefuseAndLeaveTheFiles) {
       {{"offsets", Path("none.zil"), "--shift", "x", "1"}, "DX is not an integer: x"},
       {{"trim", lib, "--bogus"}, "unknown option '--bogus'"},
       {{"trim", Path("none.zil"), "extra"}, "extra argument 'extra'"},
+      {{"flip", lib}, "missing --horizontal or --vertical"},
+      {{"flip", lib, "--horizontal", "--vertical"}, "give one of --horizontal and --vertical"},
+      {{"flip", lib, "--diagonal"}, "unknown option '--diagonal'"},
   };
   for (const auto& [args, mention] : wrongUses) {
     SCOPED_TRACE(mention);
@@ -327,6 +333,30 @@ TEST_F(ZilCommandTest, TrimPrintsWhatItSavedAndKeepsThePixelsInPlace) {
   EXPECT_EQ(std::vector<std::uint8_t>(doc.At(0).Pixels.begin(), doc.At(0).Pixels.end()),
             (std::vector<std::uint8_t>{0, 3, 0, 0, 3, 3, 0, 0}));
   EXPECT_EQ(Run({"trim", lib}).out, "trimmed 0 images, 0 bytes saved\n");
+}
+
+// Mirrored about the origin: a pixel drawn at x is drawn at -1 - x, so PX becomes
+// -PX - width; the image without pixels only has its offset mirrored.
+TEST_F(ZilCommandTest, FlipMirrorsTheRangeAboutItsOrigin) {
+  const std::string lib = Path("f.zil");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--horizontal"}, "0 5 3 -12 -2\n1 8 2 -4 10\n2 2 2 -3 1\n"},
+      {{"--range", "1-2", "--vertical"}, "0 5 3 7 -2\n1 8 2 -4 -12\n2 2 2 1 -3\n"},
+  };
+  for (const auto& [options, listing] : cases) {
+    SCOPED_TRACE(options.back());
+    WriteSprites(lib);
+    std::vector<std::string> args = {"flip", lib};
+    args.insert(args.end(), options.begin(), options.end());
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(Run({"info", lib}).out, "images: 3\n" + listing);
+  }
+  WriteSprites(lib);
+  ASSERT_EQ(Run({"flip", lib, "--horizontal"}).status, 0);
+  const ImageEntry mirrored = test_support::EntryFromRows({{0, 0, 0, 0, 0}, {0, 0, 3, 3, 0}, {0, 0, 3, 0, 0}}, -12, -2);
+  EXPECT_TRUE(std::ranges::equal(Load(lib).At(0).Pixels, mirrored.Pixels));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/document/image_clipboard.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/actions/export_actions.h"
+#include "ui/library_window/actions/flip_action.h"
 #include "ui/library_window/actions/offsets_text_actions.h"
 #include "ui/library_window/actions/range_tools.h"
 #include "ui/library_window/actions/remap_action.h"
@@ -41,6 +42,10 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
                                [this] { OffsetsTextActions(document_).importOffsets(); });
   addSeparator();
   addItem(window, "actTrim", tr("Trim transparent borders"), [=, this] { tools().trim(cells_.selection()); });
+  addItem(window, "actFlipHorizontally", tr("Flip horizontally"),
+          [this] { FlipAction(document_).flip(cells_.selection(), FlipAxis::Horizontal); });
+  addItem(window, "actFlipVertically", tr("Flip vertically"),
+          [this] { FlipAction(document_).flip(cells_.selection(), FlipAxis::Vertical); });
   addItem(window, "actReplaceImages", tr("Replace…"), [this] {
     ReplaceAction(document_).replaceFromChosenFiles(cells_.selection().First,
                                                     transparentIndex_ ? transparentIndex_() : kDefaultTransparentIndex);

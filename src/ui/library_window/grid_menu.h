@@ -2,8 +2,8 @@
 // GridMenu: the context menu of a list window's grid. Its items run the range tools,
 // the exports and the remap on the window's document and selected images: shift, set,
 // anchor, copy and paste offsets, export and import every image's offsets as a text,
-// trim transparent borders, replace images from picture files, export a sprite sheet, a GIF or the palette, and remap
-// to a palette file.
+// trim transparent borders, flip horizontally or vertically, replace images from picture
+// files, export a sprite sheet, a GIF or the palette, and remap to a palette file.
 #include <QMenu>
 #include <functional>
 

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <algorithm>
 #include <span>
+#include <tuple>
 
+#include "core/edits/range_flip.h"
 #include "core/edits/range_trim.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/spin_field.h"
@@ -167,7 +169,8 @@ TEST_F(RangeTools, ASelectionOfEmptyCellsDoesNothing) {
   ASSERT_GE(grid->ColCount(), 8);
   grid->SelectCells(6, 0, 7, 0);  // the empty cells after the last image
   for (const char* action : {"actShiftOffsets", "actSetOffsets", "actAnchorBottomCentre", "actAnchorCentre",
-                             "actPasteOffsets", "actPasteXOffsets", "actPasteYOffsets", "actTrim", "actCopyOffsets"}) {
+                             "actPasteOffsets", "actPasteXOffsets", "actPasteYOffsets", "actTrim", "actCopyOffsets",
+                             "actFlipHorizontally", "actFlipVertically"}) {
     SCOPED_TRACE(action);
     Trigger(window, action);
     EXPECT_FALSE(window->document().canUndo());
@@ -227,6 +230,47 @@ TEST_F(RangeTools, TrimIsOneStepThatReportsWhatItSavedAndUndoesExactly) {
   Trigger(window, "actTrim");
   EXPECT_EQ(dialogs.Messages.last(), QStringLiteral("Trimmed 0 images, 0 bytes saved."));
   EXPECT_EQ(document.history().count(), 1);
+}
+
+TEST_F(RangeTools, EachFlipIsOneStepThatUndoesAndRedoesExactly) {
+  LibraryDocument& document = window->document();
+  const std::vector<ImageEntry> before(document.library().Entries().begin(), document.library().Entries().end());
+  for (const auto& [action, axis, text] :
+       {std::tuple{"actFlipHorizontally", FlipAxis::Horizontal, "Flip 3 images horizontally"},
+        std::tuple{"actFlipVertically", FlipAxis::Vertical, "Flip 3 images vertically"}}) {
+    SCOPED_TRACE(action);
+    const std::vector<PlacedEntry> expected = FlippedEntries(document.library(), ImageRange{1, 3}, axis);
+    Select(window, 1, 3);
+    Trigger(window, action);
+    const auto flippedAsExpected = [&] {
+      return std::ranges::all_of(expected, [&](const PlacedEntry& placed) {
+        return SameImage(document.library().At(placed.Position), placed.Entry);
+      });
+    };
+    EXPECT_TRUE(flippedAsExpected());
+    EXPECT_TRUE(SameImage(document.library().At(0), before[0]));
+    EXPECT_EQ(document.history().count(), 1);
+    EXPECT_EQ(document.history().undoText(), QString::fromUtf8(text));
+    document.undo();
+    EXPECT_TRUE(SameImages(document.library().Entries(), before));
+    EXPECT_TRUE(document.isSaved());
+    document.redo();
+    EXPECT_TRUE(flippedAsExpected());
+    document.undo();
+    document.history().clear();
+  }
+}
+
+TEST_F(RangeTools, AFlipAnOffsetCannotHoldIsRefusedNamingTheImage) {
+  LibraryDocument& document = window->document();
+  document.appendEntries({SolidEntry(8, 4, 1, 32767, 0)});  // -32767 - 8 leaves 16 bits
+  const std::vector<ImageEntry> before(document.library().Entries().begin(), document.library().Entries().end());
+  Select(window, 4, 6);
+  Trigger(window, "actFlipHorizontally");
+  ASSERT_EQ(dialogs.Errors.size(), 1);
+  EXPECT_TRUE(dialogs.Errors[0].contains(QStringLiteral("image 6"))) << dialogs.Errors[0].toStdString();
+  EXPECT_TRUE(SameImages(document.library().Entries(), before));
+  EXPECT_FALSE(document.canUndo());
 }
 
 TEST_F(RangeTools, ARightClickOutsideTheSelectionSelectsThatCellAndInsideKeepsIt) {

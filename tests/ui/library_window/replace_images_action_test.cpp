@@ -5,8 +5,8 @@
 
 #include "core/edits/replace_images.h"
 #include "core/formats/sprite_sheet/sprite_sheet.h"
-#include "support/library_expectations.h"
 #include "support/library_builders.h"
+#include "support/library_expectations.h"
 #include "support/picture_files.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/spin_field.h"
@@ -33,8 +33,8 @@ class ReplaceImagesAction : public WindowTest {
   // An indexed bitmap drawing `entry`'s pixels with colours of its own.
   QString Bitmap(const char* name, const ImageEntry& entry) {
     const QString path = dir.File(name);
-    test_support::WriteBitmapFile8(Local(path), entry.Width, entry.Height, entry.Pixels.data(),
-                                   RowStride(entry.Width), PatternPalette(7, 5));
+    test_support::WriteBitmapFile8(Local(path), entry.Width, entry.Height, entry.Pixels.data(), RowStride(entry.Width),
+                                   PatternPalette(7, 5));
     return path;
   }
 

@@ -12,6 +12,11 @@ TrimImagesCommand::TrimImagesCommand(LibraryDocument& document, std::vector<Plac
       QCoreApplication::translate("DocumentCommand", "Trim %1").arg(ImageCountText(static_cast<int>(held_.size()))));
 }
 
+TrimImagesCommand::TrimImagesCommand(LibraryDocument& document, std::vector<PlacedEntry> changed, const QString& text)
+    : DocumentCommand(document), held_(std::move(changed)) {
+  setText(text);
+}
+
 std::size_t TrimImagesCommand::heldPixelBytes() const {
   std::size_t bytes = 0;
   for (const PlacedEntry& placed : held_) bytes += placed.Entry.Pixels.size();
