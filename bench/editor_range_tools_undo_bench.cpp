@@ -10,8 +10,8 @@
 #include "core/edits/range_offsets.h"
 #include "core/edits/range_trim.h"
 #include "support/library_builders.h"
+#include "ui/document/commands/exchange_entries_command.h"
 #include "ui/document/commands/range_offsets_command.h"
-#include "ui/document/commands/trim_images_command.h"
 #include "ui/document/library_document.h"
 
 namespace {
@@ -63,7 +63,9 @@ void BM_TrimRangeUndoInEditor(benchmark::State& state) {
   document.appendEntries(std::move(entries));
   zil::TrimResult trim = zil::TrimmedEntries(document.library(), zil::ImageRange::All(document.library()));
   state.counters["trimmed"] = static_cast<double>(trim.Changed.size());
-  document.edit(std::make_unique<zil::ui::TrimImagesCommand>(document, std::move(trim.Changed)));
+  const int changed = static_cast<int>(trim.Changed.size());
+  document.edit(std::make_unique<zil::ui::ExchangeEntriesCommand>(document, std::move(trim.Changed), std::nullopt,
+                                                                  zil::ui::ExchangeEntriesCommand::trimText(changed)));
   TimeUndo(state, document);
 }
 BENCHMARK(BM_TrimRangeUndoInEditor)->UseManualTime()->Unit(benchmark::kMillisecond);

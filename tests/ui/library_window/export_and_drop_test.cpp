@@ -25,8 +25,6 @@ QString Bitmap(const char* name) {
   return QString::fromUtf8(ZIL_TESTDATA_DIR "/bmpsuite/g/") + QString::fromUtf8(name);
 }
 
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // The names in a folder, sorted, hidden ones (a staging folder) included.
 QStringList FolderNames(const QString& path) {
   return QDir(path).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

@@ -18,8 +18,6 @@ using zil::test_support::ExpectSameImages;
 using zil::test_support::MakeEntry;
 using zil::test_support::PatternPalette;
 
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 class ReplaceImagesAction : public WindowTest {
  protected:
   void SetUp() override {

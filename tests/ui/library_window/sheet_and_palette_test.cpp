@@ -25,8 +25,6 @@ using zil::test_support::ExpectSameImages;
 using zil::test_support::MakeEntry;
 using zil::test_support::PatternPalette;
 
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // The red, green and blue of every colour (the fourth byte is no colour).
 void ExpectSameColours(const PaletteBytes& actual, const PaletteBytes& expected) {
   for (int i = 0; i < 256 * 4; ++i) {

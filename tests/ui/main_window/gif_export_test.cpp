@@ -15,8 +15,6 @@ namespace {
 
 using zil::test_support::ReadGif;
 
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // A palette whose colour 1 is `rgb` (0xRRGGBB), every other colour black.
 PaletteBytes OneColour(std::uint32_t rgb) {
   PaletteBytes palette{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QMouseEvent>
 #include <QStringList>
@@ -178,6 +179,9 @@ inline void FillLibrary(LibraryWindow& window, int count) {
   window.document().appendEntries(std::move(entries));
   window.document().setSaved(true);
 }
+
+// A window's path as the core's file functions take it.
+inline std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Each image's (PX, PY), in order.
 using PxPyList = std::vector<std::pair<int, int>>;

@@ -7,7 +7,7 @@
 #include "core/support/error.h"
 #include "ui/app/error_report.h"
 #include "ui/document/commands/document_command.h"
-#include "ui/document/commands/trim_images_command.h"
+#include "ui/document/commands/exchange_entries_command.h"
 #include "ui/document/library_document.h"
 
 namespace zil::ui {
@@ -24,7 +24,7 @@ void FlipAction::flip(ImageRange selected, FlipAxis axis) {
   const QString count = ImageCountText(static_cast<int>(flipped.size()));
   const QString text =
       axis == FlipAxis::Horizontal ? tr("Flip %1 horizontally").arg(count) : tr("Flip %1 vertically").arg(count);
-  document_.edit(std::make_unique<TrimImagesCommand>(document_, std::move(flipped), text));
+  document_.edit(std::make_unique<ExchangeEntriesCommand>(document_, std::move(flipped), std::nullopt, text));
 }
 
 }  // namespace zil::ui

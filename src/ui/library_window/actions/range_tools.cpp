@@ -8,8 +8,8 @@
 #include "ui/app/error_report.h"
 #include "ui/app/user_dialogs.h"
 #include "ui/document/commands/document_command.h"
+#include "ui/document/commands/exchange_entries_command.h"
 #include "ui/document/commands/range_offsets_command.h"
-#include "ui/document/commands/trim_images_command.h"
 #include "ui/document/image_clipboard.h"
 #include "ui/document/library_document.h"
 
@@ -76,7 +76,10 @@ void RangeTools::trim(ImageRange selected) {
     return;
   }
   const int changed = static_cast<int>(trim.Changed.size());
-  if (changed > 0) document_.edit(std::make_unique<TrimImagesCommand>(document_, std::move(trim.Changed)));
+  if (changed > 0) {
+    document_.edit(std::make_unique<ExchangeEntriesCommand>(document_, std::move(trim.Changed), std::nullopt,
+                                                            ExchangeEntriesCommand::trimText(changed)));
+  }
   Dialogs().ShowMessage(tr("Trimmed %1, %2 bytes saved.").arg(ImageCountText(changed)).arg(trim.BytesSaved));
 }
 

@@ -5,7 +5,7 @@
 #include "core/edits/palette_remap.h"
 #include "core/formats/palette/palette_file.h"
 #include "ui/app/user_dialogs.h"
-#include "ui/document/commands/remap_palette_command.h"
+#include "ui/document/commands/exchange_entries_command.h"
 #include "ui/document/library_document.h"
 #include "ui/document/library_files.h"
 #include "ui/library_window/actions/file_actions.h"
@@ -23,7 +23,8 @@ void RemapAction::remapToChosenPalette() {
   const PaletteColours colours = ReadPaletteColours(FileSystemPath(files.first()));
   RemapResult remap = RemappedLibrary(document_.library(), colours);
   if (remap.Palette == document_.palette() && remap.Changed.empty()) return;
-  document_.edit(std::make_unique<RemapPaletteCommand>(document_, std::move(remap)));
+  document_.edit(std::make_unique<ExchangeEntriesCommand>(document_, std::move(remap.Changed), remap.Palette,
+                                                          ExchangeEntriesCommand::remapText()));
 }
 
 }  // namespace zil::ui

@@ -8,7 +8,7 @@
 #include "core/formats/bitmap/graphic_errors.h"
 #include "core/formats/sprite_sheet/sprite_sheet.h"
 #include "ui/app/user_dialogs.h"
-#include "ui/document/commands/replace_images_command.h"
+#include "ui/document/commands/exchange_entries_command.h"
 #include "ui/document/dropped_files.h"
 #include "ui/document/library_document.h"
 #include "ui/document/library_files.h"
@@ -36,7 +36,8 @@ void ReplaceAction::replaceFromChosenFiles(int first, int transparentIndex) {
           throw Error(path + ": " + failure.what());
         }
       });
-  document_.edit(std::make_unique<ReplaceImagesCommand>(document_, std::move(replacement)));
+  document_.edit(std::make_unique<ExchangeEntriesCommand>(document_, std::move(replacement.Changed),
+                                                          replacement.Palette, ExchangeEntriesCommand::replaceText()));
 }
 
 }  // namespace zil::ui
