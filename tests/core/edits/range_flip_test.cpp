@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/support/error.h"
+#include "support/drawn_pixels.h"
 #include "support/library_builders.h"
 
 namespace zil {
@@ -17,20 +18,9 @@ namespace {
 using test_support::MakeEntry;
 using test_support::MakeLibrary;
 
-// Every pixel an entry draws, index 0 included, at its place from the origin: offsets plus
-// column, offsets plus row counted from the top (rows are stored bottom-up).
-using Drawing = std::map<std::pair<int, int>, int>;
-
-Drawing Drawn(const ImageEntry& entry) {
-  Drawing drawn;
-  const int stride = RowStride(entry.Width);
-  for (int y = 0; y < entry.Height; ++y) {
-    for (int x = 0; x < entry.Width; ++x) {
-      drawn[{entry.PX + x, entry.PY + y}] = entry.Pixels[static_cast<std::size_t>((entry.Height - 1 - y) * stride + x)];
-    }
-  }
-  return drawn;
-}
+using test_support::Drawing;
+// Every pixel an entry draws, index 0 included.
+Drawing Drawn(const ImageEntry& entry) { return test_support::Drawn(entry, true); }
 
 Drawing Mirrored(const Drawing& drawn, FlipAxis axis) {
   Drawing mirrored;

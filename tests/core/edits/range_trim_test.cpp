@@ -9,27 +9,14 @@
 #include <vector>
 
 #include "core/support/error.h"
+#include "support/drawn_pixels.h"
 #include "support/library_builders.h"
 
 namespace zil {
 namespace {
 
-// What the preview draws of an entry: the index of every non-zero pixel at its place
-// (offsets plus column, offsets plus row counted from the top). The bytes that pad a row
-// to its stride are no part of it.
-using Drawing = std::map<std::pair<int, int>, int>;
-
-Drawing Drawn(const ImageEntry& entry) {
-  Drawing drawn;
-  const int stride = RowStride(entry.Width);
-  for (int y = 0; y < entry.Height; ++y) {
-    for (int x = 0; x < entry.Width; ++x) {
-      const int index = entry.Pixels[static_cast<std::size_t>((entry.Height - 1 - y) * stride + x)];
-      if (index != 0) drawn[{entry.PX + x, entry.PY + y}] = index;
-    }
-  }
-  return drawn;
-}
+using test_support::Drawing;
+using test_support::Drawn;
 
 // A width x height sprite drawn inside a random box (with holes of index 0), and rows
 // padded with non-zero bytes that must be ignored. `fill` 0 draws nothing.

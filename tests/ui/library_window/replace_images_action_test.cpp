@@ -22,10 +22,7 @@ class ReplaceImagesAction : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window = OpenNew();
-    window->document().replacePalette(PatternPalette());
-    window->document().appendEntries({MakeEntry(8, 5, 3, -2, 1), MakeEntry(12, 3, -4, 6, 2), MakeEntry(4, 7, 0, 0, 3)});
-    window->document().setSaved(true);
+    window = OpenNewWithThreeImages();
   }
 
   // An indexed bitmap drawing `entry`'s pixels with colours of its own.

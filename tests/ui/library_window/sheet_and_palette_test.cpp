@@ -40,10 +40,7 @@ class SheetAndPalette : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    window = OpenNew();
-    window->document().replacePalette(PatternPalette());
-    window->document().appendEntries({MakeEntry(8, 5, 3, -2, 1), MakeEntry(12, 3, -4, 6, 2), MakeEntry(4, 7, 0, 0, 3)});
-    window->document().setSaved(true);
+    window = OpenNewWithThreeImages();
   }
   void Trigger(const char* name) { Find<QAction>(window, name)->trigger(); }
 

@@ -132,6 +132,16 @@ class WindowTest : public ::testing::Test {
     main->newLibrary();
     return window;
   }
+  // New, with three saved images of widths that need no row padding, offsets and pixels
+  // of their own, and a palette of distinct colours.
+  LibraryWindow* OpenNewWithThreeImages() {
+    LibraryWindow* window = OpenNew();
+    window->document().replacePalette(test_support::PatternPalette());
+    window->document().appendEntries({test_support::MakeEntry(8, 5, 3, -2, 1), test_support::MakeEntry(12, 3, -4, 6, 2),
+                                      test_support::MakeEntry(4, 7, 0, 0, 3)});
+    window->document().setSaved(true);
+    return window;
+  }
   // Lets the work of every window's document end (loads, saves, imports), and the
   // libraries waiting to be opened open.
   void WaitForWork() {
