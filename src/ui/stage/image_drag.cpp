@@ -13,7 +13,8 @@ namespace zil::ui {
 namespace {
 
 int ClampOffset(int value) {
-  return std::clamp(value, int{std::numeric_limits<std::int16_t>::min()}, int{std::numeric_limits<std::int16_t>::max()});
+  return std::clamp(value, int{std::numeric_limits<std::int16_t>::min()},
+                    int{std::numeric_limits<std::int16_t>::max()});
 }
 
 // Every drag of the editor has a number of its own: only the moves of one drag merge.

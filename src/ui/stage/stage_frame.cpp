@@ -92,8 +92,8 @@ bool LayerCovers(const StageLayer& layer, QPoint point) {
   const ImageEntry& entry = *layer.entry;
   if (!LayerBox(entry).contains(point)) return false;
   const std::size_t sourceRow = static_cast<std::size_t>(entry.Height - 1 - (point.y() - entry.PY));
-  const std::size_t at = sourceRow * static_cast<std::size_t>(RowStride(entry.Width)) +
-                         static_cast<std::size_t>(point.x() - entry.PX);
+  const std::size_t at =
+      sourceRow * static_cast<std::size_t>(RowStride(entry.Width)) + static_cast<std::size_t>(point.x() - entry.PX);
   const std::uint8_t index = at < entry.Pixels.size() ? entry.Pixels.data()[at] : 0;
   return (*layer.colors)[index] != 0;
 }

@@ -10,8 +10,8 @@ class StageViewport;
 struct StageScene;
 
 struct StageMarks {
-  bool everyBox = false;      // every window layer's box, not only the edited image's
-  bool previewGuides = false; // the preview's lattice over the part of the plane it shows
+  bool everyBox = false;       // every window layer's box, not only the edited image's
+  bool previewGuides = false;  // the preview's lattice over the part of the plane it shows
 };
 
 void PaintStage(QImage& frame, const StageViewport& view, const StageScene& scene, const StageMarks& marks);

@@ -35,7 +35,7 @@ struct StageLook {
 
 struct StageScene {
   std::vector<StageLayer> layers;  // top first
-  std::vector<int> layerSlots;         // per layer, the slot whose window it shows; -1 for an onion frame
+  std::vector<int> layerSlots;     // per layer, the slot whose window it shows; -1 for an onion frame
   int editedLayer = -1;            // the layer of the edited image, -1 when there is none
   QRgb background = 0xFF0000FF;
 

@@ -18,8 +18,8 @@ constexpr std::array<int, 10> kZoomSteps = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
 }  // namespace
 
 void StageViewport::setOrigin(QPoint origin) {
-  origin_ = QPoint(std::clamp(origin.x(), -kOriginLimit, kOriginLimit),
-                   std::clamp(origin.y(), -kOriginLimit, kOriginLimit));
+  origin_ =
+      QPoint(std::clamp(origin.x(), -kOriginLimit, kOriginLimit), std::clamp(origin.y(), -kOriginLimit, kOriginLimit));
 }
 
 QPoint StageViewport::imagePixelAt(QPoint viewPoint) const {

@@ -156,8 +156,7 @@ SlotImage StageWindow::editedImage() const {
 
 void StageWindow::showEditedImage() {
   const SlotImage edited = editedImage();
-  status_->showEditedImage(edited.document != nullptr ? edited.document->entryAt(edited.index) : nullptr,
-                           edited.index);
+  status_->showEditedImage(edited.document != nullptr ? edited.document->entryAt(edited.index) : nullptr, edited.index);
 }
 
 void StageWindow::hideEvent(QHideEvent* event) {

@@ -1,6 +1,8 @@
 // The stage as an artist uses it: dragging the edited image, Escape, the zoom about the
 // cursor, fit, picking a layer with Alt, the nudge keys, the pixels of a layered frame,
 // and how it opens (Ctrl+T) and what it keeps.
+#include "ui/stage/stage_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,7 +16,6 @@
 #include "ui/main_window/offset_editor.h"
 #include "ui/preview/preview_widget.h"
 #include "ui/stage/stage_view.h"
-#include "ui/stage/stage_window.h"
 #include "ui/support/window_test_support.h"
 #include "ui/widgets/spin_field.h"
 
@@ -38,14 +39,15 @@ class StageTest : public WindowTest {
   static void SendMouse(StageView& view, QEvent::Type type, QPoint at, Qt::MouseButton button,
                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, modifiers);
+    QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
     QCoreApplication::sendEvent(&view, &event);
   }
   // A left drag from `from` by `by` view pixels, in four moves.
   static void Drag(StageView& view, QPoint from, QPoint by, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
-    for (int step = 1; step <= 4; ++step) SendMouse(view, QEvent::MouseMove, from + by * step / 4, Qt::LeftButton, modifiers);
+    for (int step = 1; step <= 4; ++step)
+      SendMouse(view, QEvent::MouseMove, from + by * step / 4, Qt::LeftButton, modifiers);
   }
   static void Key(StageView& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent event(QEvent::KeyPress, key, modifiers);
@@ -68,10 +70,8 @@ struct DragCase {
 
 TEST_F(StageTest, DragMovesTheEditedImageByWholeImagePixelsInOneUndoStep) {
   const std::vector<DragCase> cases = {
-      {1, {7, -5}, Qt::NoModifier, {7, -5}},
-      {3, {-12, 30}, Qt::NoModifier, {-4, 10}},
-      {8, {64, 16}, Qt::NoModifier, {8, 2}},
-      {32, {-96, -64}, Qt::NoModifier, {-3, -2}},
+      {1, {7, -5}, Qt::NoModifier, {7, -5}},      {3, {-12, 30}, Qt::NoModifier, {-4, 10}},
+      {8, {64, 16}, Qt::NoModifier, {8, 2}},      {32, {-96, -64}, Qt::NoModifier, {-3, -2}},
       {2, {30, 10}, Qt::ShiftModifier, {15, 0}},  // Shift: the axis it went farther along
       {2, {-4, -12}, Qt::ShiftModifier, {0, -6}},
   };
