@@ -756,8 +756,8 @@ Do you want to replace it?</translation>
         <translation>No image to edit</translation>
     </message>
     <message>
-        <source>%1번 Image: %2 × %3, PX %4, PY %5</source>
-        <translation>Image %1: %2 × %3, PX %4, PY %5</translation>
+        <source>Edit %1: %2번 Image, %3 × %4, PX %5, PY %6</source>
+        <translation>Edit %1: image %2, %3 × %4, PX %5, PY %6</translation>
     </message>
 </context>
 <context>

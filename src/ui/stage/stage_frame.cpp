@@ -21,12 +21,13 @@ struct PlacedLayer {
   const std::uint32_t* colors;
 };
 
-// The pixel grid's colour over `color`: half of it, lightened over dark colours and
-// darkened over light ones, so that the edges show on every colour.
+// The pixel grid's colour over `color`: three quarters of it, lightened over dark colours,
+// so that the edges show, faintly, on every colour.
 inline std::uint32_t GridShade(std::uint32_t color) {
   const std::uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
   const std::uint32_t light = (2 * r + 5 * g + b) >> 3;
-  return 0xFF000000u | (((color >> 1) & 0x7F7F7Fu) + (light > 127 ? 0x101010u : 0x606060u));
+  const std::uint32_t threeQuarters = ((color >> 1) & 0x7F7F7Fu) + ((color >> 2) & 0x3F3F3Fu);
+  return 0xFF000000u | (threeQuarters + (light > 127 ? 0u : 0x404040u));
 }
 
 // One image row of layer `layer` onto `composed` (whose first element is image column

@@ -12,6 +12,7 @@ namespace zil::ui {
 namespace {
 
 constexpr QRgb kCrossColor = 0xFFFFE000;
+constexpr QRgb kCrossShadow = 0xFF000000;
 constexpr QRgb kBoxColor = 0xFFFFFFFF;
 constexpr QRgb kOtherBoxColor = 0xFFB0B0B0;
 
@@ -62,8 +63,13 @@ void PaintBoxes(QPainter& painter, const StageViewport& view, const StageScene& 
   PaintBox(painter, view, box);
 }
 
+// A light line along the origin's row and column of view pixels and a dark one just above
+// and left of it, outside image pixel (0, 0): the cross shows on every colour.
 void PaintCross(QPainter& painter, const StageViewport& view, QSize size) {
   const QPoint origin = view.origin();
+  painter.setPen(QPen(QColor::fromRgb(kCrossShadow), 1));
+  painter.drawLine(0, origin.y() - 1, size.width() - 1, origin.y() - 1);
+  painter.drawLine(origin.x() - 1, 0, origin.x() - 1, size.height() - 1);
   painter.setPen(QPen(QColor::fromRgb(kCrossColor), 1));
   painter.drawLine(0, origin.y(), size.width() - 1, origin.y());
   painter.drawLine(origin.x(), 0, origin.x(), size.height() - 1);

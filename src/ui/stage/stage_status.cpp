@@ -32,6 +32,8 @@ StageStatusLine::StageStatusLine(QWidget* parent)
   cursor_->setMinimumWidth(cursor_->fontMetrics().horizontalAdvance(tr("커서 %1, %2").arg(-99999).arg(-99999)));
   zoom_->setMinimumWidth(zoom_->fontMetrics().horizontalAdvance(tr("%1배").arg(32)));
   zoom_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // A narrow window cuts the image's line short rather than the controls beside it.
+  image_->setMinimumWidth(40);
   layout->addWidget(cursor_);
   layout->addWidget(image_, 1);
   layout->addWidget(zoom_);
@@ -41,12 +43,13 @@ void StageStatusLine::showCursor(bool inView, QPoint imagePixel) {
   cursor_->setText(inView ? tr("커서 %1, %2").arg(imagePixel.x()).arg(imagePixel.y()) : QString());
 }
 
-void StageStatusLine::showEditedImage(const ImageEntry* entry, int index) {
+void StageStatusLine::showEditedImage(const ImageEntry* entry, int slot, int index) {
   if (entry == nullptr) {
     image_->setText(tr("편집할 Image가 없습니다"));
     return;
   }
-  image_->setText(tr("%1번 Image: %2 × %3, PX %4, PY %5")
+  image_->setText(tr("Edit %1: %2번 Image, %3 × %4, PX %5, PY %6")
+                      .arg(slot)
                       .arg(index)
                       .arg(entry->Width)
                       .arg(entry->Height)

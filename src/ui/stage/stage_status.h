@@ -21,8 +21,8 @@ class StageStatusLine : public QFrame {
 
   // `inView` false: the cursor is not over the stage.
   void showCursor(bool inView, QPoint imagePixel);
-  // A null entry: no image is edited.
-  void showEditedImage(const ImageEntry* entry, int index);
+  // Image `index` of the window in `slot`; a null entry: no image is edited.
+  void showEditedImage(const ImageEntry* entry, int slot, int index);
   void showZoom(int zoom);
 
  private:

@@ -18,7 +18,7 @@ namespace zil::ui {
 
 namespace {
 
-constexpr QSize kOpeningSize(800, 600);
+constexpr QSize kOpeningSize(960, 680);
 
 // A control that never takes the focus: the keys stay with the stage's canvas.
 template <typename Control>
@@ -77,13 +77,13 @@ void StageWindow::buildControls() {
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(6, 2, 6, 4);
   bar->setSpacing(8);
-  bar->addWidget(status_, 1);
-  bar->addWidget(everyBoxBox_);
-  bar->addWidget(previewGuidesBox_);
-  bar->addSpacing(8);
+  bar->addWidget(status_, 1);  // its zoom at its right end, beside the zoom's buttons
   bar->addWidget(zoomOut);
   bar->addWidget(zoomIn);
   bar->addWidget(fit);
+  bar->addSpacing(12);
+  bar->addWidget(everyBoxBox_);
+  bar->addWidget(previewGuidesBox_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -156,7 +156,8 @@ SlotImage StageWindow::editedImage() const {
 
 void StageWindow::showEditedImage() {
   const SlotImage edited = editedImage();
-  status_->showEditedImage(edited.document != nullptr ? edited.document->entryAt(edited.index) : nullptr, edited.index);
+  status_->showEditedImage(edited.document != nullptr ? edited.document->entryAt(edited.index) : nullptr, editedSlot_(),
+                           edited.index);
 }
 
 void StageWindow::hideEvent(QHideEvent* event) {
