@@ -59,10 +59,12 @@ StageWindow::~StageWindow() = default;
 
 void StageWindow::buildControls() {
   view_ = new StageView([this](StageScene& scene) { collectScene(scene); }, [this] { return editedImage(); }, this);
-  view_->setToolTip(
+  status_ = new StageStatusLine(this);
+  // The keys and buttons, told where the artist reads: not over the canvas, where a tip
+  // would cover what is being aligned.
+  status_->setToolTip(
       tr("끌기: 편집 중인 Image 이동 (Shift: 한 방향으로만, Esc: 취소)\nAlt+클릭: 그 Layer를 편집\n"
          "Wheel, +, -: 확대와 축소\n가운데 단추나 Space+끌기: 화면 이동\n화살표: PX, PY를 1씩 (Ctrl: 15씩)"));
-  status_ = new StageStatusLine(this);
   everyBoxBox_ = Unfocused(new QCheckBox(tr("모든 Layer의 테두리"), this), "ChbStageBoxes");
   previewGuidesBox_ = Unfocused(new QCheckBox(tr("Preview Grid"), this), "ChbStageGuides");
   previewGuidesBox_->setToolTip(tr("Preview가 보여 주는 곳과 그 Grid"));
@@ -126,7 +128,11 @@ void StageWindow::buildActions() {
 }
 
 void StageWindow::present() {
-  show();
+  if (isMinimized()) {
+    showNormal();
+  } else {
+    show();
+  }
   raise();
   activateWindow();
   refresh();
