@@ -39,8 +39,9 @@ void PaintPreviewGuides(QPainter& painter, const StageViewport& view) {
   painter.drawRect(shown.adjusted(-1, -1, 0, 0));
 }
 
-// A box drawn just outside the image pixels it surrounds.
+// A box drawn just outside the image pixels it surrounds; an image without pixels has none.
 void PaintBox(QPainter& painter, const StageViewport& view, const QRect& box) {
+  if (box.isEmpty()) return;
   const QRect shown = view.viewRectOf(box);
   painter.drawRect(shown.adjusted(-1, -1, 0, 0));
 }

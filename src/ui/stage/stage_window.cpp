@@ -43,10 +43,11 @@ StageWindow::StageWindow(const PreviewDriver& preview, int slotCount, SlotImages
   buildControls();
   buildActions();
 
+  // The view takes its zoom when it first has a size: told before the window has one.
   const StageSettings settings = LoadStageSettings();
+  view_->setOpeningZoom(settings.zoom);
   resize(kOpeningSize);
   if (!settings.geometry.isEmpty()) restoreGeometry(settings.geometry);
-  view_->setOpeningZoom(settings.zoom);
   everyBoxBox_->setChecked(settings.everyBox);
   previewGuidesBox_->setChecked(settings.previewGuides);
   status_->showZoom(view_->zoom());
