@@ -156,6 +156,28 @@ TEST_F(StageTest, WheelZoomKeepsTheImagePixelUnderTheCursor) {
   EXPECT_EQ(view.zoom(), 12);
 }
 
+TEST_F(StageTest, PansByTheMiddleButtonOrSpaceAndDragAndKeepsTheOriginOnResize) {
+  LibraryDocument& document = OpenNewWithThreeImages()->document();
+  StageView& view = OpenStage();
+  const QPoint origin = view.viewport().origin();
+  SendMouse(view, QEvent::MouseButtonPress, QPoint(50, 50), Qt::MiddleButton);
+  SendMouse(view, QEvent::MouseMove, QPoint(80, 40), Qt::MiddleButton);
+  SendMouse(view, QEvent::MouseButtonRelease, QPoint(80, 40), Qt::MiddleButton);
+  EXPECT_EQ(view.viewport().origin(), origin + QPoint(30, -10));
+  Key(view, Qt::Key_Space);
+  Drag(view, QPoint(100, 100), QPoint(-40, 20));
+  SendMouse(view, QEvent::MouseButtonRelease, QPoint(60, 120), Qt::LeftButton);
+  QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &spaceUp);
+  EXPECT_EQ(view.viewport().origin(), origin + QPoint(-10, 10));
+  EXPECT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(3, -2));  // panning moves no image
+  const QSize before = view.size();
+  main->stage()->resize(main->stage()->size() + QSize(200, 100));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.size(), before + QSize(200, 100));
+  EXPECT_EQ(view.viewport().origin(), origin + QPoint(-10, 10));
+}
+
 TEST_F(StageTest, FitShowsEveryLayerWholeAtTheLargestZoomAndTheStageOpensFitted) {
   LibraryWindow* a = OpenNew();
   a->document().appendEntries(Entries(SolidEntry(20, 10, 1, -30, 5)));
