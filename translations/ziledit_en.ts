@@ -72,6 +72,10 @@ see &apos;%1 --help&apos;
         <source>Replace images</source>
         <translation>Replace images</translation>
     </message>
+    <message>
+        <source>Move image</source>
+        <translation>Move image</translation>
+    </message>
 </context>
 <context>
     <name>EditorApplication</name>
@@ -710,6 +714,10 @@ Do you want to replace it?</translation>
         <source>Export animation as GIF…</source>
         <translation>Export animation as GIF…</translation>
     </message>
+    <message>
+        <source>Stage</source>
+        <translation>Stage</translation>
+    </message>
 </context>
 <context>
     <name>zil::ui::PreviewDriver</name>
@@ -731,6 +739,72 @@ Do you want to replace it?</translation>
     <message>
         <source>Unsaved work cannot be kept for recovery after a crash: %1</source>
         <translation>Unsaved work cannot be kept for recovery after a crash: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::StageStatusLine</name>
+    <message>
+        <source>커서 %1, %2</source>
+        <translation>Cursor %1, %2</translation>
+    </message>
+    <message>
+        <source>%1배</source>
+        <translation>%1×</translation>
+    </message>
+    <message>
+        <source>편집할 Image가 없습니다</source>
+        <translation>No image to edit</translation>
+    </message>
+    <message>
+        <source>Edit %1: %2번 Image, %3 × %4, PX %5, PY %6</source>
+        <translation>Edit %1: image %2, %3 × %4, PX %5, PY %6</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::StageWindow</name>
+    <message>
+        <source>Stage</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>끌기: 편집 중인 Image 이동 (Shift: 한 방향으로만, Esc: 취소)
+Alt+클릭: 그 Layer를 편집
+Wheel, +, -: 확대와 축소
+가운데 단추나 Space+끌기: 화면 이동
+화살표: PX, PY를 1씩 (Ctrl: 15씩)</source>
+        <translation>Drag: move the edited image (Shift: along one axis, Esc: cancel)
+Alt+click: edit that layer
+Wheel, +, -: zoom in and out
+Middle button or Space+drag: pan
+Arrows: PX, PY by 1 (Ctrl: by 15)</translation>
+    </message>
+    <message>
+        <source>모든 Layer의 테두리</source>
+        <translation>Every layer&apos;s box</translation>
+    </message>
+    <message>
+        <source>Preview Grid</source>
+        <translation>Preview grid</translation>
+    </message>
+    <message>
+        <source>Preview가 보여 주는 곳과 그 Grid</source>
+        <translation>The part the preview shows, with its grid</translation>
+    </message>
+    <message>
+        <source>축소 (-)</source>
+        <translation>Zoom out (-)</translation>
+    </message>
+    <message>
+        <source>확대 (+)</source>
+        <translation>Zoom in (+)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>모든 Image가 다 보이는 가장 큰 배율 (Ctrl+0)</source>
+        <translation>The largest zoom that shows every image whole (Ctrl+0)</translation>
     </message>
 </context>
 <context>

@@ -143,6 +143,7 @@ void LibraryWindow::buildActions() {
   action("actPaste", Qt::CTRL | Qt::Key_V, [this] { pasteImages(); });
   action("actDelete", Qt::CTRL | Qt::Key_D, [this] { deleteImages(); });
   action("actExport", Qt::CTRL | Qt::Key_E, [this] { exportImages(); });
+  action("actStage", Qt::CTRL | Qt::Key_T, [this] { emit stageRequested(); });
   action("actUndo", Qt::CTRL | Qt::Key_Z, [this] { document_->undo(); });
   action("actRedo", Qt::CTRL | Qt::Key_Y, [this] {
     document_->redo();

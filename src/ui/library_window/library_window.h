@@ -125,6 +125,8 @@ class LibraryWindow : public QWidget {
   // A press on the grid set a new frame range: a running animation ends.
   void frameRangeStarted();
   void moveUpRequested();
+  // Ctrl+T: the stage is to open or come to the front.
+  void stageRequested();
   // The window closed; its slot is free.
   void closed();
 

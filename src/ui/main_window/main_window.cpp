@@ -35,6 +35,7 @@
 #include "ui/preview/preview_widget.h"
 #include "ui/recovery/recovery_manager.h"
 #include "ui/recovery/recovery_restore.h"
+#include "ui/stage/stage_window.h"
 #include "ui/widgets/int_text.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/window_shortcuts.h"
@@ -77,6 +78,8 @@ MainWindow::MainWindow()
 }
 
 MainWindow::~MainWindow() {
+  // The stage draws what the preview and the slots show: it goes first.
+  stage_.reset();
   // The preview's handlers refer to the driver: they run their last before it goes.
   preview_.reset();
   qApp->removeEventFilter(this);
@@ -166,16 +169,21 @@ void MainWindow::buildActions() {
          [this] { offsets_->redo(); });
 }
 
-// The window's layout is designed and full, so the animation export has no button: the
-// preview's context menu and Ctrl+G give it.
+// The window's layout is designed and full, so the animation export and the stage have
+// no buttons: the preview's context menu and Ctrl+G and Ctrl+T give them.
 void MainWindow::buildPreviewMenu() {
-  auto* a = new QAction(tr("Export animation as GIF…"), this);
-  a->setObjectName(QStringLiteral("actExportAnimationGif"));
-  a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  a->setShortcutContext(Qt::WindowShortcut);
-  connect(a, &QAction::triggered, this, Guarded([this] { exportAnimationGif(); }));
-  addAction(a);
-  previewWidget_->addAction(a);
+  auto action = [this](const QString& text, const char* name, QKeyCombination key, auto handler) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(QKeySequence(key));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, Guarded(handler));
+    addAction(a);
+    previewWidget_->addAction(a);
+  };
+  action(tr("Export animation as GIF…"), "actExportAnimationGif", Qt::CTRL | Qt::Key_G,
+         [this] { exportAnimationGif(); });
+  action(tr("Stage"), "actStage", Qt::CTRL | Qt::Key_T, [this] { openStage(); });
   previewWidget_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -210,6 +218,7 @@ void MainWindow::createUnits() {
   // The onion skin follows the edited window.
   connect(offsets_.get(), &OffsetEditor::editedSlotChanged, this, [this] {
     if (onionBox_->isChecked()) tellOnionSkin();
+    if (stage_) stage_->refresh();  // the edited image's box and numbers
   });
   connect(hideGridBox_, &QCheckBox::toggled, this, [this](bool hide) { preview_->setHideGrid(hide); });
   // A velocity raised from 0 lets a held animation go on.
@@ -256,6 +265,7 @@ void MainWindow::connectSlotWindow(LibraryWindow* window) {
   connect(window, &LibraryWindow::currentCellChanged, this, [this] { preview_->requestFrame(); });
   connect(window, &LibraryWindow::frameRangeStarted, this, [this] { stopAnimation(); });
   connect(window, &LibraryWindow::moveUpRequested, this, Guarded([this, window] { moveSlotUp(window); }));
+  connect(window, &LibraryWindow::stageRequested, this, Guarded([this] { openStage(); }));
   connect(window, &LibraryWindow::closed, this, Guarded([this, window] { closeSlot(window); }));
   connect(window, &LibraryWindow::currentCellChosen, this,
           Guarded([this, window] { offsets_->showSlot(slotOf(window)); }));
@@ -361,6 +371,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   for (const auto& window : windows_) window->jobs().waitUntilIdle();
   // The list windows go without their own close handling: nothing is saved or asked.
   for (const auto& window : windows_) window->hide();
+  if (stage_) stage_->close();
   event->accept();
 }
 
@@ -399,6 +410,30 @@ void MainWindow::stopAnimation() {
 
 void MainWindow::exportAnimationGif() {
   LayeredGifExport::ofShownWindows(*slots_, pingPongBox_->isChecked(), velocityField_->Value()).run();
+}
+
+void MainWindow::openStage() {
+  if (!stage_) createStage();
+  stage_->present();
+}
+
+// The stage sees the slots' images as the preview does, and edits the image of the slot
+// the Edit selector names; picking a layer moves the selector, and its nudge keys go
+// through the offset fields as this window's own do.
+void MainWindow::createStage() {
+  stage_ = std::make_unique<StageWindow>(
+      *preview_, kSlotCount,
+      [this](int slot) {
+        LibraryWindow* window = openWindowAt(slot);
+        if (window == nullptr) return SlotImage{};
+        return SlotImage{&window->document(), window->currentIndex()};
+      },
+      [this] { return offsets_->editedSlot(); });
+  connect(stage_.get(), &StageWindow::editedSlotPicked, this,
+          [this](int slot) { RunGuarded([&] { offsets_->setEditedSlot(slot); }); });
+  connect(stage_.get(), &StageWindow::nudgeRequested, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+    RunGuarded([&] { offsets_->nudgeByKey(key, modifiers); });
+  });
 }
 
 // Each zoom step adds one preview size to the window; the panels keep theirs. A zoom

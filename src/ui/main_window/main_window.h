@@ -3,8 +3,8 @@
 // ones packed into the lowest slots) and the image clipboard they share, builds its
 // panels and wires them to the units that act: the LibraryOpener (New, Open, drops and
 // restores), the OffsetEditor (PX, PY and the Edit selector), the FrameStepper (Prev,
-// Next and the animation's steps), the PreviewDriver (the preview and the animation)
-// and the LayeredGifExport (Ctrl+G).
+// Next and the animation's steps), the PreviewDriver (the preview and the animation),
+// the LayeredGifExport (Ctrl+G) and the StageWindow (Ctrl+T), made when first opened.
 //
 // It tells the list windows the frame count and the range box's state, and listens to
 // their signals and documents; it never reaches into their controls.
@@ -35,6 +35,7 @@ class PreviewDriver;
 class PreviewWidget;
 class RecoveryManager;
 class SpinField;
+class StageWindow;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -79,6 +80,9 @@ class MainWindow : public QWidget {
   bool isAnimating() const;
   // Ctrl+G: every open, shown window's frame range as one animated GIF.
   void exportAnimationGif();
+  // Ctrl+T: the stage opens, or comes to the front. Null until it was first opened.
+  void openStage();
+  StageWindow* stage() const { return stage_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -92,6 +96,7 @@ class MainWindow : public QWidget {
   void buildFramePanel();
   void buildActions();
   void buildPreviewMenu();
+  void createStage();
   void createSlotWindows();
   void connectSlotWindow(LibraryWindow* window);
   void watchForRecovery();
@@ -114,6 +119,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<OffsetEditor> offsets_;
   std::unique_ptr<FrameStepper> stepper_;
   std::unique_ptr<PreviewDriver> preview_;
+  std::unique_ptr<StageWindow> stage_;
   QSize baseSize_;
   QSize baseDrawSize_;
   // The colour dialog starts where it was last confirmed.

@@ -121,6 +121,7 @@ void PreviewDriver::wake() { timer_->setEnabled(true); }
 void PreviewDriver::requestFrame() {
   framePending_ = true;
   timer_->setEnabled(true);
+  emit frameChanged();
 }
 
 void PreviewDriver::drawFrame() {

@@ -57,12 +57,16 @@ class PreviewDriver : public QObject {
   void setZoom(int zoom);
   QRgb backColor() const { return backColor_; }
   void setBackColor(QRgb color);
+  bool hideGrid() const { return hideGrid_; }
   void setHideGrid(bool hide);
   // Velocity 0 holds the animation until it is raised.
   void setVelocity(int velocity);
   // The onion skin around the current image of `slot`, `depth` frames each side; it
   // shows only while the animation stands still.
   void setOnionSkin(bool shown, int slot, int depth);
+  bool onionShown() const { return onionShown_; }
+  int onionSlot() const { return onionSlot_; }
+  int onionDepth() const { return onionDepth_; }
 
   bool isAnimating() const { return animating_; }
   // Starting or stopping asks for a frame when the onion skin is to show or go.
@@ -70,13 +74,19 @@ class PreviewDriver : public QObject {
   // Wakes the frame timer: a running animation steps on its next tick.
   void wake();
 
-  // Something the preview shows changed: the frame timer wakes for it.
+  // Something the preview shows changed: the frame timer wakes for it, and frameChanged
+  // tells whoever else shows the same layers.
   void requestFrame();
   // True while the preview waits for a change to draw.
   bool framePending() const { return framePending_; }
   // Draws one frame when something changed and, while animating, steps on when a
   // period is due. The frame timer's tick.
   void drawFrame();
+
+ signals:
+  // What the preview shows changed (a document, a current image, a slot, a setting, a
+  // step of the animation): its next frame differs.
+  void frameChanged();
 
  private:
   // The image one layer of the frame shows: a window's current image or an onion frame.
