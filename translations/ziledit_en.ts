@@ -447,6 +447,45 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>zil::ui::FramePanel</name>
+    <message>
+        <source>Prev(&amp;z)</source>
+        <translation>Prev(&amp;z)</translation>
+    </message>
+    <message>
+        <source>Next(&amp;x)</source>
+        <translation>Next(&amp;x)</translation>
+    </message>
+    <message>
+        <source>Frame Count</source>
+        <translation>Frame Count</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Onion</source>
+        <translation>Onion</translation>
+    </message>
+    <message>
+        <source>Show the frames around the edited one</source>
+        <translation>Show the frames around the edited one</translation>
+    </message>
+    <message>
+        <source>Frames shown before and after</source>
+        <translation>Frames shown before and after</translation>
+    </message>
+    <message>
+        <source>Ping-pong: play forwards, then backwards</source>
+        <translation>Ping-pong: play forwards, then backwards</translation>
+    </message>
+</context>
+<context>
     <name>zil::ui::GridMenu</name>
     <message>
         <source>Shift offsets…</source>
@@ -641,56 +680,8 @@ Do you want to replace it?</translation>
         <translation>Color</translation>
     </message>
     <message>
-        <source>PX</source>
-        <translation>PX</translation>
-    </message>
-    <message>
-        <source>PY</source>
-        <translation>PY</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>Zoom</source>
-        <translation>Zoom</translation>
-    </message>
-    <message>
-        <source>Prev(&amp;z)</source>
-        <translation>Prev(&amp;z)</translation>
-    </message>
-    <message>
-        <source>Next(&amp;x)</source>
-        <translation>Next(&amp;x)</translation>
-    </message>
-    <message>
-        <source>Frame Count</source>
-        <translation>Frame Count</translation>
-    </message>
-    <message>
-        <source>Velocity</source>
-        <translation>Velocity</translation>
-    </message>
-    <message>
         <source>&amp;Start</source>
         <translation>&amp;Start</translation>
-    </message>
-    <message>
-        <source>Onion</source>
-        <translation>Onion</translation>
-    </message>
-    <message>
-        <source>Show the frames around the edited one</source>
-        <translation>Show the frames around the edited one</translation>
-    </message>
-    <message>
-        <source>Frames shown before and after</source>
-        <translation>Frames shown before and after</translation>
-    </message>
-    <message>
-        <source>Ping-pong: play forwards, then backwards</source>
-        <translation>Ping-pong: play forwards, then backwards</translation>
     </message>
     <message>
         <source>저장하지 않은 Image Library가 있습니다.닫으시겠습니까?
@@ -717,6 +708,25 @@ Do you want to replace it?</translation>
     <message>
         <source>Stage</source>
         <translation>Stage</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::OffsetPanel</name>
+    <message>
+        <source>PX</source>
+        <translation>PX</translation>
+    </message>
+    <message>
+        <source>PY</source>
+        <translation>PY</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
     </message>
 </context>
 <context>

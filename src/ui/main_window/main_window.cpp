@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -25,12 +24,13 @@
 #include "ui/document/library_document.h"
 #include "ui/library_window/library_window.h"
 #include "ui/main_window/designed_controls.h"
+#include "ui/main_window/frame_panel.h"
 #include "ui/main_window/frame_stepper.h"
 #include "ui/main_window/layered_gif_export.h"
 #include "ui/main_window/library_opener.h"
 #include "ui/main_window/offset_editor.h"
+#include "ui/main_window/offset_panel.h"
 #include "ui/preview/frame_timer.h"
-#include "ui/preview/onion_skin.h"
 #include "ui/preview/preview_driver.h"
 #include "ui/preview/preview_widget.h"
 #include "ui/recovery/recovery_manager.h"
@@ -106,52 +106,18 @@ void MainWindow::buildTopPanel() {
 }
 
 void MainWindow::buildOffsetPanel() {
-  offsetPanel_ = MakePanel(this, "Panel3", QRect(0, 41, kClientWidth, 40));
-  PlaceLabel(offsetPanel_, "Label1", tr("PX"), 6, 13);
-  // From their designed places the offset fields take the room up to the next label,
-  // without a frame and in a smaller font where needed, so that the widest offset
-  // (-32768) shows whole; both keep one font.
-  pxField_ = MakeSpin(offsetPanel_, "SpinPX", QRect(21, 9, 51, 21), 0, 0, 0);
-  PlaceLabel(offsetPanel_, "Label2", tr("PY"), 72, 13);
-  pyField_ = MakeSpin(offsetPanel_, "SpinPY", QRect(86, 9, 60, 21), 0, 0, 0);
-  for (SpinField* field : {pxField_, pyField_}) field->setFrame(false);
-  pxField_->FitFontTo(QString::number(std::numeric_limits<qint16>::min()));
-  pyField_->setFont(pxField_->font());
-  PlaceLabel(offsetPanel_, "Label3", tr("Edit"), 146, 13);
-  editSlotField_ = MakeSpin(offsetPanel_, "SpinFIndex", QRect(173, 9, 35, 21), -1, kSlotCount - 1, -1);
-  editSlotField_->SetMaxChars(1);
-  PlaceLabel(offsetPanel_, "Label6", tr("Zoom"), 213, 13);
-  zoomField_ = MakeSpin(offsetPanel_, "SpinZoom", QRect(241, 8, 35, 21), 1, 3, 1);
-  zoomField_->SetMaxChars(1);
+  offsetPanel_ = new OffsetPanel(this, kClientWidth);
   // The PX, PY and Edit fields are the offset editor's.
-  connect(zoomField_, &SpinField::Changed, this, Guarded([this] { applyZoom(); }));
+  connect(offsetPanel_->zoomField, &SpinField::Changed, this, Guarded([this] { applyZoom(); }));
 }
 
 void MainWindow::buildFramePanel() {
-  framePanel_ = MakePanel(this, "Panel4", QRect(192, 81, 92, 191));
-  auto* prevButton = MakeFlatButton(framePanel_, "BtnPrev", tr("Prev(&z)"), QRect(13, 8, 60, 25));
-  auto* nextButton = MakeFlatButton(framePanel_, "BtnNext", tr("Next(&x)"), QRect(13, 34, 60, 23));
-  PlaceLabel(framePanel_, "Label4", tr("Frame Count"), 13, 63);
-  frameCountEdit_ = Place(new QLineEdit(QStringLiteral("8"), framePanel_), "EdtFrmCount", QRect(13, 79, 36, 20));
-  rangeBox_ = Place(new QCheckBox(framePanel_), "ChbFrame", QRect(56, 80, 25, 17));
-  rangeBox_->setChecked(true);
-  PlaceLabel(framePanel_, "Label5", tr("Velocity"), 13, 119);
-  velocityField_ = MakeSpin(framePanel_, "SpinV", QRect(13, 135, 60, 21), 0, 10, 5);
-  animateButton_ = Place(new QPushButton(tr("&Start"), framePanel_), "BtnAniStart", QRect(13, 161, 60, 25));
-  // Added in the room the designed controls leave: the onion skin between the frame
-  // count and the velocity, ping-pong at the right of Start.
-  onionBox_ = Place(new QCheckBox(tr("Onion"), framePanel_), "ChbOnion", QRect(11, 100, 50, 17));
-  onionBox_->setToolTip(tr("Show the frames around the edited one"));
-  onionDepthField_ = MakeSpin(framePanel_, "SpinOnion", QRect(61, 99, 27, 19), 1, kMaxOnionDepth, 1);
-  onionDepthField_->SetMaxChars(1);
-  onionDepthField_->setToolTip(tr("Frames shown before and after"));
-  pingPongBox_ = Place(new QCheckBox(framePanel_), "ChbPingPong", QRect(74, 165, 17, 17));
-  pingPongBox_->setToolTip(tr("Ping-pong: play forwards, then backwards"));
-  connect(prevButton, &QPushButton::clicked, this, Guarded([this] { stepBack(); }));
-  connect(nextButton, &QPushButton::clicked, this, Guarded([this] { stepForward(); }));
-  connect(animateButton_, &QPushButton::clicked, this, Guarded([this] { toggleAnimation(); }));
-  connect(frameCountEdit_, &QLineEdit::textChanged, this, [this] { tellFrameSettings(); });
-  connect(rangeBox_, &QCheckBox::toggled, this, [this] { tellFrameSettings(); });
+  framePanel_ = new FramePanel(this);
+  connect(framePanel_->prevButton, &QPushButton::clicked, this, Guarded([this] { stepBack(); }));
+  connect(framePanel_->nextButton, &QPushButton::clicked, this, Guarded([this] { stepForward(); }));
+  connect(framePanel_->animateButton, &QPushButton::clicked, this, Guarded([this] { toggleAnimation(); }));
+  connect(framePanel_->frameCountEdit, &QLineEdit::textChanged, this, [this] { tellFrameSettings(); });
+  connect(framePanel_->rangeBox, &QCheckBox::toggled, this, [this] { tellFrameSettings(); });
 }
 
 // Shortcuts of this window only, like the list windows' own.
@@ -201,37 +167,39 @@ void MainWindow::createPreview() {
 void MainWindow::createUnits() {
   opener_ = std::make_unique<LibraryOpener>(*slots_);
   stepper_ = std::make_unique<FrameStepper>(*slots_);
-  offsets_ = std::make_unique<OffsetEditor>(pxField_, pyField_, editSlotField_, [this](int slot) {
-    LibraryWindow* window = openWindowAt(slot);
-    if (window == nullptr) return OffsetEditor::EditedImage{};
-    return OffsetEditor::EditedImage{&window->document(), window->currentIndex()};
-  });
+  offsets_ = std::make_unique<OffsetEditor>(
+      offsetPanel_->pxField, offsetPanel_->pyField, offsetPanel_->editSlotField, [this](int slot) {
+        LibraryWindow* window = openWindowAt(slot);
+        if (window == nullptr) return OffsetEditor::EditedImage{};
+        return OffsetEditor::EditedImage{&window->document(), window->currentIndex()};
+      });
   preview_ = std::make_unique<PreviewDriver>(previewWidget_, frameTimer_, kSlotCount, [this](int slot) {
     const LibraryWindow* window = openWindowAt(slot);
     if (window == nullptr) return PreviewDriver::SlotView{};
     return PreviewDriver::SlotView{&window->document(), window->currentIndex()};
   });
-  preview_->setVelocity(velocityField_->Value());
+  preview_->setVelocity(framePanel_->velocityField->Value());
   preview_->onStep = [this] { stepForward(); };
   connect(opener_.get(), &LibraryOpener::libraryShown, this, [this] { preview_->requestFrame(); });
   connect(opener_.get(), &LibraryOpener::commandEnded, this, [this] { offsets_->selectAtLeastSlotZero(); });
   // The onion skin follows the edited window.
   connect(offsets_.get(), &OffsetEditor::editedSlotChanged, this, [this] {
-    if (onionBox_->isChecked()) tellOnionSkin();
+    if (framePanel_->onionBox->isChecked()) tellOnionSkin();
     if (stage_) stage_->refresh();  // the edited image's box and numbers
   });
   connect(hideGridBox_, &QCheckBox::toggled, this, [this](bool hide) { preview_->setHideGrid(hide); });
   // A velocity raised from 0 lets a held animation go on.
-  connect(velocityField_, &SpinField::Changed, this, [this] {
+  connect(framePanel_->velocityField, &SpinField::Changed, this, [this] {
     tellFrameSettings();
-    preview_->setVelocity(velocityField_->Value());
+    preview_->setVelocity(framePanel_->velocityField->Value());
   });
-  connect(onionBox_, &QCheckBox::toggled, this, [this] { tellOnionSkin(); });
-  connect(onionDepthField_, &SpinField::Changed, this, [this] { tellOnionSkin(); });
+  connect(framePanel_->onionBox, &QCheckBox::toggled, this, [this] { tellOnionSkin(); });
+  connect(framePanel_->onionDepthField, &SpinField::Changed, this, [this] { tellOnionSkin(); });
 }
 
 void MainWindow::tellOnionSkin() {
-  preview_->setOnionSkin(onionBox_->isChecked(), editSlotField_->Value(), onionDepthField_->Value());
+  preview_->setOnionSkin(framePanel_->onionBox->isChecked(), offsetPanel_->editSlotField->Value(),
+                         framePanel_->onionDepthField->Value());
 }
 
 // The top panels span the window, the frame panel keeps its width on the right and the
@@ -257,7 +225,7 @@ void MainWindow::createSlotWindows() {
   for (LibraryWindow* window : windows) connectSlotWindow(window);
   renumberSlots();
   tellFrameSettings();
-  const int frameCount = StrToInt(frameCountEdit_->text());
+  const int frameCount = StrToInt(framePanel_->frameCountEdit->text());
   for (LibraryWindow* window : windows) window->setFrameRange(FrameRange(0, 0, frameCount - 1));
 }
 
@@ -286,9 +254,9 @@ void MainWindow::offerRecovery() { OfferRecoveredWork(*recovery_, *opener_); }
 void MainWindow::tellFrameSettings() {
   for (const auto& window : windows_) {
     if (!window) continue;  // the frame panel is built before the windows
-    window->setFrameCountText(frameCountEdit_->text());
-    window->setRangeEnabled(rangeBox_->isChecked());
-    window->setVelocity(velocityField_->Value());
+    window->setFrameCountText(framePanel_->frameCountEdit->text());
+    window->setRangeEnabled(framePanel_->rangeBox->isChecked());
+    window->setVelocity(framePanel_->velocityField->Value());
   }
 }
 
@@ -377,11 +345,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // Every open window steps within its own frame range.
 void MainWindow::stepBack() {
-  if (!frameCountEdit_->text().isEmpty()) stepper_->stepBack(pingPongBox_->isChecked());
+  if (!framePanel_->frameCountEdit->text().isEmpty()) stepper_->stepBack(framePanel_->pingPongBox->isChecked());
 }
 
 void MainWindow::stepForward() {
-  if (!frameCountEdit_->text().isEmpty()) stepper_->stepForward(pingPongBox_->isChecked());
+  if (!framePanel_->frameCountEdit->text().isEmpty()) stepper_->stepForward(framePanel_->pingPongBox->isChecked());
 }
 
 bool MainWindow::isAnimating() const { return preview_->isAnimating(); }
@@ -390,26 +358,27 @@ void MainWindow::toggleAnimation() {
   bool anyOpen = false;
   for (int slot = 0; slot < kSlotCount; ++slot) anyOpen = anyOpen || openWindowAt(slot) != nullptr;
   if (!anyOpen) throw std::runtime_error(tr("현재 열린 창이 없습니다.").toStdString());
-  if (!isAnimating() && frameCountEdit_->text().isEmpty())
+  if (!isAnimating() && framePanel_->frameCountEdit->text().isEmpty())
     throw std::runtime_error(tr("Frame Count를 입력하시요").toStdString());
   preview_->setAnimating(!isAnimating());
   if (isAnimating()) {
-    animateButton_->setText(tr("&Stop"));
+    framePanel_->animateButton->setText(tr("&Stop"));
     // Only checked here: the list windows read the count when a grid cell is pressed.
-    StrToInt(frameCountEdit_->text());
+    StrToInt(framePanel_->frameCountEdit->text());
     preview_->wake();
   } else {
-    animateButton_->setText(tr("&Start"));
+    framePanel_->animateButton->setText(tr("&Start"));
   }
 }
 
 void MainWindow::stopAnimation() {
   preview_->setAnimating(false);
-  animateButton_->setText(tr("&Start"));
+  framePanel_->animateButton->setText(tr("&Start"));
 }
 
 void MainWindow::exportAnimationGif() {
-  LayeredGifExport::ofShownWindows(*slots_, pingPongBox_->isChecked(), velocityField_->Value()).run();
+  LayeredGifExport::ofShownWindows(*slots_, framePanel_->pingPongBox->isChecked(), framePanel_->velocityField->Value())
+      .run();
 }
 
 void MainWindow::openStage() {
@@ -439,7 +408,7 @@ void MainWindow::createStage() {
 // Each zoom step adds one preview size to the window; the panels keep theirs. A zoom
 // outside 1..3 (typed, before the field corrects it) sizes the window by the same rule.
 void MainWindow::applyZoom() {
-  const int zoom = zoomField_->Value();
+  const int zoom = offsetPanel_->zoomField->Value();
   const auto size = [zoom](int base, int step) {
     const long long value = base + static_cast<long long>(step) * (static_cast<long long>(zoom) - 1);
     return static_cast<int>(std::clamp<long long>(value, 0, QWIDGETSIZE_MAX));

@@ -25,12 +25,14 @@ class QPushButton;
 
 namespace zil::ui {
 
+class FramePanel;
 class FrameStepper;
 class FrameTimer;
 class LibraryDocument;
 class LibraryOpener;
 class LibraryWindow;
 class OffsetEditor;
+class OffsetPanel;
 class PreviewDriver;
 class PreviewWidget;
 class RecoveryManager;
@@ -129,19 +131,8 @@ class MainWindow : public QWidget {
   QFrame* topPanel_ = nullptr;
   QCheckBox* hideGridBox_ = nullptr;
   QLabel* colorLabel_ = nullptr;
-  QFrame* offsetPanel_ = nullptr;
-  SpinField* pxField_ = nullptr;
-  SpinField* pyField_ = nullptr;
-  SpinField* editSlotField_ = nullptr;
-  SpinField* zoomField_ = nullptr;
-  QFrame* framePanel_ = nullptr;
-  QLineEdit* frameCountEdit_ = nullptr;
-  QCheckBox* rangeBox_ = nullptr;
-  SpinField* velocityField_ = nullptr;
-  QPushButton* animateButton_ = nullptr;
-  QCheckBox* pingPongBox_ = nullptr;
-  QCheckBox* onionBox_ = nullptr;
-  SpinField* onionDepthField_ = nullptr;
+  OffsetPanel* offsetPanel_ = nullptr;
+  FramePanel* framePanel_ = nullptr;
   PreviewWidget* previewWidget_ = nullptr;
   FrameTimer* frameTimer_ = nullptr;
 };
