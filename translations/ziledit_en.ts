@@ -489,8 +489,8 @@ Leave it empty for the desktop&apos;s program for PNG files.</translation>
         <translation>Image %1 was not replaced from the edited file: %2</translation>
     </message>
     <message>
-        <source>Image %1 was removed, so it is no longer edited externally; later saves of %2 are not taken back.</source>
-        <translation>Image %1 was removed, so it is no longer edited externally; later saves of %2 are not taken back.</translation>
+        <source>Image %1 was removed, so it is no longer edited in another program.</source>
+        <translation>Image %1 was removed, so it is no longer edited in another program.</translation>
     </message>
 </context>
 <context>

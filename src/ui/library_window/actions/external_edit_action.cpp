@@ -103,8 +103,9 @@ ExternalEditSession* ExternalEditAction::sessionOf(int index) const {
 void ExternalEditAction::chooseProgram() {
   TextRequest request;
   request.Title = tr("External editor");
-  request.Label = tr("Program that edits images (its arguments may follow; the image's file is added last).\n"
-                     "Leave it empty for the desktop's program for PNG files.");
+  request.Label =
+      tr("Program that edits images (its arguments may follow; the image's file is added last).\n"
+         "Leave it empty for the desktop's program for PNG files.");
   request.Value = ExternalEditorProgram();
   if (const std::optional<QString> program = Dialogs().AskText(request)) SetExternalEditorProgram(*program);
 }

@@ -128,6 +128,10 @@ void ExternalEditSession::readBack() {
     }
     digest = DigestOf(bytes);
     if (digest == lastDigest_) return;
+    // The readers' own words for a file of another kind say little ("DIB is invalid").
+    if (!HasPngSignature(bytes) && !(bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')) {
+      throw Error(path + (bytes.empty() ? ": the file is empty" : ": not a PNG file"));
+    }
     const std::string paths[] = {path};
     replacement = ReplacedImages(document_.library(), index_, paths, [&](ImageLibrary& scratch, const std::string&) {
       try {
@@ -193,9 +197,7 @@ void ExternalEditSession::followRemoved(int first, int count) {
   }
   over_ = true;
   quiet_.stop();
-  emit ended(tr("Image %1 was removed, so it is no longer edited externally; later saves of %2 are not taken back.")
-                 .arg(index_)
-                 .arg(QDir::toNativeSeparators(filePath_)));
+  emit ended(tr("Image %1 was removed, so it is no longer edited in another program.").arg(index_));
 }
 
 }  // namespace zil::ui

@@ -89,7 +89,7 @@ TEST_F(ExternalEdit, WritesTheImageAsAnIndexedPngWithItsPaletteTransparencyAndOf
   EXPECT_EQ((*reader.ColourAlphas())[0], 0);
   EXPECT_EQ((*reader.ColourAlphas())[52], 255);
   for (int i = 0; i < 256 * 4; i += 4) {
-    ASSERT_EQ(reader.Colours()[i], window->document().palette()[i]) << i;      // blue
+    ASSERT_EQ(reader.Colours()[i], window->document().palette()[i]) << i;     // blue
     ASSERT_EQ(reader.Colours()[i + 2], window->document().palette()[i + 2]);  // red
   }
   std::vector<std::uint8_t> row(reader.RowBytes());
@@ -134,7 +134,11 @@ TEST_F(ExternalEdit, EverySaveIsOneStepKeepingTheOffsetsAndAnUnchangedFileNone) 
     return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
   }();
   QFile::remove(file);
-  { QFile again(file); ASSERT_TRUE(again.open(QIODevice::WriteOnly)); again.write(same); }
+  {
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.write(same);
+  }
   SaveAs(file, second, PngGrab{-original.At(1).PX, -original.At(1).PY});
   QTest::qWait(kSettled);
   EXPECT_EQ(window->document().history().count(), 2);
@@ -152,7 +156,7 @@ TEST_F(ExternalEdit, EverySaveIsOneStepKeepingTheOffsetsAndAnUnchangedFileNone) 
 
 TEST_F(ExternalEdit, AGrabTheOtherProgramMovedSetsTheOffsets) {
   const QString file = EditImage(0);
-  window->document().setOffsets(0, 10, 11);  // moved here meanwhile
+  window->document().setOffsets(0, 10, 11);                 // moved here meanwhile
   SaveAs(file, MakeEntry(8, 5, 0, 0, 60), PngGrab{-3, 2});  // as written: offsets stay
   ASSERT_TRUE(WaitForSteps(1));
   EXPECT_EQ(OffsetsIn(window->document())[0], std::make_pair(10, 11));
@@ -165,14 +169,23 @@ TEST_F(ExternalEdit, ABrokenSaveGivesOneMessageAndChangesNothingThenTheNextSaveW
   const QString file = EditImage(2);
   const ImageLibrary original = window->document().library();
   const test_support::Bytes good = ReadAll(Local(file));
-  for (const QByteArray& broken : {QByteArray(reinterpret_cast<const char*>(good.data()), 40), QByteArray("not a picture")}) {
+  const std::pair<QByteArray, QString> saves[] = {
+      {QByteArray(reinterpret_cast<const char*>(good.data()), 40), "the PNG file is damaged"},
+      {QByteArray("not a picture"), "not a PNG file"},
+      {QByteArray(""), "the file is empty"}};
+  for (const auto& [broken, reason] : saves) {
     dialogs.Errors.clear();
     QFile::remove(file);
-    { QFile write(file); ASSERT_TRUE(write.open(QIODevice::WriteOnly)); write.write(broken); }
+    {
+      QFile write(file);
+      ASSERT_TRUE(write.open(QIODevice::WriteOnly));
+      write.write(broken);
+    }
     QTest::qWait(kSettled);
     ASSERT_EQ(dialogs.Errors.size(), 1) << broken.toStdString();
     EXPECT_TRUE(dialogs.Errors[0].contains(QFileInfo(file).fileName())) << dialogs.Errors[0].toStdString();
     EXPECT_TRUE(dialogs.Errors[0].startsWith("Image 2 was not replaced")) << dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(dialogs.Errors[0].contains(reason)) << dialogs.Errors[0].toStdString();
     ExpectSameImages(window->document().library(), original);
     EXPECT_EQ(window->document().history().count(), 0);
   }
