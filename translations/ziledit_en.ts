@@ -247,6 +247,17 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>PictureLauncher</name>
+    <message>
+        <source>The desktop has no program that opens %1.</source>
+        <translation>The desktop has no program that opens %1.</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; could not be started.</source>
+        <translation>The program &quot;%1&quot; could not be started.</translation>
+    </message>
+</context>
+<context>
     <name>PixelSurface</name>
     <message>
         <source>Surface cannot be made</source>
@@ -447,6 +458,46 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>zil::ui::ExternalEditAction</name>
+    <message>
+        <source>Image %1 has no pixels, so it cannot be edited in another program.</source>
+        <translation>Image %1 has no pixels, so it cannot be edited in another program.</translation>
+    </message>
+    <message>
+        <source>External editor</source>
+        <translation>External editor</translation>
+    </message>
+    <message>
+        <source>Program that edits images (its arguments may follow; the image&apos;s file is added last).
+Leave it empty for the desktop&apos;s program for PNG files.</source>
+        <translation>Program that edits images (its arguments may follow; the image&apos;s file is added last).
+Leave it empty for the desktop&apos;s program for PNG files.</translation>
+    </message>
+    <message>
+        <source>Editing externally: image %1</source>
+        <translation>Editing externally: image %1</translation>
+    </message>
+    <message>
+        <source>Editing externally: images %1</source>
+        <translation>Editing externally: images %1</translation>
+    </message>
+</context>
+<context>
+    <name>zil::ui::ExternalEditSession</name>
+    <message>
+        <source>Edit image %1 externally</source>
+        <translation>Edit image %1 externally</translation>
+    </message>
+    <message>
+        <source>Image %1 was not replaced from the edited file: %2</source>
+        <translation>Image %1 was not replaced from the edited file: %2</translation>
+    </message>
+    <message>
+        <source>Image %1 was removed, so it is no longer edited in another program.</source>
+        <translation>Image %1 was removed, so it is no longer edited in another program.</translation>
+    </message>
+</context>
+<context>
     <name>zil::ui::FramePanel</name>
     <message>
         <source>Prev(&amp;z)</source>
@@ -558,6 +609,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Replace…</source>
         <translation>Replace…</translation>
+    </message>
+    <message>
+        <source>Edit externally</source>
+        <translation>Edit externally</translation>
+    </message>
+    <message>
+        <source>Stop editing externally</source>
+        <translation>Stop editing externally</translation>
+    </message>
+    <message>
+        <source>External editor…</source>
+        <translation>External editor…</translation>
     </message>
 </context>
 <context>

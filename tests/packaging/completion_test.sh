@@ -30,8 +30,8 @@ expect() {
   fi
 }
 
-expect "zil " "--force --help --version add copy export gif help info new offsets palette remap sheet trim"
-expect "zil --force " "add copy export gif info new offsets palette remap sheet trim"
+expect "zil " "--force --help --version add copy export flip gif help info new offsets palette remap replace sheet trim"
+expect "zil --force " "add copy export flip gif info new offsets palette remap replace sheet trim"
 expect "zil --force add --" "--help --transparent"
 expect "zil pa" "palette"
 expect "zil info " "HERO.ZIL frames hero.zil"
@@ -62,8 +62,14 @@ expect "zil gif hero.zil " "frames out.gif"
 expect "zil gif hero.zil out.gif --range 0-7 --" "--fps --range"
 expect "zil gif -" "--fps --help --range"
 expect "zil help -" ""
-expect "zil help " "add copy export gif info new offsets palette remap sheet trim"
+expect "zil help " "add copy export flip gif info new offsets palette remap replace sheet trim"
 expect "zil trim hero.zil " ""
+expect "zil replace -" "--help --transparent"
+expect "zil replace hero.zil " ""
+expect "zil replace --transparent 0 hero.zil 3 " "frames sheet.json walk.BMP walk.png"
+expect "zil replace hero.zil 3 walk.png " "frames sheet.json walk.BMP walk.png"
+expect "zil flip hero.zil --" "--horizontal --range --vertical"
+expect "zil flip hero.zil --range 0-7 --" "--horizontal --range --vertical"
 expect "zil unknown " ""
 
 ((failures == 0)) && echo "all completions as expected"

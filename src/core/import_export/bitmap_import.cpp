@@ -337,6 +337,29 @@ ImportedPicture ReadPngPicture(std::span<const std::uint8_t> bytes, const std::s
   return picture;
 }
 
+// The kind of file is told by its first bytes, whatever its name says.
+ImportedPicture ReadPictureBytes(std::span<const std::uint8_t> bytes, const std::string& path,
+                                 const PaletteBytes& palette, int transparentIndex) {
+  return HasPngSignature(bytes) ? ReadPngPicture(bytes, path, palette, transparentIndex)
+                                : ReadBitmapPicture(bytes, path, palette, transparentIndex);
+}
+
+// Only now, with the picture read and accepted, does the document change: first the
+// entry (when the list cannot grow nothing has changed), then the file's colour entries
+// replace the first colours; the others stay.
+void AppendPicture(ImageLibrary& doc, ImportedPicture picture, const std::string& path) {
+  if (picture.FileOffsets) {
+    picture.Entry.PX = picture.FileOffsets->PX;
+    picture.Entry.PY = picture.FileOffsets->PY;
+  }
+  try {
+    doc.Append(std::move(picture.Entry));
+  } catch (const std::bad_alloc&) {
+    throw ImportError(path + ": not enough memory for one more image");
+  }
+  std::copy_n(picture.Colours.begin(), static_cast<std::size_t>(picture.ColourCount) * 4, doc.Palette.begin());
+}
+
 }  // namespace
 
 ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& palette, int transparentIndex) {
@@ -347,27 +370,19 @@ ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& pal
     if (error.Code == ENOENT) throw MissingFileError(path + ": no such file");
     throw;
   }
-  // The kind of file is told by its first bytes, whatever its name says.
-  return HasPngSignature(bytes) ? ReadPngPicture(bytes, path, palette, transparentIndex)
-                                : ReadBitmapPicture(bytes, path, palette, transparentIndex);
+  return ReadPictureBytes(bytes, path, palette, transparentIndex);
 }
 
 void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex) {
-  ImportedPicture picture = ReadPictureFile(path, doc.Palette, transparentIndex);
-  if (picture.FileOffsets) {
-    picture.Entry.PX = picture.FileOffsets->PX;
-    picture.Entry.PY = picture.FileOffsets->PY;
-  }
+  AppendPicture(doc, ReadPictureFile(path, doc.Palette, transparentIndex), path);
+}
 
-  // Only now, with the picture read and accepted, does the document change: first the
-  // entry (when the list cannot grow nothing has changed), then the file's colour entries
-  // replace the first colours; the others stay.
-  try {
-    doc.Append(std::move(picture.Entry));
-  } catch (const std::bad_alloc&) {
-    throw ImportError(path + ": not enough memory for one more image");
-  }
-  std::copy_n(picture.Colours.begin(), static_cast<std::size_t>(picture.ColourCount) * 4, doc.Palette.begin());
+std::optional<ImportedPicture::Offsets> ImportPictureBytes(ImageLibrary& doc, std::span<const std::uint8_t> bytes,
+                                                           const std::string& path, int transparentIndex) {
+  ImportedPicture picture = ReadPictureBytes(bytes, path, doc.Palette, transparentIndex);
+  const std::optional<ImportedPicture::Offsets> offsets = picture.FileOffsets;
+  AppendPicture(doc, std::move(picture), path);
+  return offsets;
 }
 
 }  // namespace zil

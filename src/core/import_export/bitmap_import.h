@@ -1,6 +1,8 @@
 #pragma once
 // Turning a bitmap file into one image entry of a library.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/document/image_library.h"
@@ -65,5 +67,11 @@ ImportedPicture ReadPictureFile(const std::string& path, const PaletteBytes& pal
 // file that has gone since, which callers importing a list of files skip), else the
 // bitmap reader's errors or ImportError; the document is then exactly as it was.
 void ImportBitmapFile(ImageLibrary& doc, const std::string& path, int transparentIndex);
+
+// ImportBitmapFile on `bytes` already read from the file at `path` (which the messages
+// name), for a caller that must import exactly the content it looked at. Gives the
+// offsets of the file's grAb chunk when it has one (the entry has them then).
+std::optional<ImportedPicture::Offsets> ImportPictureBytes(ImageLibrary& doc, std::span<const std::uint8_t> bytes,
+                                                           const std::string& path, int transparentIndex);
 
 }  // namespace zil

@@ -56,6 +56,13 @@ struct ChoiceRequest {
   int Current = 0;  // offered first
 };
 
+// A line of text, such as the program that edits images.
+struct TextRequest {
+  QString Title;
+  QString Label;
+  QString Value;  // offered first
+};
+
 // "desc|pattern|desc|pattern" (a FileRequest's Filter) as Qt's name filters
 // ("desc (pattern);;...").
 QString QtNameFilters(const QString& filter);

@@ -172,6 +172,14 @@ class QtDialogs : public UserDialogs {
     return static_cast<int>(request.Choices.indexOf(chosen));
   }
 
+  std::optional<QString> AskText(const TextRequest& request) override {
+    bool accepted = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.Title, request.Label,
+                                               QLineEdit::Normal, request.Value, &accepted);
+    if (!accepted) return std::nullopt;
+    return text;
+  }
+
  private:
   ExportChoice lastExport_;
 };

@@ -38,6 +38,8 @@ class UserDialogs {
   virtual std::optional<int> AskNumber(const NumberRequest& request) = 0;
   // The place in the request's Choices of the one chosen; empty when cancelled.
   virtual std::optional<int> AskChoice(const ChoiceRequest& request) = 0;
+  // A line of text (empty allowed); nothing when cancelled.
+  virtual std::optional<QString> AskText(const TextRequest& request) = 0;
   // The start-up question about work recovered after a crash, with Restore as its
   // default button (Return restores). True unless the user chose to delete the work:
   // closing the box restores too, so nothing is deleted without that choice.

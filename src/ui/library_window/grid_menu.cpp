@@ -7,6 +7,7 @@
 #include "ui/document/image_clipboard.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/actions/export_actions.h"
+#include "ui/library_window/actions/external_edit_action.h"
 #include "ui/library_window/actions/flip_action.h"
 #include "ui/library_window/actions/offsets_text_actions.h"
 #include "ui/library_window/actions/range_tools.h"
@@ -46,10 +47,10 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
           [this] { FlipAction(document_).flip(cells_.selection(), FlipAxis::Horizontal); });
   addItem(window, "actFlipVertically", tr("Flip vertically"),
           [this] { FlipAction(document_).flip(cells_.selection(), FlipAxis::Vertical); });
-  addItem(window, "actReplaceImages", tr("Replace…"), [this] {
-    ReplaceAction(document_).replaceFromChosenFiles(cells_.selection().First,
-                                                    transparentIndex_ ? transparentIndex_() : kDefaultTransparentIndex);
-  });
+  addItem(window, "actReplaceImages", tr("Replace…"),
+          [this] { ReplaceAction(document_).replaceFromChosenFiles(cells_.selection().First, transparentIndex()); });
+  addSeparator();
+  addExternalEditItems(window);
   addSeparator();
   imageExportItems_ << addItem(window, "actExportSheet", tr("Export sprite sheet…"),
                                [this] { ExportActions(document_).exportSpriteSheet(cells_.selection(), velocity_); });
@@ -61,6 +62,29 @@ GridMenu::GridMenu(QWidget& window, LibraryDocument& document, ImageClipboard& c
       addItem(window, "actExportPalette", tr("Export palette…"), [this] { ExportActions(document_).exportPalette(); });
   imageExportItems_ << addItem(window, "actRemapPalette", tr("Remap to palette…"),
                                [this] { RemapAction(document_).remapToChosenPalette(); });
+}
+
+GridMenu::~GridMenu() = default;
+
+int GridMenu::transparentIndex() const { return transparentIndex_ ? transparentIndex_() : kDefaultTransparentIndex; }
+
+// Edit externally works on the current image and is also the window's Ctrl+Shift+E: the
+// item is on whenever the menu is not up, and does nothing when it cannot act. The
+// status panel says which images are edited while any is.
+void GridMenu::addExternalEditItems(QWidget& window) {
+  externalEdit_ = new ExternalEditAction(
+      document_, [this] { return transparentIndex(); }, this);
+  editExternallyItem_ = addItem(window, "actEditExternally", tr("Edit externally"),
+                                [this] { externalEdit_->edit(cells_.currentIndex()); });
+  editExternallyItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  editExternallyItem_->setShortcutContext(Qt::WindowShortcut);
+  connect(this, &QMenu::aboutToHide, editExternallyItem_, [this] { editExternallyItem_->setEnabled(true); });
+  stopExternalEditItem_ =
+      addItem(window, "actStopExternalEdit", tr("Stop editing externally"), [this] { externalEdit_->stopAll(); });
+  externalEditorItem_ =
+      addItem(window, "actExternalEditor", tr("External editor…"), [this] { externalEdit_->chooseProgram(); });
+  connect(externalEdit_, &ExternalEditAction::editingChanged, this,
+          [this] { status_.setNote(externalEdit_->stateText()); });
 }
 
 QAction* GridMenu::addItem(QWidget& window, const char* name, const QString& text, std::function<void()> handler) {
@@ -88,6 +112,9 @@ void GridMenu::popupAt(const QPoint& globalPoint) {
   for (QAction* item : imageExportItems_) item->setEnabled(editable && document_.count() > 0);
   for (QAction* item : offsetsTextItems_) item->setEnabled(editable && document_.count() > 0);
   exportPaletteItem_->setEnabled(editable);
+  editExternallyItem_->setEnabled(editable && cells_.currentEntry() != nullptr);
+  stopExternalEditItem_->setEnabled(externalEdit_->isEditing());
+  externalEditorItem_->setEnabled(true);
   popup(globalPoint);
 }
 

@@ -37,6 +37,10 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
   lastIndexLabel_->setObjectName(QStringLiteral("LblLastIndex"));
   lastIndexLabel_->setMinimumWidth(70);
   lastIndexLabel_->move(248, 8);
+  noteLabel_ = new QLabel(labels);
+  noteLabel_->setObjectName(QStringLiteral("lblNote"));
+  noteLabel_->move(16, 30);
+  noteLabel_->hide();
   column->addWidget(labels, 1);
   gauge_ = new ProgressGauge(this);
   gauge_->setObjectName(QStringLiteral("ggProgress"));
@@ -49,6 +53,12 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
 void StatusPanel::setFirstIndex(int index) { firstIndexLabel_->setText(QString::number(index)); }
 
 void StatusPanel::setLastIndex(int index) { lastIndexLabel_->setText(QString::number(index)); }
+
+void StatusPanel::setNote(const QString& text) {
+  noteLabel_->setText(text);
+  noteLabel_->adjustSize();
+  noteLabel_->setVisible(!text.isEmpty());
+}
 
 // The panel grows once however often work begins, and shrinks only when it grew: a
 // job's end may be told twice (its own end and the end of the job).

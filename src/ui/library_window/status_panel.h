@@ -21,6 +21,9 @@ class StatusPanel : public QWidget, public ProgressHooks {
 
   void setFirstIndex(int index);
   void setLastIndex(int index);
+  // A line under the indexes saying what goes on meanwhile (images edited in another
+  // program); empty hides it.
+  void setNote(const QString& text);
 
   void ProgressBegin(int minimum, int maximum) override;
   void ProgressStep(int delta) override;
@@ -31,6 +34,7 @@ class StatusPanel : public QWidget, public ProgressHooks {
  private:
   QLabel* firstIndexLabel_ = nullptr;
   QLabel* lastIndexLabel_ = nullptr;
+  QLabel* noteLabel_ = nullptr;
   ProgressGauge* gauge_ = nullptr;
 };
 

@@ -1,22 +1,15 @@
 #include "ui/stage/stage_settings.h"
 
-#include <QSettings>
 #include <memory>
 
+#include "ui/app/editor_settings.h"
 #include "ui/stage/stage_viewport.h"
 
 namespace zil::ui {
 
 namespace {
 
-// One INI file of the editor's own: ziledit/ziledit.ini in the user's configuration
-// folder, the stage's keys in their group.
-std::unique_ptr<QSettings> StageGroup() {
-  auto settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ziledit"),
-                                              QStringLiteral("ziledit"));
-  settings->beginGroup(QStringLiteral("Stage"));
-  return settings;
-}
+std::unique_ptr<QSettings> StageGroup() { return OpenEditorSettings(QStringLiteral("Stage")); }
 
 }  // namespace
 

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   // Every main window keeps recovery files; the tests' go to a folder of their own.
   QTemporaryDir stateHome;
   qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
-  // So do the settings the windows keep (the stage's size and zoom): never the user's.
+  // So do the settings the windows keep (the stage's size and zoom, the external editor): never the user's.
   QTemporaryDir configHome;
   qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome.path());

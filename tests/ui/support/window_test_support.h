@@ -96,6 +96,16 @@ class FakeDialogs : public UserDialogs {
     ChoiceRequests.push_back(request);
     return Pop(ChoiceAnswers, std::optional<int>(request.Current));
   }
+  // The text question answers from its own queue; a null text, or an empty queue,
+  // cancels (QString("") answers an empty text).
+  std::deque<QString> TextAnswers;
+  std::vector<TextRequest> TextRequests;
+  std::optional<QString> AskText(const TextRequest& request) override {
+    TextRequests.push_back(request);
+    const QString answer = Pop(TextAnswers, QString());
+    if (answer.isNull()) return std::nullopt;
+    return answer;
+  }
   // The restore question answers from its own queue (restore when empty).
   std::deque<bool> RestoreAnswers;
   QStringList RestoreQuestions;
