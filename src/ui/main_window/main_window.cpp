@@ -398,6 +398,8 @@ void MainWindow::createStage() {
         return SlotImage{&window->document(), window->currentIndex()};
       },
       [this] { return offsets_->editedSlot(); });
+  // The first time, it opens beside this window rather than over it.
+  if (!stage_->hasKeptPlace()) stage_->move(frameGeometry().topRight() + QPoint(1, 0));
   connect(stage_.get(), &StageWindow::editedSlotPicked, this,
           [this](int slot) { RunGuarded([&] { offsets_->setEditedSlot(slot); }); });
   connect(stage_.get(), &StageWindow::nudgeRequested, this, [this](int key, Qt::KeyboardModifiers modifiers) {

@@ -47,7 +47,7 @@ StageWindow::StageWindow(const PreviewDriver& preview, int slotCount, SlotImages
   const StageSettings settings = LoadStageSettings();
   view_->setOpeningZoom(settings.zoom);
   resize(kOpeningSize);
-  if (!settings.geometry.isEmpty()) restoreGeometry(settings.geometry);
+  hasKeptPlace_ = !settings.geometry.isEmpty() && restoreGeometry(settings.geometry);
   everyBoxBox_->setChecked(settings.everyBox);
   previewGuidesBox_->setChecked(settings.previewGuides);
   status_->showZoom(view_->zoom());

@@ -35,6 +35,8 @@ class StageWindow : public QWidget {
 
   // Shows the window, in front and active.
   void present();
+  // Whether the window took a size and place kept from an earlier run.
+  bool hasKeptPlace() const { return hasKeptPlace_; }
   // Something the stage shows changed (the preview's frame, the edited slot): it is
   // drawn again when it is on show.
   void refresh();
@@ -65,6 +67,7 @@ class StageWindow : public QWidget {
   StageStatusLine* status_ = nullptr;
   QCheckBox* everyBoxBox_ = nullptr;
   QCheckBox* previewGuidesBox_ = nullptr;
+  bool hasKeptPlace_ = false;
 };
 
 }  // namespace zil::ui
