@@ -8,23 +8,13 @@
 #include <QImage>
 
 #include "core/document/image_entry.h"
+#include "qt_application.h"
 #include "ui/document/library_document.h"
 #include "ui/library_window/library_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/image_grid.h"
 
 namespace {
-
-// Made once and never destroyed: tearing Qt down among the program's static
-// destructors would outlive parts it needs.
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "zil-bench";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
 
 zil::ImageEntry BenchEntry(int index) {
   zil::ImageEntry entry;
@@ -37,7 +27,7 @@ zil::ImageEntry BenchEntry(int index) {
 }
 
 void BM_GridPaint(benchmark::State& state) {
-  EnsureApplication();
+  zil::bench::EnsureApplication();
   zil::ui::MainWindow main;
   zil::ui::LibraryWindow& window = *main.windowAt(0);
   const int count = static_cast<int>(state.range(0));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "filled_library.h"
+#include "qt_application.h"
 #include "ui/document/library_document.h"
 #include "ui/recovery/recovery_manager.h"
 
@@ -22,18 +23,10 @@ namespace {
 constexpr int kImages = 50000;
 constexpr int kSide = 64;
 
-void EnsureApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "zil-bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
-
 zil::ImageLibrary LargeLibrary() { return zil::bench::FilledLibrary(kImages, kSide); }
 
 void BM_RecoveryWriteStall(benchmark::State& state) {
-  EnsureApplication();
+  zil::bench::EnsureApplication();
   QTemporaryDir folder;
   zil::ui::RecoveryManager manager((folder.path() + QStringLiteral("/recovery")).toStdString(),
                                    zil::ui::RecoveryTiming{0});

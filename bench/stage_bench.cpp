@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/document/image_entry.h"
+#include "qt_application.h"
 #include "ui/document/library_document.h"
 #include "ui/stage/image_drag.h"
 #include "ui/stage/stage_painter.h"
@@ -21,17 +22,6 @@
 namespace {
 
 constexpr int kSlots = 8;
-
-// Made once and never destroyed: tearing Qt down among the program's static
-// destructors would outlive parts it needs.
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "zil-bench";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
 
 zil::ImageEntry StageEntry(int slot) {
   zil::ImageEntry entry;
@@ -57,7 +47,7 @@ struct StageBench {
   QImage frame{1600, 1000, QImage::Format_RGB32};
 
   StageBench() {
-    EnsureApplication();
+    zil::bench::EnsureApplication();
     for (int slot = 0; slot < kSlots; ++slot) {
       auto document = std::make_unique<zil::ui::LibraryDocument>();
       zil::PaletteBytes palette{};

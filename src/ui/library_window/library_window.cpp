@@ -17,6 +17,7 @@
 #include "ui/app/error_report.h"
 #include "ui/app/ui_font.h"
 #include "ui/app/user_dialogs.h"
+#include "ui/app/window_action.h"
 #include "ui/document/dropped_files.h"
 #include "ui/document/image_clipboard.h"
 #include "ui/document/jobs/library_file_jobs.h"
@@ -127,13 +128,7 @@ void LibraryWindow::buildMoreTools(QToolBar& toolBar) {
 // Shortcuts of this window only: Ctrl+O here adds bitmaps, it does not open a library.
 void LibraryWindow::buildActions() {
   auto action = [this](const char* name, QKeyCombination key, auto handler) {
-    auto* a = new QAction(this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(QKeySequence(key));
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, Guarded(handler));
-    addAction(a);
-    return a;
+    return AddWindowAction(this, name, {QKeySequence(key)}, handler);
   };
   action("actOpen", Qt::CTRL | Qt::Key_O, [this] { addBitmaps(); });
   action("actSave", Qt::CTRL | Qt::Key_S, [this] { saveLibrary(); });

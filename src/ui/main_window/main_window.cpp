@@ -19,6 +19,7 @@
 #include "ui/app/error_guard.h"
 #include "ui/app/ui_font.h"
 #include "ui/app/user_dialogs.h"
+#include "ui/app/window_action.h"
 #include "ui/document/dropped_files.h"
 #include "ui/document/jobs/library_file_jobs.h"
 #include "ui/document/library_document.h"
@@ -122,30 +123,16 @@ void MainWindow::buildFramePanel() {
 
 // Shortcuts of this window only, like the list windows' own.
 void MainWindow::buildActions() {
-  auto action = [this](const char* name, QList<QKeySequence> keys, auto handler) {
-    auto* a = new QAction(this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcuts(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, Guarded(handler));
-    addAction(a);
-  };
-  action("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { offsets_->undo(); });
-  action("actRedo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-         [this] { offsets_->redo(); });
+  AddWindowAction(this, "actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { offsets_->undo(); });
+  AddWindowAction(this, "actRedo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                  [this] { offsets_->redo(); });
 }
 
 // The window's layout is designed and full, so the animation export and the stage have
 // no buttons: the preview's context menu and Ctrl+G and Ctrl+T give them.
 void MainWindow::buildPreviewMenu() {
   auto action = [this](const QString& text, const char* name, QKeyCombination key, auto handler) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(QKeySequence(key));
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, Guarded(handler));
-    addAction(a);
-    previewWidget_->addAction(a);
+    previewWidget_->addAction(AddWindowAction(this, name, {QKeySequence(key)}, handler, text));
   };
   action(tr("Export animation as GIF…"), "actExportAnimationGif", Qt::CTRL | Qt::Key_G,
          [this] { exportAnimationGif(); });

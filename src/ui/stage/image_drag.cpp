@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "ui/document/commands/move_image_command.h"
+#include "ui/document/commands/change_offsets_command.h"
 #include "ui/document/library_document.h"
 
 namespace zil::ui {
@@ -56,7 +56,7 @@ void ImageDrag::cancel() {
 void ImageDrag::place(QPoint offsets) {
   const ImageEntry* entry = document_->entryAt(index_);
   if (entry == nullptr || (entry->PX == offsets.x() && entry->PY == offsets.y())) return;
-  document_->edit(std::make_unique<MoveImageCommand>(*document_, index_, offsets.x(), offsets.y(), number_));
+  document_->edit(std::make_unique<ChangeOffsetsCommand>(*document_, index_, offsets.x(), offsets.y(), number_));
 }
 
 }  // namespace zil::ui

@@ -8,6 +8,7 @@
 
 #include "ui/app/error_guard.h"
 #include "ui/app/ui_font.h"
+#include "ui/app/window_action.h"
 #include "ui/document/library_document.h"
 #include "ui/preview/preview_driver.h"
 #include "ui/stage/stage_settings.h"
@@ -109,23 +110,17 @@ void StageWindow::buildControls() {
 // The stage's own shortcuts: fit, and undo and redo of the edited image's document as in
 // the main window.
 void StageWindow::buildActions() {
-  auto action = [this](const char* name, QList<QKeySequence> keys, auto handler) {
-    auto* a = new QAction(this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcuts(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, Guarded(handler));
-    addAction(a);
-  };
-  action("actStageFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { view_->fitImages(); });
-  action("actStageUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] {
+  AddWindowAction(this, "actStageFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { view_->fitImages(); });
+  AddWindowAction(this, "actStageUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] {
     if (LibraryDocument* document = editedImage().document; document && !view_->isDragging()) document->undo();
   });
-  action("actStageRedo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] {
-    if (LibraryDocument* document = editedImage().document; document && !view_->isDragging()) document->redo();
-  });
+  AddWindowAction(this, "actStageRedo",
+                  {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] {
+                    if (LibraryDocument* document = editedImage().document; document && !view_->isDragging())
+                      document->redo();
+                  });
   // Ctrl+T opens the stage from the other windows; here it is already in front.
-  action("actStage", {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { present(); });
+  AddWindowAction(this, "actStage", {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { present(); });
 }
 
 void StageWindow::present() {

@@ -1,23 +1,25 @@
 #include "ui/document/commands/change_offsets_command.h"
 
 #include <QCoreApplication>
+#include <cstdint>
 
 #include "ui/document/library_document.h"
 
 namespace zil::ui {
 
-ChangeOffsetsCommand::ChangeOffsetsCommand(LibraryDocument& document, int index, int px, int py)
-    : DocumentCommand(document), index_(index), newPX_(px), newPY_(py) {
+ChangeOffsetsCommand::ChangeOffsetsCommand(LibraryDocument& document, int index, int px, int py, quint64 drag)
+    : DocumentCommand(document), index_(index), drag_(drag), newPX_(px), newPY_(py) {
   if (const ImageEntry* entry = document.entryAt(index)) {
     oldPX_ = entry->PX;
     oldPY_ = entry->PY;
   }
-  setText(QCoreApplication::translate("DocumentCommand", "Offsets of image %1").arg(index));
+  setText(drag != 0 ? QCoreApplication::translate("DocumentCommand", "Move image")
+                    : QCoreApplication::translate("DocumentCommand", "Offsets of image %1").arg(index));
 }
 
 bool ChangeOffsetsCommand::mergeWith(const QUndoCommand* other) {
   const auto* later = static_cast<const ChangeOffsetsCommand*>(other);
-  if (isSealed() || later->index_ != index_) return false;
+  if (isSealed() || later->drag_ != drag_ || later->index_ != index_) return false;
   newPX_ = later->newPX_;
   newPY_ = later->newPY_;
   // Back where it started: the step changes nothing and leaves the history.
@@ -26,7 +28,7 @@ bool ChangeOffsetsCommand::mergeWith(const QUndoCommand* other) {
 }
 
 std::unique_ptr<HistoryStep> ChangeOffsetsCommand::takeOver() {
-  auto copy = std::make_unique<ChangeOffsetsCommand>(document(), index_, newPX_, newPY_);
+  auto copy = std::make_unique<ChangeOffsetsCommand>(document(), index_, newPX_, newPY_, drag_);
   copy->oldPX_ = oldPX_;
   copy->oldPY_ = oldPY_;
   return copy;
