@@ -485,11 +485,13 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
         ExpectSameLibrary(newDoc, loaded);
         EXPECT_EQ(ReadAll(Path("f.ZIX")).size(), 48u + 4 * 602);
         // Only keeping the owner and the permission bits, removing a backup, closing the folder,
-        // tidying stale files and looking for /proc may fail without failing the save: the
-        // new files are in place and flushed by then, the tidying is not needed for them,
-        // or a named temporary file does the work of an unnamed one.
-        const std::set<std::string> tolerated = {"fchown",      "fchmod",        "unlink",       "close folder",
-                                                 "list folder", "probe process", "look at /proc"};
+        // tidying stale files, looking for /proc and the early start of writing to the disk
+        // may fail without failing the save: the new files are in place and flushed by then,
+        // the tidying is not needed for them, a named temporary file does the work of an
+        // unnamed one, or the flush writes what the early start did not.
+        const std::set<std::string> tolerated = {"fchown",        "fchmod",        "unlink",
+                                                 "close folder",  "list folder",   "probe process",
+                                                 "look at /proc", "start writeback"};
         if (failureInjected && tolerated.count(faulty.failedCall) == 0)
           ADD_FAILURE() << "save succeeded although " << faulty.failedCall << " failed";
         if (!failureInjected) {
