@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace zil {
@@ -23,7 +24,8 @@ static_assert(sizeof(BlockChunk) % alignof(PixelBlock) == 0);
 struct SlabMemory {
   // The PixelSlab object, while there is one, and every block alive.
   std::atomic<std::size_t> Holders{1};
-  void* Allocation = nullptr;
+  void* Allocation = nullptr;  // from operator new, or null when mapped
+  std::size_t Mapped = 0;      // bytes mapped straight from the system at Bytes
   std::uint8_t* Bytes = nullptr;
   std::size_t Capacity = 0;
   BlockChunk* Chunks = nullptr;  // the newest first
@@ -31,42 +33,52 @@ struct SlabMemory {
 
 namespace {
 
-// Large pages are 2 MiB on the machines this runs on. A slab that holds some gets them
-// aligned, so that the system can map its memory a large page at a time.
+std::atomic<std::uint64_t> bytesMapped{0};
+
+// Large pages are 2 MiB on the machines this runs on. A slab of a few of them is mapped
+// on their boundaries and the system asked to use them: it fills such memory with a page
+// fault per 2 MiB instead of one per 4 KiB. Smaller slabs come from the allocator.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kSmallestMappedSlab = 2 * kLargePage;
 // Blocks per chunk: enough for many small images, little waste for a few large ones.
 constexpr std::size_t kMostBlocksPerChunk = 512;
 constexpr std::size_t kFewestBlocksPerChunk = 8;
 
-void AdviseLargePages([[maybe_unused]] std::uint8_t* bytes, [[maybe_unused]] std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#if defined(__linux__)
+// `size` (a whole number of large pages) mapped on a large-page boundary: a mapping a
+// page longer, its ends cut off. Throws std::bad_alloc.
+std::uint8_t* MapOnLargePages(std::size_t size) {
+  void* raw = ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  auto* start = static_cast<std::uint8_t*>(raw);
+  const std::size_t head = (kLargePage - reinterpret_cast<std::uintptr_t>(start) % kLargePage) % kLargePage;
+  if (head > 0) ::munmap(start, head);
+  if (kLargePage - head > 0) ::munmap(start + head + size, kLargePage - head);
+#if defined(MADV_HUGEPAGE)
   // Only advice: where the system has no large pages the memory is mapped as usual.
-  (void)::madvise(bytes, size / kLargePage * kLargePage, MADV_HUGEPAGE);
+  (void)::madvise(start + head, size, MADV_HUGEPAGE);
 #endif
+  return start + head;
 }
+#endif
 
 SlabMemory* MakeSlabMemory(std::size_t capacity) {
-  const bool large = capacity >= 2 * kLargePage;
-  if (capacity > SIZE_MAX - kLargePage) throw std::bad_alloc();
-  // Plain operator new, so that memory limits and tests that make allocations fail see it.
-  void* allocation = ::operator new(large ? capacity + kLargePage : std::max<std::size_t>(capacity, 1));
-  SlabMemory* memory;
-  try {
-    memory = new SlabMemory;
-  } catch (...) {
-    ::operator delete(allocation);
-    throw;
-  }
-  memory->Allocation = allocation;
-  auto* bytes = static_cast<std::uint8_t*>(allocation);
-  if (large) {
-    const auto address = reinterpret_cast<std::uintptr_t>(bytes);
-    bytes += (kLargePage - address % kLargePage) % kLargePage;
-    AdviseLargePages(bytes, capacity);
-  }
-  memory->Bytes = bytes;
+  auto memory = std::make_unique<SlabMemory>();
   memory->Capacity = capacity;
-  return memory;
+#if defined(__linux__)
+  if (capacity >= kSmallestMappedSlab) {
+    if (capacity > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
+    const std::size_t size = (capacity + kLargePage - 1) / kLargePage * kLargePage;
+    memory->Bytes = MapOnLargePages(size);
+    memory->Mapped = size;
+    bytesMapped.fetch_add(size, std::memory_order_relaxed);
+    return memory.release();
+  }
+#endif
+  // Plain operator new, so that memory limits and tests that make allocations fail see it.
+  memory->Allocation = ::operator new(std::max<std::size_t>(capacity, 1));
+  memory->Bytes = static_cast<std::uint8_t*>(memory->Allocation);
+  return memory.release();
 }
 
 void FreeSlabMemory(SlabMemory* memory) noexcept {
@@ -75,6 +87,12 @@ void FreeSlabMemory(SlabMemory* memory) noexcept {
     ::operator delete(static_cast<void*>(chunk));
     chunk = next;
   }
+#if defined(__linux__)
+  if (memory->Mapped > 0) {
+    ::munmap(memory->Bytes, memory->Mapped);
+    bytesMapped.fetch_sub(memory->Mapped, std::memory_order_relaxed);
+  }
+#endif
   ::operator delete(memory->Allocation);
   delete memory;
 }
@@ -103,6 +121,8 @@ void ReleaseSlabBlock(PixelBlock& block) noexcept {
 }
 
 }  // namespace detail
+
+std::uint64_t PixelSlabBytesMapped() noexcept { return detail::bytesMapped.load(std::memory_order_relaxed); }
 
 PixelSlab::PixelSlab(std::size_t capacity) : memory_(detail::MakeSlabMemory(capacity)) {}
 

@@ -14,11 +14,15 @@
 
 namespace zil {
 
+// Bytes of slab memory mapped straight from the system (slabs of some MiB), which the
+// allocator's own figures do not show.
+std::uint64_t PixelSlabBytesMapped() noexcept;
+
 class PixelSlab {
  public:
   PixelSlab() noexcept = default;
-  // `capacity` bytes, not set. Large slabs ask the system for large pages, which it fills
-  // with far fewer page faults than small ones. Throws std::bad_alloc.
+  // `capacity` bytes, not set. A slab of some MiB is mapped on large pages, which the
+  // system fills with far fewer page faults than small ones. Throws std::bad_alloc.
   explicit PixelSlab(std::size_t capacity);
   PixelSlab(PixelSlab&& other) noexcept : memory_(std::exchange(other.memory_, nullptr)) {}
   PixelSlab& operator=(PixelSlab&& other) noexcept {
