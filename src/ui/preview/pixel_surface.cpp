@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QCoreApplication>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -24,17 +26,10 @@ namespace {
 // than attempted: nothing the editor draws comes near it.
 constexpr std::size_t kMaxSurfacePixels = std::size_t{1} << 28;
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define ZIL_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define ZIL_WIDEST_VECTORS
-#endif
-
-// Copies the pixels of a row that are not the colour key, in the widest form the
-// processor has. The select is spelt out in vectors: left to the compiler it becomes a
-// branch per pixel, which images with scattered black pixels mispredict.
-ZIL_WIDEST_VECTORS void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
-                                 std::size_t count) {
+// Copies the pixels of a row that are not the colour key. The select is spelt out in
+// vectors: left to the compiler it becomes a branch per pixel, which images with scattered
+// black pixels mispredict.
+void KeyedRowPortable(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, std::size_t count) {
   std::size_t k = 0;
 #if defined(__SSE2__)
   static_assert(PixelSurface::kColorKey == 0);
@@ -49,6 +44,53 @@ ZIL_WIDEST_VECTORS void KeyedRow(const std::uint32_t* __restrict from, std::uint
 #endif
   for (; k < count; ++k) to[k] = from[k] != PixelSurface::kColorKey ? from[k] : to[k];
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZIL_KEYED_ROW_BY_PROCESSOR 1
+
+// Sixteen pixels at a time, written through a mask of those that are not the key: the
+// target is not even read. The last few go through a shorter mask, not one by one.
+__attribute__((target("avx512f"))) void KeyedRowAvx512(const std::uint32_t* __restrict from,
+                                                       std::uint32_t* __restrict to, std::size_t count) {
+  std::size_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    const __m512i source = _mm512_loadu_si512(from + k);
+    _mm512_mask_storeu_epi32(to + k, _mm512_test_epi32_mask(source, source), source);
+  }
+  if (k < count) {
+    const auto rest = static_cast<__mmask16>((1u << (count - k)) - 1);
+    const __m512i source = _mm512_maskz_loadu_epi32(rest, from + k);  // the lanes left out read as the key
+    _mm512_mask_storeu_epi32(to + k, _mm512_test_epi32_mask(source, source), source);
+  }
+}
+
+__attribute__((target("avx2"))) void KeyedRowAvx2(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
+                                                  std::size_t count) {
+  std::size_t k = 0;
+  const __m256i key = _mm256_setzero_si256();
+  for (; k + 8 <= count; k += 8) {
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + k));
+    const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + k),
+                        _mm256_blendv_epi8(source, target, _mm256_cmpeq_epi32(source, key)));
+  }
+  for (; k < count; ++k) to[k] = from[k] != PixelSurface::kColorKey ? from[k] : to[k];
+}
+#endif
+
+using KeyedRowFunction = void (*)(const std::uint32_t* __restrict, std::uint32_t* __restrict, std::size_t);
+
+// The widest form the processor has, chosen once.
+KeyedRowFunction ChooseKeyedRow() {
+#if defined(ZIL_KEYED_ROW_BY_PROCESSOR)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return KeyedRowAvx512;
+  if (__builtin_cpu_supports("avx2")) return KeyedRowAvx2;
+#endif
+  return KeyedRowPortable;
+}
+
+const KeyedRowFunction KeyedRow = ChooseKeyedRow();
 
 }  // namespace
 
