@@ -86,9 +86,7 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd + static_cast<std::size_t>(zil::PixelSlabBytesMapped());
 }
 
-double Seconds(std::chrono::steady_clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
+double Seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -99,8 +97,7 @@ double Median(std::vector<double> values) {
 
 // The floor of a load: the file's bytes read into a fresh buffer of `size` bytes (at least
 // the file's), as one read. Null when the file cannot be read whole.
-std::unique_ptr<std::uint8_t[]> ReadIntoFreshBuffer(const std::string& path, std::size_t fileSize,
-                                                    std::size_t size) {
+std::unique_ptr<std::uint8_t[]> ReadIntoFreshBuffer(const std::string& path, std::size_t fileSize, std::size_t size) {
   std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::size_t done = 0;

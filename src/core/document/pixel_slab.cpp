@@ -104,7 +104,8 @@ void DropHolder(SlabMemory* memory) noexcept {
 PixelBlock* NewBlockIn(SlabMemory& memory) {
   BlockChunk* chunk = memory.Chunks;
   if (chunk == nullptr || chunk->Used == chunk->Room) {
-    const std::size_t room = std::clamp<std::size_t>(memory.Capacity / 4096, kFewestBlocksPerChunk, kMostBlocksPerChunk);
+    const std::size_t room =
+        std::clamp<std::size_t>(memory.Capacity / 4096, kFewestBlocksPerChunk, kMostBlocksPerChunk);
     void* place = ::operator new(sizeof(BlockChunk) + room * sizeof(PixelBlock));
     chunk = ::new (place) BlockChunk{memory.Chunks, 0, room};
     memory.Chunks = chunk;

@@ -270,10 +270,10 @@ TEST_F(LibraryFileTest, LargeImagesLoad) {
   // 800 x 600 is the size the old reader's fixed buffer allowed; larger ones load as well.
   // The file is read in pieces of some MiB: images lie across their ends (an odd width
   // too) and one is larger than a piece.
-  const ImageLibrary doc = MakeLibrary({MakeEntry(800, 600, 0, 0, 1), MakeEntry(1600, 1200, 1, 1, 2),
-                                        MakeEntry(4, 4, 2, 2, 3), MakeEntry(2048, 1500, 3, 3, 4),
-                                        MakeEntry(2048, 1500, 4, 4, 5), OddWidthEntry(2047, 1501, 6),
-                                        MakeEntry(4096, 2400, 6, 6, 7), MakeEntry(8, 2, 7, 7, 8)});
+  const ImageLibrary doc =
+      MakeLibrary({MakeEntry(800, 600, 0, 0, 1), MakeEntry(1600, 1200, 1, 1, 2), MakeEntry(4, 4, 2, 2, 3),
+                   MakeEntry(2048, 1500, 3, 3, 4), MakeEntry(2048, 1500, 4, 4, 5), OddWidthEntry(2047, 1501, 6),
+                   MakeEntry(4096, 2400, 6, 6, 7), MakeEntry(8, 2, 7, 7, 8)});
   ASSERT_NO_THROW(SaveLibrary(Path("big.zil"), doc));
   ImageLibrary loaded;
   ASSERT_NO_THROW(LoadLibrary(Path("big.zil"), loaded, nullptr));
@@ -509,9 +509,8 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
         // may fail without failing the save: the new files are in place and flushed by then,
         // the tidying is not needed for them, a named temporary file does the work of an
         // unnamed one, or the flush writes what the early start did not.
-        const std::set<std::string> tolerated = {"fchown",        "fchmod",        "unlink",
-                                                 "close folder",  "list folder",   "probe process",
-                                                 "look at /proc", "start writeback"};
+        const std::set<std::string> tolerated = {"fchown",      "fchmod",        "unlink",        "close folder",
+                                                 "list folder", "probe process", "look at /proc", "start writeback"};
         if (failureInjected && tolerated.count(faulty.failedCall) == 0)
           ADD_FAILURE() << "save succeeded although " << faulty.failedCall << " failed";
         if (!failureInjected) {
