@@ -8,6 +8,17 @@
 #include <memory>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZIL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZIL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(ZIL_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace zil {
 
 namespace detail {
@@ -82,6 +93,10 @@ SlabMemory* MakeSlabMemory(std::size_t capacity) {
 }
 
 void FreeSlabMemory(SlabMemory* memory) noexcept {
+#if defined(ZIL_ADDRESS_SANITIZER)
+  // The memory may be mapped again for something else: none of it stays marked.
+  __asan_unpoison_memory_region(memory->Bytes, memory->Capacity);
+#endif
   for (BlockChunk* chunk = memory->Chunks; chunk != nullptr;) {
     BlockChunk* next = chunk->Next;
     ::operator delete(static_cast<void*>(chunk));
@@ -142,6 +157,12 @@ SharedPixels PixelSlab::Share(std::size_t offset, std::size_t size) {
   memory_->Holders.fetch_add(1, std::memory_order_relaxed);
   detail::CountPixelBytesMade(size);
   return SharedPixels(block);
+}
+
+void PixelSlab::Retire([[maybe_unused]] std::size_t offset, [[maybe_unused]] std::size_t size) noexcept {
+#if defined(ZIL_ADDRESS_SANITIZER)
+  if (size > 0) __asan_poison_memory_region(memory_->Bytes + offset, size);
+#endif
 }
 
 }  // namespace zil

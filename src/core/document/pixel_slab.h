@@ -39,6 +39,11 @@ class PixelSlab {
   // Bytes offset .. offset + size - 1 (within the capacity, size > 0) as the pixels of one
   // image. Nothing may write them afterwards. Throws std::bad_alloc.
   SharedPixels Share(std::size_t offset, std::size_t size);
+  // Bytes offset .. offset + size - 1 (within the capacity) that no image will hold: what
+  // lies between images, what was never filled. Under AddressSanitizer reading them is
+  // reported, so that a read past the end of an image's pixels is caught; otherwise this
+  // does nothing.
+  void Retire(std::size_t offset, std::size_t size) noexcept;
 
  private:
   detail::SlabMemory* memory_ = nullptr;

@@ -65,5 +65,20 @@ TEST(PixelSlabTest, ALargeSlabGoesWithItsLastPartOnAnyThread) {
   EXPECT_EQ(PixelSlabBytesMapped(), mapped);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer, a read past an image's pixels into bytes that no image holds is
+// reported, as it would be past a block of its own.
+TEST(PixelSlabDeathTest, AReadPastAnImageIntoRetiredBytesIsReported) {
+  PixelSlab slab(64);
+  std::memset(slab.data(), 1, 64);
+  const SharedPixels first = slab.Share(0, 24);
+  slab.Retire(24, 8);
+  const SharedPixels second = slab.Share(32, 32);
+  EXPECT_EQ(second[0], 1);
+  const volatile std::uint8_t* past = first.data() + first.size();
+  EXPECT_DEATH((void)*past, "use-after-poison");
+}
+#endif
+
 }  // namespace
 }  // namespace zil

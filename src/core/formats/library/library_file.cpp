@@ -77,9 +77,10 @@ class SlabSource {
   // The bytes at hand: after Ensure() failed, all there were.
   std::size_t Available() const { return static_cast<std::size_t>(end_ - cur_); }
   const std::uint8_t* Peek() const { return cur_; }
-  void Skip(std::size_t count) {
-    cur_ += count;
-    position_ += count;
+  // Steps over `count` bytes (ensured) that no image holds.
+  void Consume(std::size_t count) {
+    slab_.Retire(static_cast<std::size_t>(cur_ - slab_.data()), count);
+    Skip(count);
   }
 
   // Makes the next `count` bytes readable at Peek() in one piece; false when the data ends
@@ -98,6 +99,11 @@ class SlabSource {
   }
 
  private:
+  void Skip(std::size_t count) {
+    cur_ += count;
+    position_ += count;
+  }
+
   // A new slab holding what is left of the old one, then as much more as the file has,
   // up to a slab's size or `count` bytes, whichever is more.
   void Refill(std::size_t count) {
@@ -107,6 +113,11 @@ class SlabSource {
     PixelSlab slab(static_cast<std::size_t>(wanted));
     if (kept > 0) std::memcpy(slab.data(), cur_, kept);
     const std::size_t filled = kept + Read(slab.data() + kept, slab.capacity() - kept);
+    slab.Retire(filled, slab.capacity() - filled);
+    if (slab_.data() != nullptr) {
+      const auto used = static_cast<std::size_t>(cur_ - slab_.data());
+      slab_.Retire(used, slab_.capacity() - used);
+    }
     slab_ = std::move(slab);
     cur_ = slab_.data();
     end_ = cur_ + filled;
@@ -168,7 +179,7 @@ SharedPixels TakePixels(SlabSource& source, const ImageEntry& entry, std::size_t
   PixelBuilder pixels(entry.PixelSize());
   std::memcpy(pixels.data(), source.Peek(), stored);
   std::fill(pixels.begin() + stored, pixels.end(), std::uint8_t{0});
-  source.Skip(stored);
+  source.Consume(stored);
   return std::move(pixels).Freeze();
 }
 
@@ -186,12 +197,12 @@ bool LoadFromSource(SlabSource& source, ImageLibrary& doc, ProgressHooks* progre
   if (!wholeHeader) return ShortRead(source, reason, "the header");
   // A count below 0 only comes from a damaged file; it loads as an empty library.
   const int count = std::max<std::int32_t>(ReadInt32(source.Peek() + kCountOffset), 0);
-  source.Skip(kLibraryHeaderBytes);
+  source.Consume(kLibraryHeaderBytes);
 
   ImageLibrary fresh;
   if (!source.Ensure(kPaletteBytes)) return ShortRead(source, reason, "the palette");
   std::memcpy(fresh.Palette.data(), source.Peek(), kPaletteBytes);
-  source.Skip(kPaletteBytes);
+  source.Consume(kPaletteBytes);
 
   ProgressScope scope(progress);
   scope.Begin(0, count - 1);
@@ -208,7 +219,7 @@ bool LoadFromSource(SlabSource& source, ImageLibrary& doc, ProgressHooks* progre
     entry.Height = ReadInt16(imageHeader + 2);
     entry.PX = ReadInt16(imageHeader + 4);
     entry.PY = ReadInt16(imageHeader + 6);
-    source.Skip(kImageHeaderBytes);
+    source.Consume(kImageHeaderBytes);
     if (entry.Width < 0 || entry.Height < 0) {
       reason = name() + (entry.Width < 0 ? " has a negative width" : " has a negative height");
       return false;
