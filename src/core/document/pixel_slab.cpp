@@ -69,6 +69,11 @@ std::uint8_t* MapOnLargePages(std::size_t size) {
   // Only advice: where the system has no large pages the memory is mapped as usual.
   (void)::madvise(start + head, size, MADV_HUGEPAGE);
 #endif
+#if defined(MADV_POPULATE_WRITE)
+  // The memory is about to be filled whole: mapped in one call rather than a fault at a
+  // time, which counts where large pages are not to be had. Older systems refuse it.
+  (void)::madvise(start + head, size, MADV_POPULATE_WRITE);
+#endif
   return start + head;
 }
 #endif
