@@ -236,10 +236,13 @@ void BM_LoadAndSaveLibrary(benchmark::State& state) {
   const std::string copyIndex = kFolder + "/copy.ZIX";
   const std::string floorFile = kFolder + "/floor.bin";
   std::vector<double> copies, floors;
+  // The blocks of removed files are freed (and discarded) by the file system later: that
+  // work is finished here, outside the timing, so it falls on neither side.
   auto removeOutputs = [&] {
     ::unlink(copy.c_str());
     ::unlink(copyIndex.c_str());
     ::unlink(floorFile.c_str());
+    ::sync();
   };
   removeOutputs();
   for (auto _ : state) {
@@ -267,6 +270,7 @@ void BM_LoadAndSaveLibrary(benchmark::State& state) {
     state.SetIterationTime(seconds);
     copies.push_back(seconds);
     doc.reset();
+    ::sync();
     if (copies.size() % 2 == 1 && !timeFloor()) {
       state.SkipWithError("the floor's read or write failed");
       break;
@@ -278,7 +282,7 @@ void BM_LoadAndSaveLibrary(benchmark::State& state) {
   state.counters["floor_ms"] = 1000 * Median(floors);
   state.counters["vs_floor"] = Median(floors) > 0 ? Median(copies) / Median(floors) : 0;
 }
-BENCHMARK(BM_LoadAndSaveLibrary)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
+BENCHMARK(BM_LoadAndSaveLibrary)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void BM_SaveLibrary(benchmark::State& state) {
   const zil::ImageLibrary& doc = BenchLibrary();
