@@ -145,6 +145,63 @@ void PixelSurfaceCanvas::lineTo(int x, int y) {
 
 namespace {
 
+// Whole blocks of source pixels magnified in the widest vectors the processor has: the
+// blocks it did, from the first; the rest is left to the caller.
+using ZoomBlocksFunction = int (*)(const std::uint8_t* source, const std::uint32_t* table, std::uint32_t* out,
+                                   int blocks);
+
+int NoWideZoomBlocks(const std::uint8_t*, const std::uint32_t*, std::uint32_t*, int) { return 0; }
+
+#if defined(ZIL_KEYED_ROW_BY_PROCESSOR)
+// Sixteen source pixels at a time: their colours gathered from the table into one vector,
+// then spread over Zoom stores by a permutation that repeats each one Zoom times.
+template <int Zoom>
+__attribute__((target("avx512f"))) int ZoomBlocksAvx512(const std::uint8_t* source, const std::uint32_t* table,
+                                                        std::uint32_t* out, int blocks) {
+  static_assert(Zoom >= 1 && Zoom <= 3);
+  // Lane k of store s takes colour (16 * s + k) / Zoom.
+  alignas(64) static constexpr std::int32_t kSpread[3][16] = {
+      {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+      {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+      {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+  alignas(64) static constexpr std::int32_t kDouble[2][16] = {
+      {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}, {8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15}};
+  // The masked forms with every lane set: the plain ones start from an undefined vector,
+  // which some compilers take for an uninitialised one.
+  constexpr __mmask16 kAll = 0xFFFF;
+  int b = 0;
+  for (; b + 16 <= blocks; b += 16, source += 16, out += 16 * Zoom) {
+    const __m512i indices = _mm512_maskz_cvtepu8_epi32(kAll, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+    const __m512i colors = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), kAll, indices, table, 4);
+    if constexpr (Zoom == 1) {
+      _mm512_storeu_si512(out, colors);
+    } else if constexpr (Zoom == 2) {
+      for (int s = 0; s < 2; ++s)
+        _mm512_storeu_si512(out + 16 * s, _mm512_maskz_permutexvar_epi32(kAll, _mm512_load_si512(kDouble[s]), colors));
+    } else {
+      for (int s = 0; s < 3; ++s)
+        _mm512_storeu_si512(out + 16 * s, _mm512_maskz_permutexvar_epi32(kAll, _mm512_load_si512(kSpread[s]), colors));
+    }
+  }
+  return b;
+}
+#endif
+
+// The wide form for `Zoom`, chosen once.
+template <int Zoom>
+ZoomBlocksFunction ChooseZoomBlocks() {
+#if defined(ZIL_KEYED_ROW_BY_PROCESSOR)
+  if constexpr (Zoom >= 1 && Zoom <= 3) {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return ZoomBlocksAvx512<Zoom>;
+  }
+#endif
+  return NoWideZoomBlocks;
+}
+
+template <int Zoom>
+const ZoomBlocksFunction ZoomBlocks = ChooseZoomBlocks<Zoom>();
+
 // One row of an 8-bit picture magnified `zoom` times: `count` target pixels
 // starting `skip` pixels into the block of source column `column`.
 template <int Zoom>
@@ -156,7 +213,9 @@ void ZoomRow(const std::uint8_t* source, const DeviceColorTable& table, std::uin
     for (int j = skip; j < zoom && i < count; ++j) out[i++] = color;
   }
   const int blocks = (count - i) / zoom;  // once per row
-  int b = 0;
+  int b = ZoomBlocks<Zoom>(source + column, table.data(), out + i, blocks);
+  i += b * zoom;
+  column += b;
 #if defined(__SSE2__)
   if constexpr (Zoom >= 1 && Zoom <= 3) {
     // Four source pixels at a time: their colours in one vector, spread over
