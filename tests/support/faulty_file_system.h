@@ -84,6 +84,10 @@ class FaultyFileSystem : public FileSystem {
     if (const int e = Check(folders_.count(fd) != 0 ? "fsync folder" : "fsync")) return e;
     return real_.Fsync(fd);
   }
+  int StartWriteback(int fd, std::uint64_t offset, std::uint64_t count) override {
+    if (const int e = Check("start writeback")) return e;
+    return real_.StartWriteback(fd, offset, count);
+  }
   int Fchmod(int fd, mode_t mode) override {
     if (const int e = Check("fchmod")) return e;
     return real_.Fchmod(fd, mode);

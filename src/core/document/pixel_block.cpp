@@ -19,13 +19,21 @@ std::uint64_t PixelBytesInUse() noexcept { return bytesInUse.load(std::memory_or
 
 namespace detail {
 
+std::uint64_t NextBlockSerial() noexcept { return lastSerial.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+void CountPixelBytesMade(std::size_t size) noexcept {
+  allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+  bytesInUse.fetch_add(size, std::memory_order_relaxed);
+}
+
+void CountPixelBytesGone(std::size_t size) noexcept { bytesInUse.fetch_sub(size, std::memory_order_relaxed); }
+
 PixelBlock* PixelBlock::Allocate(std::size_t size) {
   if (size > std::numeric_limits<std::size_t>::max() - sizeof(PixelBlock)) throw std::bad_alloc();
   void* memory = ::operator new(sizeof(PixelBlock) + size);
-  const std::uint64_t serial = lastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
-  auto* block = ::new (memory) PixelBlock{{1}, size, serial};
-  allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-  bytesInUse.fetch_add(size, std::memory_order_relaxed);
+  auto* block = ::new (memory) PixelBlock{{1}, size, NextBlockSerial(), nullptr, nullptr};
+  block->Data = reinterpret_cast<std::uint8_t*>(block + 1);
+  CountPixelBytesMade(size);
   return block;
 }
 
@@ -34,10 +42,14 @@ void PixelBlock::Release() noexcept {
   // acquire half, taken by the last handle only, makes every other handle's reads do so too.
   if (References.fetch_sub(1, std::memory_order_release) != 1) return;
   std::atomic_thread_fence(std::memory_order_acquire);
+  if (Slab != nullptr) {
+    ReleaseSlabBlock(*this);
+    return;
+  }
   const std::size_t size = Size;
   this->~PixelBlock();
   ::operator delete(static_cast<void*>(this));
-  bytesInUse.fetch_sub(size, std::memory_order_relaxed);
+  CountPixelBytesGone(size);
 }
 
 }  // namespace detail

@@ -1,8 +1,10 @@
 #pragma once
-// The one allocation behind an image's pixels: a reference count and the size sit in front
-// of the bytes, so an image costs a single allocation and its handles share it without
-// touching a byte. The process counts the pixel bytes that such blocks take, so that a
-// caller can tell whether an operation copied pixels or only handed references around.
+// The block behind an image's pixels: a reference count, the size and the place of the
+// bytes. A block made for one picture carries its bytes right after it, so an image costs
+// a single allocation; a block of a PixelSlab points into the slab's memory, which many
+// images read in one piece share. Handles share a block without touching a byte. The
+// process counts the pixel bytes that blocks take, so that a caller can tell whether an
+// operation copied pixels or only handed references around.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -17,25 +19,36 @@ std::uint64_t PixelBytesInUse() noexcept;
 
 namespace detail {
 
-// 32 bytes of header keep the pixel bytes after it aligned as malloc aligns its blocks.
+struct SlabMemory;
+
+// 48 bytes keep the pixel bytes after a block of its own aligned as malloc aligns.
 struct alignas(16) PixelBlock {
   std::atomic<std::size_t> References;
   std::size_t Size;
   // Numbers the blocks of the process from 1 and is never given twice, unlike an address:
   // a recovery file that wrote a block once knows it by this number for good.
   std::uint64_t Serial;
+  std::uint8_t* Data;  // right after the block, or inside Slab's memory
+  SlabMemory* Slab;    // null for a block with its bytes of its own
 
   // A block of `size` unset bytes with one reference. Throws std::bad_alloc.
   static PixelBlock* Allocate(std::size_t size);
 
-  std::uint8_t* Bytes() noexcept { return reinterpret_cast<std::uint8_t*>(this + 1); }
-  const std::uint8_t* Bytes() const noexcept { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+  std::uint8_t* Bytes() noexcept { return Data; }
+  const std::uint8_t* Bytes() const noexcept { return Data; }
 
   void Retain() noexcept { References.fetch_add(1, std::memory_order_relaxed); }
-  // Frees the block with its last reference.
+  // Frees the block with its last reference (a slab's memory goes with its last block).
   void Release() noexcept;
 };
-static_assert(sizeof(PixelBlock) == 32);
+static_assert(sizeof(PixelBlock) == 48);
+
+// A new block's number, and the counts of pixel bytes, shared with pixel_slab.cpp.
+std::uint64_t NextBlockSerial() noexcept;
+void CountPixelBytesMade(std::size_t size) noexcept;
+void CountPixelBytesGone(std::size_t size) noexcept;
+// Called by a slab block's last reference.
+void ReleaseSlabBlock(PixelBlock& block) noexcept;
 
 }  // namespace detail
 }  // namespace zil

@@ -67,6 +67,7 @@ class SharedPixels {
 
  private:
   friend class PixelBuilder;
+  friend class PixelSlab;
   explicit SharedPixels(detail::PixelBlock* block) noexcept : block_(block) {}
 
   detail::PixelBlock* block_ = nullptr;

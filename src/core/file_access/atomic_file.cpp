@@ -21,6 +21,9 @@ namespace {
 constexpr int kNameAttempts = 100;
 // Links followed before giving up, as the system does (ELOOP).
 constexpr int kMostLinks = 40;
+// Written bytes are sent on to the disk in steps of at least this many, while the rest
+// is still being written.
+constexpr std::uint64_t kWritebackStep = std::uint64_t{1} << 20;
 
 // Repeats a file-system call for as long as a signal interrupts it.
 template <typename Call>
@@ -166,7 +169,18 @@ void AtomicFile::Write(const std::uint8_t* data, std::size_t size) {
     if (written == 0 || written > size) Fail(ENOSPC);
     data += written;
     size -= written;
+    Wrote(written);
   }
+}
+
+// Writing to the disk starts while the program still writes the rest, instead of all of it
+// in the flush at the end. Only a head start: its failure stops nothing, and Fsync reports
+// a failed write-out again.
+void AtomicFile::Wrote(std::size_t count) {
+  written_ += count;
+  if (written_ - writebackFrom_ < kWritebackStep) return;
+  (void)fs_.StartWriteback(fd_, writebackFrom_, written_ - writebackFrom_);
+  writebackFrom_ = written_;
 }
 
 void AtomicFile::WritePieces(struct iovec* pieces, std::size_t count) {
@@ -182,6 +196,7 @@ void AtomicFile::WritePieces(struct iovec* pieces, std::size_t count) {
     if (error == EINTR) continue;
     if (error != 0) Fail(error);
     if (written == 0) Fail(ENOSPC);
+    Wrote(written);
     // Step over the pieces that went out; a piece that went out in part is cut at the front.
     for (; next < count && written >= pieces[next].iov_len; ++next) written -= pieces[next].iov_len;
     if (written > 0) {

@@ -55,6 +55,8 @@ class AtomicFile {
   // Each of these throws FileWriteError "cannot write PATH: cause".
   // Creates the temporary file.
   void Create();
+  // Both write every byte, and start each MiB or so on its way to the disk as soon as it
+  // is written, so that the flush of Finish() has little left to wait for.
   void Write(const std::uint8_t* data, std::size_t size);
   // Writes all bytes of `pieces` (which it may change on the way) in few calls.
   void WritePieces(struct iovec* pieces, std::size_t count);
@@ -80,6 +82,7 @@ class AtomicFile {
   bool Restore() noexcept;
   void DropBackup() noexcept;
   void SyncFolder();
+  void Wrote(std::size_t count);
 
   FileSystem& fs_;
   std::string path_;
@@ -87,6 +90,8 @@ class AtomicFile {
   std::string temp_;    // non-empty while a named temporary file exists
   std::string backup_;  // non-empty while a backup of the previous file exists
   int fd_ = -1;
+  std::uint64_t written_ = 0;        // bytes written to the temporary file
+  std::uint64_t writebackFrom_ = 0;  // where the bytes not yet on their way to the disk begin
   bool unnamed_ = false;
   bool existed_ = false;
   bool backupIsLink_ = false;  // the backup is a second name of the file still at target_

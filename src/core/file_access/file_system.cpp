@@ -51,6 +51,14 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
   int Fsync(int fd) override { return ErrorOf(::fsync(fd)); }
+  int StartWriteback([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t offset,
+                     [[maybe_unused]] std::uint64_t count) override {
+#if defined(__linux__)
+    return ErrorOf(::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE));
+#else
+    return 0;
+#endif
+  }
   int Fchmod(int fd, mode_t mode) override { return ErrorOf(::fchmod(fd, mode)); }
   int Fchown(int fd, uid_t owner, gid_t group) override { return ErrorOf(::fchown(fd, owner, group)); }
   int Close(int fd) override { return ErrorOf(::close(fd)); }

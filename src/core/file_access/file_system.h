@@ -7,6 +7,7 @@
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class FileSystem {
   // One writev(2) of `count` pieces (at most kMaxWritePieces); `written` as for Write.
   virtual int Writev(int fd, const struct iovec* pieces, int count, std::size_t& written) = 0;
   virtual int Fsync(int fd) = 0;
+  // Starts writing bytes offset .. offset + count - 1 of `fd` out to the disk and returns
+  // without waiting (sync_file_range with SYNC_FILE_RANGE_WRITE; nothing where the system
+  // has no such call). Only a head start for the Fsync that follows, which reports any
+  // failure of that writing again.
+  virtual int StartWriteback(int fd, std::uint64_t offset, std::uint64_t count) = 0;
   virtual int Fchmod(int fd, mode_t mode) = 0;
   // fchown(2); (uid_t)-1 or (gid_t)-1 leave that part as it is.
   virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;

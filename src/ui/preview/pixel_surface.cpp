@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QCoreApplication>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -24,17 +26,10 @@ namespace {
 // than attempted: nothing the editor draws comes near it.
 constexpr std::size_t kMaxSurfacePixels = std::size_t{1} << 28;
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define ZIL_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define ZIL_WIDEST_VECTORS
-#endif
-
-// Copies the pixels of a row that are not the colour key, in the widest form the
-// processor has. The select is spelt out in vectors: left to the compiler it becomes a
-// branch per pixel, which images with scattered black pixels mispredict.
-ZIL_WIDEST_VECTORS void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
-                                 std::size_t count) {
+// Copies the pixels of a row that are not the colour key. The select is spelt out in
+// vectors: left to the compiler it becomes a branch per pixel, which images with scattered
+// black pixels mispredict.
+void KeyedRowPortable(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, std::size_t count) {
   std::size_t k = 0;
 #if defined(__SSE2__)
   static_assert(PixelSurface::kColorKey == 0);
@@ -49,6 +44,53 @@ ZIL_WIDEST_VECTORS void KeyedRow(const std::uint32_t* __restrict from, std::uint
 #endif
   for (; k < count; ++k) to[k] = from[k] != PixelSurface::kColorKey ? from[k] : to[k];
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZIL_KEYED_ROW_BY_PROCESSOR 1
+
+// Sixteen pixels at a time, written through a mask of those that are not the key: the
+// target is not even read. The last few go through a shorter mask, not one by one.
+__attribute__((target("avx512f"))) void KeyedRowAvx512(const std::uint32_t* __restrict from,
+                                                       std::uint32_t* __restrict to, std::size_t count) {
+  std::size_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    const __m512i source = _mm512_loadu_si512(from + k);
+    _mm512_mask_storeu_epi32(to + k, _mm512_test_epi32_mask(source, source), source);
+  }
+  if (k < count) {
+    const auto rest = static_cast<__mmask16>((1u << (count - k)) - 1);
+    const __m512i source = _mm512_maskz_loadu_epi32(rest, from + k);  // the lanes left out read as the key
+    _mm512_mask_storeu_epi32(to + k, _mm512_test_epi32_mask(source, source), source);
+  }
+}
+
+__attribute__((target("avx2"))) void KeyedRowAvx2(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
+                                                  std::size_t count) {
+  std::size_t k = 0;
+  const __m256i key = _mm256_setzero_si256();
+  for (; k + 8 <= count; k += 8) {
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + k));
+    const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + k),
+                        _mm256_blendv_epi8(source, target, _mm256_cmpeq_epi32(source, key)));
+  }
+  for (; k < count; ++k) to[k] = from[k] != PixelSurface::kColorKey ? from[k] : to[k];
+}
+#endif
+
+using KeyedRowFunction = void (*)(const std::uint32_t* __restrict, std::uint32_t* __restrict, std::size_t);
+
+// The widest form the processor has, chosen once.
+KeyedRowFunction ChooseKeyedRow() {
+#if defined(ZIL_KEYED_ROW_BY_PROCESSOR)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return KeyedRowAvx512;
+  if (__builtin_cpu_supports("avx2")) return KeyedRowAvx2;
+#endif
+  return KeyedRowPortable;
+}
+
+const KeyedRowFunction KeyedRow = ChooseKeyedRow();
 
 }  // namespace
 
@@ -103,6 +145,63 @@ void PixelSurfaceCanvas::lineTo(int x, int y) {
 
 namespace {
 
+// Whole blocks of source pixels magnified in the widest vectors the processor has: the
+// blocks it did, from the first; the rest is left to the caller.
+using ZoomBlocksFunction = int (*)(const std::uint8_t* source, const std::uint32_t* table, std::uint32_t* out,
+                                   int blocks);
+
+int NoWideZoomBlocks(const std::uint8_t*, const std::uint32_t*, std::uint32_t*, int) { return 0; }
+
+#if defined(ZIL_KEYED_ROW_BY_PROCESSOR)
+// Sixteen source pixels at a time: their colours gathered from the table into one vector,
+// then spread over Zoom stores by a permutation that repeats each one Zoom times.
+template <int Zoom>
+__attribute__((target("avx512f"))) int ZoomBlocksAvx512(const std::uint8_t* source, const std::uint32_t* table,
+                                                        std::uint32_t* out, int blocks) {
+  static_assert(Zoom >= 1 && Zoom <= 3);
+  // Lane k of store s takes colour (16 * s + k) / Zoom.
+  alignas(64) static constexpr std::int32_t kSpread[3][16] = {
+      {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+      {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+      {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+  alignas(64) static constexpr std::int32_t kDouble[2][16] = {
+      {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}, {8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15}};
+  // The masked forms with every lane set: the plain ones start from an undefined vector,
+  // which some compilers take for an uninitialised one.
+  constexpr __mmask16 kAll = 0xFFFF;
+  int b = 0;
+  for (; b + 16 <= blocks; b += 16, source += 16, out += 16 * Zoom) {
+    const __m512i indices = _mm512_maskz_cvtepu8_epi32(kAll, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+    const __m512i colors = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), kAll, indices, table, 4);
+    if constexpr (Zoom == 1) {
+      _mm512_storeu_si512(out, colors);
+    } else if constexpr (Zoom == 2) {
+      for (int s = 0; s < 2; ++s)
+        _mm512_storeu_si512(out + 16 * s, _mm512_maskz_permutexvar_epi32(kAll, _mm512_load_si512(kDouble[s]), colors));
+    } else {
+      for (int s = 0; s < 3; ++s)
+        _mm512_storeu_si512(out + 16 * s, _mm512_maskz_permutexvar_epi32(kAll, _mm512_load_si512(kSpread[s]), colors));
+    }
+  }
+  return b;
+}
+#endif
+
+// The wide form for `Zoom`, chosen once.
+template <int Zoom>
+ZoomBlocksFunction ChooseZoomBlocks() {
+#if defined(ZIL_KEYED_ROW_BY_PROCESSOR)
+  if constexpr (Zoom >= 1 && Zoom <= 3) {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return ZoomBlocksAvx512<Zoom>;
+  }
+#endif
+  return NoWideZoomBlocks;
+}
+
+template <int Zoom>
+const ZoomBlocksFunction ZoomBlocks = ChooseZoomBlocks<Zoom>();
+
 // One row of an 8-bit picture magnified `zoom` times: `count` target pixels
 // starting `skip` pixels into the block of source column `column`.
 template <int Zoom>
@@ -114,7 +213,9 @@ void ZoomRow(const std::uint8_t* source, const DeviceColorTable& table, std::uin
     for (int j = skip; j < zoom && i < count; ++j) out[i++] = color;
   }
   const int blocks = (count - i) / zoom;  // once per row
-  int b = 0;
+  int b = ZoomBlocks<Zoom>(source + column, table.data(), out + i, blocks);
+  i += b * zoom;
+  column += b;
 #if defined(__SSE2__)
   if constexpr (Zoom >= 1 && Zoom <= 3) {
     // Four source pixels at a time: their colours in one vector, spread over

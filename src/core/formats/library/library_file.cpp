@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/document/pixel_builder.h"
+#include "core/document/pixel_slab.h"
 #include "core/file_access/atomic_file.h"
 #include "core/file_access/file_path.h"
 #include "core/file_access/regular_file.h"
@@ -29,9 +30,9 @@ constexpr std::size_t kTitleBytes = 36;
 constexpr std::size_t kCountOffset = 44;
 constexpr std::size_t kImageHeaderBytes = 8;
 constexpr int kProgressEvery = 100;
-// Reads go in blocks small enough to stay in the processor's cache while their bytes are
-// copied out into the pixel buffers, yet large enough to keep system calls rare.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
+// The file is read in slabs of this size (or of one image, when that is larger): few
+// system calls, and one image that outlives the rest keeps no more than this alive.
+constexpr std::size_t kSlabBytes = std::size_t{8} << 20;
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
   const std::uint32_t value =
@@ -59,74 +60,96 @@ std::string ErrorText(int error) { return std::strerror(error); }
 // ---------------------------------------------------------------------------------------
 // Reading
 
-// Hands out the bytes of a library file in order, either from memory or from a descriptor
-// read in large blocks. `Size()` is the file's length as far as it is known up front, so
-// that sizes announced by the file can be checked before anything is allocated for them.
-class ByteSource {
+// Hands out the bytes of a library file in order, from memory or from a descriptor, read
+// straight into slabs of a few MiB whose parts become the images' pixels: the pixel bytes
+// are copied once, by the system's read, and each slab is one allocation for thousands of
+// images. `Size()` is the file's length as far as it is known up front, so that sizes
+// announced by the file can be checked before anything is allocated for them.
+class SlabSource {
  public:
-  explicit ByteSource(std::span<const std::uint8_t> bytes)
-      : cur_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()) {}
-  ByteSource(int fd, std::uint64_t size)
-      : fd_(fd),
-        capacity_(static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 4096, kChunkBytes))),
-        buffer_(new std::uint8_t[capacity_]),
-        size_(size) {
-    cur_ = end_ = buffer_.get();
-  }
+  explicit SlabSource(std::span<const std::uint8_t> bytes)
+      : memory_(bytes.data()), memoryLeft_(bytes.size()), size_(bytes.size()) {}
+  SlabSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
 
   std::uint64_t Size() const { return size_; }
-  std::uint64_t Position() const { return position_; }
   std::uint64_t Left() const { return position_ < size_ ? size_ - position_ : 0; }
   int Error() const { return error_; }
+  // The bytes at hand: after Ensure() failed, all there were.
+  std::size_t Available() const { return static_cast<std::size_t>(end_ - cur_); }
+  const std::uint8_t* Peek() const { return cur_; }
+  // Steps over `count` bytes (ensured) that no image holds.
+  void Consume(std::size_t count) {
+    slab_.Retire(static_cast<std::size_t>(cur_ - slab_.data()), count);
+    Skip(count);
+  }
 
-  // Copies up to `count` bytes into `target`; returns how many it copied (fewer at the end
-  // of the data or on a read error, see Error()).
-  std::size_t Take(void* target, std::size_t count) {
-    auto* out = static_cast<std::uint8_t*>(target);
-    std::size_t done = 0;
-    while (done < count) {
-      if (cur_ == end_) {
-        if (fd_ < 0) break;
-        const std::size_t want = count - done;
-        if (want >= capacity_) {
-          // A large block goes straight into its destination, not through the buffer.
-          const std::size_t got = ReadSome(out + done, want);
-          if (got == 0) break;
-          done += got;
-          continue;
-        }
-        if (!Refill()) break;
-      }
-      const std::size_t step = std::min(count - done, static_cast<std::size_t>(end_ - cur_));
-      std::memcpy(out + done, cur_, step);
-      cur_ += step;
-      done += step;
-    }
-    position_ += done;
-    return done;
+  // Makes the next `count` bytes readable at Peek() in one piece; false when the data ends
+  // first (or a read fails, see Error()). Throws std::bad_alloc.
+  bool Ensure(std::size_t count) {
+    if (Available() >= count) return true;
+    Refill(count);
+    return Available() >= count;
+  }
+
+  // The next `count` bytes (ensured) as the pixels of an image, without a copy.
+  SharedPixels Share(std::size_t count) {
+    SharedPixels pixels = slab_.Share(static_cast<std::size_t>(cur_ - slab_.data()), count);
+    Skip(count);
+    return pixels;
   }
 
  private:
-  std::size_t ReadSome(std::uint8_t* target, std::size_t count) {
-    for (;;) {
-      const ssize_t got = ::read(fd_, target, count);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return 0;
-    }
+  void Skip(std::size_t count) {
+    cur_ += count;
+    position_ += count;
   }
 
-  bool Refill() {
-    const std::size_t got = ReadSome(buffer_.get(), capacity_);
-    cur_ = buffer_.get();
-    end_ = cur_ + got;
-    return got > 0;
+  // A new slab holding what is left of the old one, then as much more as the file has,
+  // up to a slab's size or `count` bytes, whichever is more.
+  void Refill(std::size_t count) {
+    const std::size_t kept = Available();
+    const std::uint64_t wanted = std::max<std::uint64_t>(count, std::min<std::uint64_t>(kSlabBytes, Left()));
+    if (wanted > SIZE_MAX) throw std::bad_alloc();
+    PixelSlab slab(static_cast<std::size_t>(wanted));
+    if (kept > 0) std::memcpy(slab.data(), cur_, kept);
+    const std::size_t filled = kept + Read(slab.data() + kept, slab.capacity() - kept);
+    slab.Retire(filled, slab.capacity() - filled);
+    if (slab_.data() != nullptr) {
+      const auto used = static_cast<std::size_t>(cur_ - slab_.data());
+      slab_.Retire(used, slab_.capacity() - used);
+    }
+    slab_ = std::move(slab);
+    cur_ = slab_.data();
+    end_ = cur_ + filled;
+  }
+
+  std::size_t Read(std::uint8_t* target, std::size_t count) {
+    if (fd_ < 0) {
+      const std::size_t step = std::min(count, memoryLeft_);
+      if (step > 0) std::memcpy(target, memory_, step);
+      memory_ += step;
+      memoryLeft_ -= step;
+      return step;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t got = ::read(fd_, target + done, count - done);
+      if (got > 0) {
+        done += static_cast<std::size_t>(got);
+      } else if (got == 0) {
+        break;
+      } else if (errno != EINTR) {
+        error_ = errno;
+        break;
+      }
+    }
+    return done;
   }
 
   int fd_ = -1;
-  std::size_t capacity_ = 0;
-  std::unique_ptr<std::uint8_t[]> buffer_;
+  const std::uint8_t* memory_ = nullptr;
+  std::size_t memoryLeft_ = 0;
+  PixelSlab slab_;
   const std::uint8_t* cur_ = nullptr;
   const std::uint8_t* end_ = nullptr;
   std::uint64_t size_ = 0;
@@ -134,7 +157,7 @@ class ByteSource {
   int error_ = 0;
 };
 
-bool ShortRead(const ByteSource& source, std::string& reason, const std::string& where) {
+bool ShortRead(const SlabSource& source, std::string& reason, const std::string& where) {
   if (source.Error() != 0)
     reason = "read error inside " + where + ": " + ErrorText(source.Error());
   else
@@ -142,24 +165,45 @@ bool ShortRead(const ByteSource& source, std::string& reason, const std::string&
   return false;
 }
 
-bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
-  std::uint8_t header[kLibraryHeaderBytes];
-  const std::size_t got = source.Take(header, sizeof header);
+std::string NoMemoryFor(const std::string& name, const ImageEntry& entry) {
+  return "not enough memory for " + name + " (" + std::to_string(entry.Width) + " x " + std::to_string(entry.Height) +
+         ")";
+}
+
+// The pixels of `entry`, whose `stored` bytes are next in `source` (ensured). A width
+// that is a multiple of 4 stores the whole buffer, shared straight from the slab. Bytes of
+// a row past another width are not part of the picture: the file's bytes go to the start
+// of a buffer of its own as they are, and the rest is zero.
+SharedPixels TakePixels(SlabSource& source, const ImageEntry& entry, std::size_t stored) {
+  if (entry.PixelSize() == stored) return source.Share(stored);
+  PixelBuilder pixels(entry.PixelSize());
+  std::memcpy(pixels.data(), source.Peek(), stored);
+  std::fill(pixels.begin() + stored, pixels.end(), std::uint8_t{0});
+  source.Consume(stored);
+  return std::move(pixels).Freeze();
+}
+
+bool LoadFromSource(SlabSource& source, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
+  const bool wholeHeader = source.Ensure(kLibraryHeaderBytes);
+  const std::size_t got = std::min(source.Available(), kLibraryHeaderBytes);
   if (got == 0 && source.Error() == 0) {
     reason = "the file is empty";
     return false;
   }
-  if (std::memcmp(header, kLibraryTitle.data(), std::min(got, kTitleBytes)) != 0) {
+  if (std::memcmp(source.Peek(), kLibraryTitle.data(), std::min(got, kTitleBytes)) != 0) {
     reason = "not an image library (wrong title)";
     return false;
   }
-  if (got < sizeof header) return ShortRead(source, reason, "the header");
+  if (!wholeHeader) return ShortRead(source, reason, "the header");
+  // A count below 0 only comes from a damaged file; it loads as an empty library.
+  const int count = std::max<std::int32_t>(ReadInt32(source.Peek() + kCountOffset), 0);
+  source.Consume(kLibraryHeaderBytes);
 
   ImageLibrary fresh;
-  if (source.Take(fresh.Palette.data(), kPaletteBytes) < kPaletteBytes) return ShortRead(source, reason, "the palette");
+  if (!source.Ensure(kPaletteBytes)) return ShortRead(source, reason, "the palette");
+  std::memcpy(fresh.Palette.data(), source.Peek(), kPaletteBytes);
+  source.Consume(kPaletteBytes);
 
-  // A count below 0 only comes from a damaged file; it loads as an empty library.
-  const int count = std::max<std::int32_t>(ReadInt32(header + kCountOffset), 0);
   ProgressScope scope(progress);
   scope.Begin(0, count - 1);
 
@@ -168,14 +212,14 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
 
   for (int i = 0; i < count; ++i) {
     auto name = [i] { return "image " + std::to_string(i); };
-    std::uint8_t imageHeader[kImageHeaderBytes];
-    if (source.Take(imageHeader, sizeof imageHeader) < sizeof imageHeader)
-      return ShortRead(source, reason, "the header of " + name());
+    if (!source.Ensure(kImageHeaderBytes)) return ShortRead(source, reason, "the header of " + name());
+    const std::uint8_t* imageHeader = source.Peek();
     ImageEntry entry;
     entry.Width = ReadInt16(imageHeader);
     entry.Height = ReadInt16(imageHeader + 2);
     entry.PX = ReadInt16(imageHeader + 4);
     entry.PY = ReadInt16(imageHeader + 6);
+    source.Consume(kImageHeaderBytes);
     if (entry.Width < 0 || entry.Height < 0) {
       reason = name() + (entry.Width < 0 ? " has a negative width" : " has a negative height");
       return false;
@@ -185,19 +229,15 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
       reason = "file ends inside " + name();
       return false;
     }
-    // Bytes of a row past a width that is not a multiple of 4 are not part of the picture;
-    // they are zero, and the file's bytes go to the start of the buffer as they are.
-    PixelBuilder pixels;
-    try {
-      pixels = PixelBuilder(entry.PixelSize());
-    } catch (const std::bad_alloc&) {
-      reason = "not enough memory for " + name() + " (" + std::to_string(entry.Width) + " x " +
-               std::to_string(entry.Height) + ")";
-      return false;
+    if (stored > 0) {
+      try {
+        if (!source.Ensure(stored)) return ShortRead(source, reason, name());
+        entry.Pixels = TakePixels(source, entry, stored);
+      } catch (const std::bad_alloc&) {
+        reason = NoMemoryFor(name(), entry);
+        return false;
+      }
     }
-    if (source.Take(pixels.data(), stored) < stored) return ShortRead(source, reason, name());
-    std::fill(pixels.begin() + stored, pixels.end(), std::uint8_t{0});
-    entry.Pixels = std::move(pixels).Freeze();
     fresh.Append(std::move(entry));
     if (i % kProgressEvery == 0) scope.Step(kProgressEvery);
   }
@@ -209,7 +249,7 @@ bool LoadFromSource(ByteSource& source, ImageLibrary& doc, ProgressHooks* progre
 
 // A file may really hold more images than memory can: running out of it refuses the load
 // like damage does, and the document, built up apart until the end, stays as it was.
-bool LoadWithinMemory(ByteSource& source, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
+bool LoadWithinMemory(SlabSource& source, ImageLibrary& doc, ProgressHooks* progress, std::string& reason) {
   try {
     return LoadFromSource(source, doc, progress, reason);
   } catch (const std::bad_alloc&) {
@@ -357,7 +397,7 @@ LibraryFileError::LibraryFileError(const std::string& message, std::string reaso
     : Error(message), reason_(std::move(reason)) {}
 
 void LoadLibraryBytes(std::span<const std::uint8_t> bytes, ImageLibrary& doc, ProgressHooks* progress) {
-  ByteSource source(bytes);
+  SlabSource source(bytes);
   std::string reason;
   if (!LoadWithinMemory(source, doc, progress, reason)) throw LibraryFileError(reason, reason);
 }
@@ -368,7 +408,7 @@ void LoadLibrary(const std::string& path, ImageLibrary& doc, ProgressHooks* prog
   if (!file.IsOpen()) {
     reason = file.Error() != 0 ? "cannot open " + path + ": " + file.Problem() : file.Problem();
   } else {
-    ByteSource source(file.Descriptor(), file.Size());
+    SlabSource source(file.Descriptor(), file.Size());
     if (LoadWithinMemory(source, doc, progress, reason)) return;
   }
   throw LibraryFileError("cannot load " + path + ": " + reason, reason);

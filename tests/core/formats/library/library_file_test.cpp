@@ -257,14 +257,34 @@ TEST_F(LibraryFileTest, ProgressStepsAfterEveryHundredthImageAndAlwaysEnds) {
   EXPECT_TRUE(refused.calls.empty());
 }
 
+// An image of an odd width as a file holds it: the bytes past width x height are zero.
+ImageEntry OddWidthEntry(int width, int height, int seed) {
+  ImageEntry entry = MakeEntry(width, height, 0, 0, seed);
+  PixelBuilder pixels(entry.Pixels);
+  std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(width) * height, pixels.end(), std::uint8_t{0});
+  entry.Pixels = std::move(pixels).Freeze();
+  return entry;
+}
+
 TEST_F(LibraryFileTest, LargeImagesLoad) {
   // 800 x 600 is the size the old reader's fixed buffer allowed; larger ones load as well.
+  // The file is read in pieces of some MiB: images lie across their ends (an odd width
+  // too) and one is larger than a piece.
   const ImageLibrary doc =
-      MakeLibrary({MakeEntry(800, 600, 0, 0, 1), MakeEntry(1600, 1200, 1, 1, 2), MakeEntry(4, 4, 2, 2, 3)});
+      MakeLibrary({MakeEntry(800, 600, 0, 0, 1), MakeEntry(1600, 1200, 1, 1, 2), MakeEntry(4, 4, 2, 2, 3),
+                   MakeEntry(2048, 1500, 3, 3, 4), MakeEntry(2048, 1500, 4, 4, 5), OddWidthEntry(2047, 1501, 6),
+                   MakeEntry(4096, 2400, 6, 6, 7), MakeEntry(8, 2, 7, 7, 8)});
   ASSERT_NO_THROW(SaveLibrary(Path("big.zil"), doc));
   ImageLibrary loaded;
   ASSERT_NO_THROW(LoadLibrary(Path("big.zil"), loaded, nullptr));
   ExpectSameLibrary(doc, loaded);
+  ImageLibrary fromMemory;
+  ASSERT_NO_THROW(LoadLibraryBytes(ReadAll(Path("big.zil")), fromMemory, nullptr));
+  ExpectSameLibrary(doc, fromMemory);
+  // Each image is pixels of its own, whatever memory it was read into.
+  std::set<std::uint64_t> identities;
+  for (const ImageEntry& entry : loaded.Entries()) identities.insert(entry.Pixels.Identity());
+  EXPECT_EQ(identities.size(), static_cast<std::size_t>(loaded.Count()));
 }
 
 TEST_F(LibraryFileTest, OddWidthSurvivesLoadAndSaveByteForByte) {
@@ -485,11 +505,12 @@ TEST_F(LibraryFileTest, EveryFailingCallLeavesOldFilesAsTheyWere) {
         ExpectSameLibrary(newDoc, loaded);
         EXPECT_EQ(ReadAll(Path("f.ZIX")).size(), 48u + 4 * 602);
         // Only keeping the owner and the permission bits, removing a backup, closing the folder,
-        // tidying stale files and looking for /proc may fail without failing the save: the
-        // new files are in place and flushed by then, the tidying is not needed for them,
-        // or a named temporary file does the work of an unnamed one.
-        const std::set<std::string> tolerated = {"fchown",      "fchmod",        "unlink",       "close folder",
-                                                 "list folder", "probe process", "look at /proc"};
+        // tidying stale files, looking for /proc and the early start of writing to the disk
+        // may fail without failing the save: the new files are in place and flushed by then,
+        // the tidying is not needed for them, a named temporary file does the work of an
+        // unnamed one, or the flush writes what the early start did not.
+        const std::set<std::string> tolerated = {"fchown",      "fchmod",        "unlink",        "close folder",
+                                                 "list folder", "probe process", "look at /proc", "start writeback"};
         if (failureInjected && tolerated.count(faulty.failedCall) == 0)
           ADD_FAILURE() << "save succeeded although " << faulty.failedCall << " failed";
         if (!failureInjected) {
