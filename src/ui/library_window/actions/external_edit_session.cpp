@@ -122,7 +122,10 @@ void ExternalEditSession::readBack() {
       // Gone for now, as while a program renames its new file into place: the folder's
       // notice of its return brings it back here.
       if (failure.Code == ENOENT) return;
-      throw Error(path + ": " + std::strerror(failure.Code));
+      // Code 0: something else stands there (a folder, a named pipe), never opened.
+      throw Error(path + ": " + (failure.Code != 0 ? std::strerror(failure.Code) : "not a regular file"));
+    } catch (const OutOfResourcesError&) {
+      throw Error(path + ": the file is too large to be read as a picture");
     } catch (const GraphicError& failure) {
       throw Error(path + ": " + failure.what());
     }

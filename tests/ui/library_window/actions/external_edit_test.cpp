@@ -1,6 +1,8 @@
 // Edit externally: the current image written as an indexed PNG for another program,
 // and every save of that file taken back as one step of the history, through a launcher
 // that records what it would open and starts nothing.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QSettings>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "core/formats/png/png_file.h"
 #include "support/library_builders.h"
@@ -193,6 +196,33 @@ TEST_F(ExternalEdit, ABrokenSaveGivesOneMessageAndChangesNothingThenTheNextSaveW
   ASSERT_TRUE(WaitForSteps(1));
   EXPECT_EQ(Image(2).Width, 12);
   EXPECT_EQ(dialogs.Errors.size(), 1);
+}
+
+// What takes the file's place and is no file a picture can come from is named for what it
+// is: a named pipe (never opened for reading, which would wait for a writer) and a file
+// larger than any picture.
+TEST_F(ExternalEdit, AFileThatCannotHoldAPictureIsNamedForWhatItIs) {
+  const QString file = EditImage(0);
+  const ImageLibrary original = window->document().library();
+  const std::pair<std::function<void()>, QString> saves[] = {
+      {[&] { ASSERT_EQ(mkfifo(Local(file).c_str(), 0600), 0); }, "not a regular file"},
+      {[&] {
+         QFile huge(file);
+         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(huge.resize(qint64{3} << 30));  // sparse: no room taken on the disk
+       },
+       "too large"}};
+  for (const auto& [put, reason] : saves) {
+    dialogs.Errors.clear();
+    QFile::remove(file);
+    put();
+    QTest::qWait(kSettled);
+    ASSERT_EQ(dialogs.Errors.size(), 1) << reason.toStdString();
+    EXPECT_TRUE(dialogs.Errors[0].contains(QFileInfo(file).fileName())) << dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(dialogs.Errors[0].contains(reason)) << dialogs.Errors[0].toStdString();
+    ExpectSameImages(window->document().library(), original);
+    EXPECT_EQ(window->document().history().count(), 0);
+  }
 }
 
 TEST_F(ExternalEdit, FollowsItsImageAndEndsWithAMessageWhenItIsRemoved) {
