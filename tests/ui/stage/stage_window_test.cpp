@@ -132,6 +132,33 @@ TEST_F(StageTest, EscapeDuringADragPutsTheImageBackAndLeavesNoStep) {
   EXPECT_TRUE(document.isSaved());
 }
 
+// A drag holds its image only while nothing else changes the document: a library loaded
+// into the window meanwhile (a queued open taking its turn) is left as it was loaded,
+// by the moves and by Escape.
+TEST_F(StageTest, ADragLetsGoOfALibraryReplacedUnderIt) {
+  LibraryDocument& document = OpenNewWithThreeImages()->document();  // image 0 at (3, -2)
+  StageView& view = OpenStage();
+  view.zoomAbout(QPoint(0, 0), 2);
+  const QPoint from = view.viewport().origin() + QPoint(3, 3);
+  Drag(view, from, QPoint(20, 10));
+  ASSERT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(13, 3));
+  ImageLibrary loaded = document.library();
+  loaded.At(0).PX = 40;
+  loaded.At(0).PY = 50;
+  {
+    LibraryDocument::EditLock job(document);
+    SendMouse(view, QEvent::MouseMove, from + QPoint(30, 30), Qt::LeftButton);  // the job's: refused
+    EXPECT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(13, 3));
+    job.letThrough([&] { document.takeLoaded(std::move(loaded), QStringLiteral("loaded.zil"), std::nullopt); });
+  }
+  SendMouse(view, QEvent::MouseMove, from + QPoint(40, 40), Qt::LeftButton);
+  Key(view, Qt::Key_Escape);
+  SendMouse(view, QEvent::MouseButtonRelease, from + QPoint(40, 40), Qt::LeftButton);
+  EXPECT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(40, 50));
+  EXPECT_EQ(document.history().count(), 0);
+  EXPECT_FALSE(view.isDragging());
+}
+
 TEST_F(StageTest, WheelZoomKeepsTheImagePixelUnderTheCursor) {
   OpenNewWithThreeImages();
   StageView& view = OpenStage();
