@@ -105,6 +105,24 @@ TEST_F(ExternalEdit, WritesTheImageAsAnIndexedPngWithItsPaletteTransparencyAndOf
   EXPECT_TRUE(window->document().isSaved());
 }
 
+// The file is named after the library whatever its name holds; a long one is cut short,
+// since a file name holds 255 bytes at most.
+TEST_F(ExternalEdit, TheFileIsNamedAfterTheLibraryWhateverItsNameHolds) {
+  const QString longName(200, QChar(0xAC00));
+  const std::pair<QString, QString> names[] = {{"sprites %1 of %2.zil", "sprites %1 of %2-00000.png"},
+                                               {"걷기 동작.zil", "걷기 동작-00000.png"},
+                                               {longName + ".zil", longName.left(60) + "-00000.png"}};
+  for (const auto& [library, picture] : names) {
+    window->document().markWritten(QDir::tempPath() + "/" + library, std::nullopt);
+    const QString file = EditImage(0);
+    EXPECT_EQ(QFileInfo(file).fileName(), picture);
+    EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+    Find<QAction>(window, "actStopExternalEdit")->trigger();
+    launcher.Opened.clear();
+  }
+}
+
 TEST_F(ExternalEdit, EverySaveIsOneStepKeepingTheOffsetsAndAnUnchangedFileNone) {
   const QString file = EditImage(1);
   const ImageLibrary original = window->document().library();
