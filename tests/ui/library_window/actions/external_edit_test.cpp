@@ -293,6 +293,19 @@ TEST_F(ExternalEdit, StoppingOrClosingTheWindowEndsEverySessionAndRemovesItsFile
   EXPECT_TRUE(dialogs.Messages.isEmpty());
 }
 
+// An image whose pixel bytes are fewer than its size needs (one from a file written
+// elsewhere) draws no pixel: it is refused, nothing written from beyond its bytes.
+TEST_F(ExternalEdit, AnImageShortOfItsPixelsIsRefused) {
+  ImageEntry shortOfPixels = MakeEntry(4, 2, 0, 0, 9);
+  shortOfPixels.Width = 200;
+  shortOfPixels.Height = 100;
+  window->document().appendEntries({shortOfPixels});
+  window->selectIndex(3);
+  Find<QAction>(window, "actEditExternally")->trigger();
+  EXPECT_TRUE(launcher.Opened.isEmpty());
+  EXPECT_EQ(dialogs.Errors, QStringList{"Image 3 has no pixels, so it cannot be edited in another program."});
+}
+
 TEST_F(ExternalEdit, AProgramThatDoesNotStartIsReportedAndLeavesNoSession) {
   launcher.Problem = "The program \"nothing\" could not be started.";
   EditImage(0);
