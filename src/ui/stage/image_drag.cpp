@@ -32,6 +32,7 @@ bool ImageDrag::begin(LibraryDocument* document, int index) {
   document_ = document;
   index_ = index;
   start_ = QPoint(entry->PX, entry->PY);
+  revision_ = document->revision();
   number_ = NextDragNumber();
   return true;
 }
@@ -52,11 +53,18 @@ void ImageDrag::cancel() {
 }
 
 // Only a change is pushed: a move within the same image pixel, or back to where the
-// drag began with no step of it yet, makes none.
+// drag began with no step of it yet, makes none. Anything else that changed the document
+// since the drag's last move (a library loaded into its window, images removed, a save
+// taken back from another program) ends the drag there: its image may be another now.
 void ImageDrag::place(QPoint offsets) {
+  if (document_->revision() != revision_) {
+    end();
+    return;
+  }
   const ImageEntry* entry = document_->entryAt(index_);
   if (entry == nullptr || (entry->PX == offsets.x() && entry->PY == offsets.y())) return;
   document_->edit(std::make_unique<ChangeOffsetsCommand>(*document_, index_, offsets.x(), offsets.y(), number_));
+  revision_ = document_->revision();
 }
 
 }  // namespace zil::ui

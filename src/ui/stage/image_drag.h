@@ -1,7 +1,8 @@
 #pragma once
 // ImageDrag: one drag of an image on the stage. Each move sets the image's offsets to
 // where it began plus the distance dragged, through its document, as one "Move image"
-// step however many moves there are; cancelling puts it back and leaves no step.
+// step however many moves there are; cancelling puts it back and leaves no step. A
+// change of the document from elsewhere during the drag ends it where it is.
 #include <QPoint>
 #include <QtGlobal>
 
@@ -29,6 +30,7 @@ class ImageDrag {
   LibraryDocument* document_ = nullptr;
   int index_ = -1;
   QPoint start_;
+  quint64 revision_ = 0;  // the document's revision after the drag's last move
   quint64 number_ = 0;
 };
 

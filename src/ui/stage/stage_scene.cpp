@@ -48,8 +48,7 @@ QRect StageScene::windowLayersBox() const {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     if (layerSlots[i] >= 0) box = box.united(LayerBox(*layers[i].entry));
   }
-  if (box.isEmpty()) return box;
-  return box.united(QRect(0, 0, 1, 1));
+  return box;
 }
 
 }  // namespace zil::ui

@@ -44,8 +44,7 @@ struct StageScene {
   void collect(int slotCount, const SlotImages& slotImages, int editedSlot, const StageLook& look);
   // The slot of the topmost window layer showing a colour at image pixel `point`, or -1.
   int slotAt(QPoint point) const;
-  // The box of every window layer's image together with the origin; empty when no
-  // window shows an image.
+  // The box of every window layer's image; empty when no window shows an image.
   QRect windowLayersBox() const;
 
  private:

@@ -73,8 +73,12 @@ void StageView::placeFirstTime() {
 
 QRect StageView::imagesBox() {
   collect_(scene_);
-  const QRect box = scene_.windowLayersBox();
-  return box.isEmpty() ? PreviewArea() : box;
+  const QRect images = scene_.windowLayersBox();
+  if (images.isEmpty()) return PreviewArea();
+  // The origin is shown with the images when both fit: images far from it are shown alone
+  // rather than the empty plane between them and it.
+  const QRect withOrigin = images.united(QRect(0, 0, 1, 1));
+  return StageViewport::fitsWhole(withOrigin, size()) ? withOrigin : images;
 }
 
 void StageView::fitImages() {
@@ -118,12 +122,22 @@ void StageView::mousePressEvent(QMouseEvent* event) {
 
 void StageView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  if (panning_ && !(event->buttons() & (Qt::MiddleButton | Qt::LeftButton))) {
+    panning_ = false;  // its release was never seen here
+    updateCursor();
+  }
   if (panning_) {
     viewport_.panBy(at - panFrom_);
     panFrom_ = at;
     update();
   } else if (drag_.isActive()) {
-    RunGuarded([&] { dragTo(at, event->modifiers()); });
+    // A release never seen here (a message box took it) leaves the image where it is.
+    if (event->buttons() & Qt::LeftButton) {
+      RunGuarded([&] { dragTo(at, event->modifiers()); });
+    } else {
+      drag_.end();
+      updateCursor();
+    }
   }
   emit cursorMoved(true, viewport_.imagePixelAt(at));
 }

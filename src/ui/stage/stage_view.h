@@ -38,8 +38,8 @@ class StageView : public QWidget {
   void zoomIn();
   void zoomOut();
   void zoomAbout(QPoint viewPoint, int zoom);
-  // The largest zoom that shows every window's image whole, with the origin; the
-  // preview's part of the plane when no window shows an image.
+  // The largest zoom that shows every window's image whole, with the origin when there is
+  // room for it; the preview's part of the plane when no window shows an image.
   void fitImages();
 
   StageMarks marks() const { return marks_; }

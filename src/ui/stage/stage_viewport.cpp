@@ -66,6 +66,11 @@ void StageViewport::fit(const QRect& imageRect, QSize viewSize) {
   centre(imageRect, viewSize);
 }
 
+bool StageViewport::fitsWhole(const QRect& imageRect, QSize viewSize) {
+  return imageRect.width() <= viewSize.width() - 2 * kFitMargin &&
+         imageRect.height() <= viewSize.height() - 2 * kFitMargin;
+}
+
 void StageViewport::centre(const QRect& imageRect, QSize viewSize) {
   const QSize shown = imageRect.size() * zoom_;
   const QPoint corner((viewSize.width() - shown.width()) / 2, (viewSize.height() - shown.height()) / 2);

@@ -38,6 +38,8 @@ class StageViewport {
   // The largest zoom (1..32) at which `imageRect` fits whole in a view of `viewSize`
   // inside a margin, and that rectangle centred there.
   void fit(const QRect& imageRect, QSize viewSize);
+  // Whether `imageRect` fits whole in a view of `viewSize` inside that margin at zoom 1.
+  static bool fitsWhole(const QRect& imageRect, QSize viewSize);
   // The zoom stays; `imageRect` is centred in a view of `viewSize`.
   void centre(const QRect& imageRect, QSize viewSize);
   void panBy(QPoint viewDelta) { setOrigin(origin_ + viewDelta); }

@@ -132,6 +132,55 @@ TEST_F(StageTest, EscapeDuringADragPutsTheImageBackAndLeavesNoStep) {
   EXPECT_TRUE(document.isSaved());
 }
 
+// A drag holds its image only while nothing else changes the document: a library loaded
+// into the window meanwhile (a queued open taking its turn) is left as it was loaded,
+// by the moves and by Escape.
+TEST_F(StageTest, ADragLetsGoOfALibraryReplacedUnderIt) {
+  LibraryDocument& document = OpenNewWithThreeImages()->document();  // image 0 at (3, -2)
+  StageView& view = OpenStage();
+  view.zoomAbout(QPoint(0, 0), 2);
+  const QPoint from = view.viewport().origin() + QPoint(3, 3);
+  Drag(view, from, QPoint(20, 10));
+  ASSERT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(13, 3));
+  ImageLibrary loaded = document.library();
+  loaded.At(0).PX = 40;
+  loaded.At(0).PY = 50;
+  {
+    LibraryDocument::EditLock job(document);
+    SendMouse(view, QEvent::MouseMove, from + QPoint(30, 30), Qt::LeftButton);  // the job's: refused
+    EXPECT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(13, 3));
+    job.letThrough([&] { document.takeLoaded(std::move(loaded), QStringLiteral("loaded.zil"), std::nullopt); });
+  }
+  SendMouse(view, QEvent::MouseMove, from + QPoint(40, 40), Qt::LeftButton);
+  Key(view, Qt::Key_Escape);
+  SendMouse(view, QEvent::MouseButtonRelease, from + QPoint(40, 40), Qt::LeftButton);
+  EXPECT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(40, 50));
+  EXPECT_EQ(document.history().count(), 0);
+  EXPECT_FALSE(view.isDragging());
+}
+
+// A release the stage never saw (a message box came up meanwhile and took it) ends the
+// drag or the panning: the mouse moving over the stage with no button held moves nothing.
+TEST_F(StageTest, AMoveWithNoButtonHeldEndsTheDragOrThePanning) {
+  LibraryDocument& document = OpenNewWithThreeImages()->document();  // image 0 at (3, -2)
+  StageView& view = OpenStage();
+  view.zoomAbout(QPoint(0, 0), 1);
+  const QPoint from = view.viewport().origin() + QPoint(3, 3);
+  Drag(view, from, QPoint(10, 10));
+  QMouseEvent hover(QEvent::MouseMove, QPointF(from + QPoint(50, 50)), view.mapToGlobal(QPointF(from + QPoint(50, 50))),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &hover);
+  EXPECT_FALSE(view.isDragging());
+  EXPECT_EQ(QPoint(document.entryAt(0)->PX, document.entryAt(0)->PY), QPoint(13, 8));
+  EXPECT_EQ(document.history().count(), 1);
+
+  SendMouse(view, QEvent::MouseButtonPress, from, Qt::MiddleButton);
+  SendMouse(view, QEvent::MouseMove, from + QPoint(5, 5), Qt::MiddleButton);
+  const QPoint origin = view.viewport().origin();
+  QCoreApplication::sendEvent(&view, &hover);
+  EXPECT_EQ(view.viewport().origin(), origin);
+}
+
 TEST_F(StageTest, WheelZoomKeepsTheImagePixelUnderTheCursor) {
   OpenNewWithThreeImages();
   StageView& view = OpenStage();
@@ -197,6 +246,21 @@ TEST_F(StageTest, FitShowsEveryLayerWholeAtTheLargestZoomAndTheStageOpensFitted)
   view.zoomAbout(QPoint(0, 0), 1);
   view.fitImages();
   checkFitted();
+}
+
+// An image far from the origin cannot be shown whole with the origin: fit shows the image.
+TEST_F(StageTest, FitShowsImagesFarFromTheOriginWithoutTheOrigin) {
+  LibraryWindow* window = OpenNew();
+  window->document().appendEntries(Entries(SolidEntry(40, 30, 1, 3000, -2500)));
+  StageView& view = OpenStage();
+  const QRect box(3000, -2500, 40, 30);
+  for (int attempt = 0; attempt < 2; ++attempt) {  // as it opens, then by Fit
+    EXPECT_TRUE(view.rect().contains(view.viewport().viewRectOf(box)));
+    const int larger = view.zoom() + 1;  // shows less than the whole image (margin 16)
+    EXPECT_TRUE(box.width() * larger > view.width() - 32 || box.height() * larger > view.height() - 32);
+    view.zoomAbout(QPoint(0, 0), 1);
+    view.fitImages();
+  }
 }
 
 TEST_F(StageTest, TheZoomIsKeptForTheNextRun) {

@@ -38,7 +38,8 @@ void ExternalEditAction::edit(int index) {
     if (!problem.isEmpty()) ReportFailure(problem);
     return;
   }
-  if (entry->Width <= 0 || entry->Height <= 0) {
+  // Pixel bytes fewer than the size needs (from a file written elsewhere) draw nothing.
+  if (entry->Width <= 0 || entry->Height <= 0 || entry->Pixels.size() < entry->PixelSize()) {
     ReportFailure(tr("Image %1 has no pixels, so it cannot be edited in another program.").arg(index));
     return;
   }

@@ -34,10 +34,19 @@ QByteArray DigestOf(std::span<const std::uint8_t> bytes) {
                                   QCryptographicHash::Sha256);
 }
 
+// The characters of a library's name a file name keeps: a file name holds 255 bytes at
+// most, and 60 characters take 180 bytes at most.
+constexpr qsizetype kNameCharacters = 60;
+
 // "dragon-00012.png": the library's name and the image's index, so the other program's
-// window says what it edits.
-QString PictureName(const QString& libraryName, int index) {
-  return QStringLiteral("%1-%2.png").arg(libraryName).arg(index, 5, 10, QLatin1Char('0'));
+// window says what it edits. The name goes in as it is (a "%1" in it stays), cut short
+// between characters when long.
+QString PictureName(QString libraryName, int index) {
+  if (libraryName.size() > kNameCharacters) {
+    libraryName.truncate(kNameCharacters);
+    if (libraryName.back().isHighSurrogate()) libraryName.chop(1);
+  }
+  return QStringLiteral("%1-%2.png").arg(libraryName, QStringLiteral("%1").arg(index, 5, 10, QLatin1Char('0')));
 }
 
 bool SameImage(const ImageEntry& a, const ImageEntry& b) {
@@ -122,7 +131,10 @@ void ExternalEditSession::readBack() {
       // Gone for now, as while a program renames its new file into place: the folder's
       // notice of its return brings it back here.
       if (failure.Code == ENOENT) return;
-      throw Error(path + ": " + std::strerror(failure.Code));
+      // Code 0: something else stands there (a folder, a named pipe), never opened.
+      throw Error(path + ": " + (failure.Code != 0 ? std::strerror(failure.Code) : "not a regular file"));
+    } catch (const OutOfResourcesError&) {
+      throw Error(path + ": the file is too large to be read as a picture");
     } catch (const GraphicError& failure) {
       throw Error(path + ": " + failure.what());
     }

@@ -1,6 +1,8 @@
 // Edit externally: the current image written as an indexed PNG for another program,
 // and every save of that file taken back as one step of the history, through a launcher
 // that records what it would open and starts nothing.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QSettings>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "core/formats/png/png_file.h"
 #include "support/library_builders.h"
@@ -100,6 +103,24 @@ TEST_F(ExternalEdit, WritesTheImageAsAnIndexedPngWithItsPaletteTransparencyAndOf
   }
   EXPECT_EQ(Find<QLabel>(window, "lblNote")->text(), "Editing externally: image 1");
   EXPECT_TRUE(window->document().isSaved());
+}
+
+// The file is named after the library whatever its name holds; a long one is cut short,
+// since a file name holds 255 bytes at most.
+TEST_F(ExternalEdit, TheFileIsNamedAfterTheLibraryWhateverItsNameHolds) {
+  const QString longName(200, QChar(0xAC00));
+  const std::pair<QString, QString> names[] = {{"sprites %1 of %2.zil", "sprites %1 of %2-00000.png"},
+                                               {"걷기 동작.zil", "걷기 동작-00000.png"},
+                                               {longName + ".zil", longName.left(60) + "-00000.png"}};
+  for (const auto& [library, picture] : names) {
+    window->document().markWritten(QDir::tempPath() + "/" + library, std::nullopt);
+    const QString file = EditImage(0);
+    EXPECT_EQ(QFileInfo(file).fileName(), picture);
+    EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("\n").toStdString();
+    Find<QAction>(window, "actStopExternalEdit")->trigger();
+    launcher.Opened.clear();
+  }
 }
 
 TEST_F(ExternalEdit, EverySaveIsOneStepKeepingTheOffsetsAndAnUnchangedFileNone) {
@@ -195,6 +216,33 @@ TEST_F(ExternalEdit, ABrokenSaveGivesOneMessageAndChangesNothingThenTheNextSaveW
   EXPECT_EQ(dialogs.Errors.size(), 1);
 }
 
+// What takes the file's place and is no file a picture can come from is named for what it
+// is: a named pipe (never opened for reading, which would wait for a writer) and a file
+// larger than any picture.
+TEST_F(ExternalEdit, AFileThatCannotHoldAPictureIsNamedForWhatItIs) {
+  const QString file = EditImage(0);
+  const ImageLibrary original = window->document().library();
+  const std::pair<std::function<void()>, QString> saves[] = {
+      {[&] { ASSERT_EQ(mkfifo(Local(file).c_str(), 0600), 0); }, "not a regular file"},
+      {[&] {
+         QFile huge(file);
+         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(huge.resize(qint64{3} << 30));  // sparse: no room taken on the disk
+       },
+       "too large"}};
+  for (const auto& [put, reason] : saves) {
+    dialogs.Errors.clear();
+    QFile::remove(file);
+    put();
+    QTest::qWait(kSettled);
+    ASSERT_EQ(dialogs.Errors.size(), 1) << reason.toStdString();
+    EXPECT_TRUE(dialogs.Errors[0].contains(QFileInfo(file).fileName())) << dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(dialogs.Errors[0].contains(reason)) << dialogs.Errors[0].toStdString();
+    ExpectSameImages(window->document().library(), original);
+    EXPECT_EQ(window->document().history().count(), 0);
+  }
+}
+
 TEST_F(ExternalEdit, FollowsItsImageAndEndsWithAMessageWhenItIsRemoved) {
   const QString file = EditImage(1);
   window->document().insertEntries(0, {MakeEntry(4, 4, 0, 0, 1), MakeEntry(4, 4, 0, 0, 2)});
@@ -243,6 +291,19 @@ TEST_F(ExternalEdit, StoppingOrClosingTheWindowEndsEverySessionAndRemovesItsFile
   QTest::qWait(10);
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(third).path()));
   EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+// An image whose pixel bytes are fewer than its size needs (one from a file written
+// elsewhere) draws no pixel: it is refused, nothing written from beyond its bytes.
+TEST_F(ExternalEdit, AnImageShortOfItsPixelsIsRefused) {
+  ImageEntry shortOfPixels = MakeEntry(4, 2, 0, 0, 9);
+  shortOfPixels.Width = 200;
+  shortOfPixels.Height = 100;
+  window->document().appendEntries({shortOfPixels});
+  window->selectIndex(3);
+  Find<QAction>(window, "actEditExternally")->trigger();
+  EXPECT_TRUE(launcher.Opened.isEmpty());
+  EXPECT_EQ(dialogs.Errors, QStringList{"Image 3 has no pixels, so it cannot be edited in another program."});
 }
 
 TEST_F(ExternalEdit, AProgramThatDoesNotStartIsReportedAndLeavesNoSession) {
