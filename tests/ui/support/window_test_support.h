@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,7 +50,12 @@ class FakeDialogs : public UserDialogs {
     QuestionDefaults.push_back(defaultButton);
     return Pop(Answers, false);
   }
-  void ShowError(const QString& text) override { Errors << text; }
+  // Runs while an error box would be up (a real one runs events meanwhile).
+  std::function<void()> WhileErrorShows;
+  void ShowError(const QString& text) override {
+    Errors << text;
+    if (WhileErrorShows) WhileErrorShows();
+  }
   void ShowMessage(const QString& text) override { Messages << text; }
   QStringList OpenFileNames(const FileRequest& request) override {
     FileRequests.push_back(request);

@@ -69,7 +69,7 @@ void ExternalEditAction::end(ExternalEditSession* session, const QString& messag
   const auto found = std::find(sessions_.begin(), sessions_.end(), session);
   if (found == sessions_.end()) return;
   sessions_.erase(found);
-  session->deleteLater();
+  session->close();
   if (!message.isEmpty()) {
     QTimer::singleShot(0, this, [message] { Dialogs().ShowMessage(message); });
   }
@@ -78,7 +78,9 @@ void ExternalEditAction::end(ExternalEditSession* session, const QString& messag
 
 void ExternalEditAction::stopAll() {
   if (sessions_.empty()) return;
-  for (ExternalEditSession* session : sessions_) delete session;
+  // A session may be showing its message box when its window closes: none is deleted
+  // under its own feet.
+  for (ExternalEditSession* session : sessions_) session->close();
   sessions_.clear();
   emit editingChanged();
 }

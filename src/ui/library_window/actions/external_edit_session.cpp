@@ -98,6 +98,14 @@ ExternalEditSession::ExternalEditSession(LibraryDocument& document, int index, c
 
 ExternalEditSession::~ExternalEditSession() = default;
 
+void ExternalEditSession::close() {
+  over_ = true;
+  quiet_.stop();
+  watcher_.disconnect(this);
+  folder_.remove();
+  deleteLater();
+}
+
 void ExternalEditSession::watchFile() {
   if (!watcher_.files().contains(filePath_) && QFileInfo::exists(filePath_)) watcher_.addPath(filePath_);
 }

@@ -48,6 +48,10 @@ class ExternalEditSession : public QObject {
   // The PNG file the other program edits.
   const QString& filePath() const { return filePath_; }
 
+  // Ends the session now: nothing more is read and its folder goes. The object itself
+  // may still be on the stack (its message box runs events), so it is deleted later.
+  void close();
+
   // How long the notices of a save must be quiet before it is read.
   static constexpr int kQuietMilliseconds = 250;
 

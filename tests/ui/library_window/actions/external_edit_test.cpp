@@ -216,6 +216,25 @@ TEST_F(ExternalEdit, ABrokenSaveGivesOneMessageAndChangesNothingThenTheNextSaveW
   EXPECT_EQ(dialogs.Errors.size(), 1);
 }
 
+// The user stops the editing while the message of a broken save is up (a real box runs
+// events): the session that shows it ends under it without harm.
+TEST_F(ExternalEdit, StoppingWhileABrokenSaveIsReportedEndsTheSession) {
+  const QString file = EditImage(1);
+  dialogs.WhileErrorShows = [&] { Find<QAction>(window, "actStopExternalEdit")->trigger(); };
+  QFile::remove(file);
+  {
+    QFile write(file);
+    ASSERT_TRUE(write.open(QIODevice::WriteOnly));
+    write.write("not a picture");
+  }
+  QTest::qWait(kSettled);
+  dialogs.WhileErrorShows = nullptr;
+  EXPECT_EQ(dialogs.Errors.size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
+  EXPECT_FALSE(Find<QLabel>(window, "lblNote")->isVisibleTo(window));
+  EXPECT_EQ(window->document().history().count(), 0);
+}
+
 // What takes the file's place and is no file a picture can come from is named for what it
 // is: a named pipe (never opened for reading, which would wait for a writer) and a file
 // larger than any picture.
