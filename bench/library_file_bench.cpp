@@ -185,16 +185,8 @@ void ReadBaselineOf(benchmark::State& state, const LibraryShape& shape) {
   const std::string path = LibraryPath(shape);
   const std::size_t fileSize = FileSize(path);
   for (auto _ : state) {
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[fileSize]);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t done = 0;
-    while (fd >= 0 && done < fileSize) {
-      const ssize_t got = ::read(fd, buffer.get() + done, fileSize - done);
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    if (fd >= 0) ::close(fd);
-    if (done != fileSize) {
+    std::unique_ptr<std::uint8_t[]> buffer = ReadIntoFreshBuffer(path, fileSize, fileSize);
+    if (buffer == nullptr) {
       state.SkipWithError("short read");
       break;
     }
