@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +52,7 @@ bool SaveSeed(const std::string& path, std::vector<ImageEntry> entries) {
 bool SaveRecoverySeed(const std::string& path, const std::string& caption, const std::string& original,
                       std::vector<ImageEntry> entries) {
   zil::RecoverySnapshot snapshot;
-  snapshot.Info = {caption, original, 1765590000};
+  snapshot.Info = {caption, original, 1765590000, std::nullopt};
   for (std::size_t i = 0; i < zil::kPaletteBytes; ++i) snapshot.Library.Palette[i] = static_cast<std::uint8_t>(i * 5);
   for (ImageEntry& entry : entries) snapshot.Library.Append(std::move(entry));
   try {
