@@ -526,7 +526,7 @@ Leave it empty for the desktop&apos;s program for PNG files.</source>
     </message>
     <message>
         <source>Onion</source>
-        <translation>어니언</translation>
+        <translation>잔상</translation>
     </message>
     <message>
         <source>Show the frames around the edited one</source>

@@ -25,8 +25,8 @@ UiLanguage ChooseLanguage(const QStringList& uiLanguages) {
 std::unique_ptr<QTranslator> LoadTranslator(UiLanguage language) {
   auto translator = std::make_unique<QTranslator>();
   // Built into the program as resources: there is no file to install or to lose.
-  const QString file = language == UiLanguage::English ? QStringLiteral(":/i18n/ziledit_en.qm")
-                                                       : QStringLiteral(":/i18n/ziledit_ko.qm");
+  const QString file =
+      language == UiLanguage::English ? QStringLiteral(":/i18n/ziledit_en.qm") : QStringLiteral(":/i18n/ziledit_ko.qm");
   if (!translator->load(file)) return nullptr;
   return translator;
 }
