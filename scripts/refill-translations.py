@@ -8,19 +8,25 @@ and leaves the others unfinished for a person to translate.
 
     refill-translations.py OLD.ts NEW.ts
 """
+import copy
 import sys
 import xml.etree.ElementTree as ET
+
+
+def content(element):
+    """The whole text of a <source> or <translation>: a carriage return in it is a
+    <byte value="xd"/> element, which findtext() would cut the text short at."""
+    return ''.join(ET.tostring(child, encoding='unicode') for child in element) + '|' + (element.text or '')
 
 
 def translations(tree):
     known = {}
     for message in tree.iter('message'):
-        source = message.findtext('source')
         translation = message.find('translation')
         if translation is None or translation.get('type') in ('unfinished', 'vanished', 'obsolete'):
             continue
-        if translation.text:
-            known.setdefault(source, translation.text)
+        if translation.text or len(translation):
+            known.setdefault(content(message.find('source')), translation)
     return known
 
 
@@ -32,9 +38,10 @@ def main(old_path, new_path):
     filled = 0
     for message in tree.iter('message'):
         translation = message.find('translation')
-        source = message.findtext('source')
+        source = content(message.find('source'))
         if translation is not None and translation.get('type') == 'unfinished' and source in known:
-            translation.text = known[source]
+            translation.text = known[source].text
+            translation[:] = [copy.deepcopy(child) for child in known[source]]
             del translation.attrib['type']
             filled += 1
     if filled:

@@ -76,6 +76,11 @@ see &apos;%1 --help&apos;
         <source>Move image</source>
         <translation>Move image</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>%1 is the action (Delete, Cut, Paste, Add), %2 the images it acts on (&quot;3 images&quot;).</extracomment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>EditorApplication</name>

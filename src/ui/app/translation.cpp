@@ -23,10 +23,11 @@ UiLanguage ChooseLanguage(const QStringList& uiLanguages) {
 }
 
 std::unique_ptr<QTranslator> LoadTranslator(UiLanguage language) {
-  if (language != UiLanguage::English) return nullptr;
   auto translator = std::make_unique<QTranslator>();
-  // Built into the program as a resource: there is no file to install or to lose.
-  if (!translator->load(QStringLiteral(":/i18n/ziledit_en.qm"))) return nullptr;
+  // Built into the program as resources: there is no file to install or to lose.
+  const QString file =
+      language == UiLanguage::English ? QStringLiteral(":/i18n/ziledit_en.qm") : QStringLiteral(":/i18n/ziledit_ko.qm");
+  if (!translator->load(file)) return nullptr;
   return translator;
 }
 

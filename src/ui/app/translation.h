@@ -1,7 +1,8 @@
 #pragma once
 // The language of the windows' texts. The texts in the code are the editor's own,
-// Korean and English mixed; an English user gets them all in English from the
-// translation built into the program.
+// Korean and English mixed; the translations built into the program show them all in
+// English to an English user, and to a Korean one the designed texts as they are with
+// Korean for the rest.
 #include <QStringList>
 #include <memory>
 
@@ -14,11 +15,11 @@ enum class UiLanguage { Korean, English };
 
 // The language for the user's languages in order of preference (as
 // QLocale::uiLanguages() lists them: "en-US", "ko-KR", "C" ...): the first that is
-// English or Korean decides; with neither, the editor's own texts are shown.
+// English or Korean decides; with neither, Korean.
 UiLanguage ChooseLanguage(const QStringList& uiLanguages);
 
-// The translator that turns the editor's texts into `language`, or null when its own
-// texts are already in that language.
+// The translator that turns the editor's texts into `language`, or null when it cannot
+// be loaded (the texts then show as the code has them).
 std::unique_ptr<QTranslator> LoadTranslator(UiLanguage language);
 
 // Installs the translator for the system's languages, owned by `app`. Done before any

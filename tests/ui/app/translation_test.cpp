@@ -1,13 +1,15 @@
-// The choice of language, the English translation's completeness, the windows' texts
-// under it and ziledit's command line.
+// The choice of language, the translations' completeness, the windows' texts under
+// them and ziledit's command line.
 #include "ui/app/translation.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <memory>
@@ -44,42 +46,53 @@ TEST(ChooseLanguage, FirstEnglishOrKoreanLanguageDecides) {
   for (const Case& c : cases) EXPECT_EQ(ChooseLanguage(c.languages), c.expected) << c.what;
 }
 
-// Every entry of the English translation is finished and says something: a text the
-// program shows must never come out empty or stay untranslated.
-TEST(EnglishTranslation, EveryTextHasItsTranslation) {
-  QFile file(QStringLiteral(ZIL_TRANSLATIONS_FILE));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << ZIL_TRANSLATIONS_FILE;
-  QXmlStreamReader xml(&file);
-  int messages = 0;
-  QString context;
-  QString source;
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    if (xml.name() == QLatin1String("name")) {
-      context = xml.readElementText();
-    } else if (xml.name() == QLatin1String("source")) {
-      source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-    } else if (xml.name() == QLatin1String("translation")) {
-      ++messages;
-      const QString type = xml.attributes().value(QLatin1String("type")).toString();
-      const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-      const std::string where = (context + QStringLiteral(": ") + source).toStdString();
-      // "unfinished", "vanished" or "obsolete": a text not translated, or one the code dropped.
-      EXPECT_TRUE(type.isEmpty()) << "type=\"" << type.toStdString() << "\": " << where;
-      EXPECT_FALSE(translation.trimmed().isEmpty()) << where;
+// Every entry of each translation is finished, says something and keeps the source's
+// place holders: a text the program shows must never come out empty, stay untranslated
+// or lose what %1 stands for.
+TEST(Translations, EveryTextHasItsTranslation) {
+  const QRegularExpression placeHolder(QStringLiteral("%[0-9]"));
+  const auto placeHolders = [&](const QString& text) {
+    QStringList found;
+    for (const QRegularExpressionMatch& match : placeHolder.globalMatch(text)) found << match.captured();
+    found.sort();
+    return found;
+  };
+  for (const char* path : {ZIL_KOREAN_TRANSLATIONS_FILE, ZIL_ENGLISH_TRANSLATIONS_FILE}) {
+    QFile file(QString::fromUtf8(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    QXmlStreamReader xml(&file);
+    int messages = 0;
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+      if (xml.name() == QLatin1String("name")) {
+        context = xml.readElementText();
+      } else if (xml.name() == QLatin1String("source")) {
+        source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+      } else if (xml.name() == QLatin1String("translation")) {
+        ++messages;
+        const QString type = xml.attributes().value(QLatin1String("type")).toString();
+        const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        const std::string where = path + (QStringLiteral(": ") + context + QStringLiteral(": ") + source).toStdString();
+        // "unfinished", "vanished" or "obsolete": a text not translated, or one the code dropped.
+        EXPECT_TRUE(type.isEmpty()) << "type=\"" << type.toStdString() << "\": " << where;
+        EXPECT_FALSE(translation.trimmed().isEmpty()) << where;
+        EXPECT_EQ(placeHolders(translation), placeHolders(source)) << where;
+      }
     }
+    ASSERT_FALSE(xml.hasError()) << path << ": " << xml.errorString().toStdString();
+    EXPECT_GT(messages, 0) << path;
   }
-  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_GT(messages, 0);
 }
 
-// Installs the English translation for as long as it lives.
-class EnglishTexts {
+// Installs the translation into `language` for as long as it lives.
+class InstalledTexts {
  public:
-  EnglishTexts() : translator_(LoadTranslator(UiLanguage::English)) {
+  explicit InstalledTexts(UiLanguage language) : translator_(LoadTranslator(language)) {
     if (translator_) QCoreApplication::installTranslator(translator_.get());
   }
-  ~EnglishTexts() {
+  ~InstalledTexts() {
     if (translator_) QCoreApplication::removeTranslator(translator_.get());
   }
   bool loaded() const { return translator_ != nullptr; }
@@ -100,11 +113,26 @@ TEST(EnglishTranslation, ListWindowShowsEnglishOnlyWithTheTranslator) {
     LibraryWindow korean(clipboard);
     EXPECT_EQ(TransparentCaption(korean), QStringLiteral("투명"));
   }
-  EnglishTexts english;
+  InstalledTexts english(UiLanguage::English);
   ASSERT_TRUE(english.loaded());
   LibraryWindow window(clipboard);
   EXPECT_EQ(TransparentCaption(window), QStringLiteral("Transparent"));
   EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("btnAddBmp"))->toolTip(), QStringLiteral("Load bitmap files"));
+}
+
+// The Korean translation gives Korean to the texts added to the design and leaves the
+// designed ones, English or Korean, as they are, even where the same English word is
+// translated in another place ("Cut" as a step of the history).
+TEST(KoreanTranslation, TranslatesAddedTextsAndKeepsDesignedOnes) {
+  InstalledTexts korean(UiLanguage::Korean);
+  ASSERT_TRUE(korean.loaded());
+  ImageClipboard clipboard;
+  LibraryWindow window(clipboard);
+  EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("actEditExternally"))->text(),
+            QStringLiteral("외부 프로그램으로 편집"));
+  EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("btnCut"))->toolTip(), QStringLiteral("Cut"));
+  EXPECT_EQ(TransparentCaption(window), QStringLiteral("투명"));
+  EXPECT_EQ(QCoreApplication::translate("ClipboardActions", "Cut"), QStringLiteral("잘라내기"));
 }
 
 TEST(CoreMessageText, TranslatesTheKoreanPaletteMessageAndPassesOthers) {
@@ -112,7 +140,7 @@ TEST(CoreMessageText, TranslatesTheKoreanPaletteMessageAndPassesOthers) {
   const Error other("Stream read error");
   EXPECT_EQ(CoreMessageText(unreadable), QString::fromStdString(PaletteUnreadableMessage("/art/a.pal")));
   EXPECT_EQ(CoreMessageText(other), QStringLiteral("Stream read error"));
-  EnglishTexts english;
+  InstalledTexts english(UiLanguage::English);
   ASSERT_TRUE(english.loaded());
   EXPECT_EQ(CoreMessageText(unreadable), QStringLiteral("/art/a.pal is not a file that can be recognised."));
   EXPECT_EQ(CoreMessageText(other), QStringLiteral("Stream read error"));

@@ -36,4 +36,9 @@ QString ImageCountText(int count) {
                     : QCoreApplication::translate("DocumentCommand", "%1 images").arg(count);
 }
 
+QString ActionOnImagesText(const QString& action, int count) {
+  //: %1 is the action (Delete, Cut, Paste, Add), %2 the images it acts on ("3 images").
+  return QCoreApplication::translate("DocumentCommand", "%1 %2").arg(action, ImageCountText(count));
+}
+
 }  // namespace zil::ui

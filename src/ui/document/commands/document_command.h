@@ -50,5 +50,8 @@ class DocumentCommand : public HistoryStep {
 std::size_t PixelBytesOf(const std::vector<ImageEntry>& entries);
 // "1 image", "12 images".
 QString ImageCountText(int count);
+// An action on images as the history names it: "Delete 3 images". A language may put
+// the images first.
+QString ActionOnImagesText(const QString& action, int count);
 
 }  // namespace zil::ui

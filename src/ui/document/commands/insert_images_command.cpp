@@ -12,7 +12,7 @@ InsertImagesCommand::InsertImagesCommand(LibraryDocument& document, int position
       position_(std::clamp(position, 0, document.count())),
       count_(static_cast<int>(entries.size())),
       entries_(std::move(entries)) {
-  setText(QStringLiteral("%1 %2").arg(action, ImageCountText(count_)));
+  setText(ActionOnImagesText(action, count_));
 }
 
 std::unique_ptr<InsertImagesCommand> InsertImagesCommand::alreadyInserted(LibraryDocument& document, int position,
@@ -21,7 +21,7 @@ std::unique_ptr<InsertImagesCommand> InsertImagesCommand::alreadyInserted(Librar
                                                                           const QString& action) {
   auto command = std::make_unique<InsertImagesCommand>(document, position, std::vector<ImageEntry>{}, action);
   command->count_ = count;
-  command->setText(QStringLiteral("%1 %2").arg(action, ImageCountText(count)));
+  command->setText(ActionOnImagesText(action, count));
   if (oldPalette != newPalette) command->palette_ = PaletteChange{oldPalette, newPalette};
   command->skipNextCall();
   return command;

@@ -10,7 +10,7 @@ RemoveImagesCommand::RemoveImagesCommand(LibraryDocument& document, int first, i
     : DocumentCommand(document),
       first_(std::max(first, 0)),
       count_(std::clamp(count, 0, std::max(document.count() - first_, 0))) {
-  setText(QStringLiteral("%1 %2").arg(action, ImageCountText(count_)));
+  setText(ActionOnImagesText(action, count_));
 }
 
 std::unique_ptr<HistoryStep> RemoveImagesCommand::takeOver() {
