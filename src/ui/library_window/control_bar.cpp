@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QToolBar>
+#include <algorithm>
 
 #include "ui/widgets/image_grid.h"
 #include "ui/widgets/spin_field.h"
@@ -60,8 +61,10 @@ ControlBar::ControlBar(QWidget* parent, ImageGrid* grid, const std::function<voi
   QHBoxLayout* transparentRow = MakeBandPanel("Panel1");
   transparentField_ = AddLabelledSpin(transparentRow, tr("투명"), "SpinTransparent", 47);
   transparentRow->addStretch();
-  // As wide as on the form, so the slot digit's band starts where it does there.
-  transparentRow->parentWidget()->setFixedWidth(97);
+  // As wide as on the form, so the slot digit's band starts where it does there; wider
+  // only where a translated caption needs the room.
+  QWidget* transparentBand = transparentRow->parentWidget();
+  transparentBand->setFixedWidth(std::max(97, transparentBand->sizeHint().width()));
   addBand(transparentRow->parentWidget(), QStringLiteral("bandTransparent"));
 
   slotLabel_ = new QLabel(QStringLiteral("0"));
