@@ -50,19 +50,19 @@ bool BuildPreviewBitmap(const ImageLibrary& library, const ImageEntry* entry, Di
 
 void DrawGuideLines(PixelSurfaceCanvas& canvas, int width, int height, int zoom) {
   canvas.setPenColor(PixelSurface::colorMatch(kGuideGrey));
-  for (int i = 1; i <= 11; ++i) {
-    canvas.moveTo(0, 16 * i * zoom);
-    canvas.lineTo(width, 16 * i * zoom);
+  for (int i = 1; i <= kGuideHorizontalLines; ++i) {
+    canvas.moveTo(0, kGuideCellHeight * i * zoom);
+    canvas.lineTo(width, kGuideCellHeight * i * zoom);
   }
-  for (int i = 1; i <= 7; ++i) {
-    canvas.moveTo(24 * i * zoom, 0);
-    canvas.lineTo(24 * i * zoom, height);
+  for (int i = 1; i <= kGuideVerticalLines; ++i) {
+    canvas.moveTo(kGuideCellWidth * i * zoom, 0);
+    canvas.lineTo(kGuideCellWidth * i * zoom, height);
   }
   canvas.setPenColor(PixelSurface::colorMatch(kGuideSilver));
-  canvas.moveTo(0, 112 * zoom);
-  canvas.lineTo(width, 112 * zoom);
-  canvas.moveTo(96 * zoom, 0);
-  canvas.lineTo(96 * zoom, height);
+  canvas.moveTo(0, kGuideReferenceY * zoom);
+  canvas.lineTo(width, kGuideReferenceY * zoom);
+  canvas.moveTo(kGuideReferenceX * zoom, 0);
+  canvas.lineTo(kGuideReferenceX * zoom, height);
 }
 
 namespace {

@@ -26,6 +26,17 @@ constexpr QRgb kGuideSilver = 0xFFC0C0C0;  // the reference lines
 // Where an image with offsets (0, 0) has its top-left corner, before zooming.
 constexpr int kPreviewOriginX = 72;
 constexpr int kPreviewOriginY = 96;
+// The preview's area at zoom 1, and its guide lines: a grey lattice of cells 24 x 16
+// (11 horizontal lines, 7 vertical) and the silver reference lines through (96, 112),
+// in the preview's pixels before zooming. The stage draws the same lines.
+constexpr int kPreviewWidth = 192;
+constexpr int kPreviewHeight = 191;
+constexpr int kGuideCellWidth = 24;
+constexpr int kGuideCellHeight = 16;
+constexpr int kGuideVerticalLines = 7;
+constexpr int kGuideHorizontalLines = 11;
+constexpr int kGuideReferenceX = 96;
+constexpr int kGuideReferenceY = 112;
 
 // Fills `dib` with the pixels of `entry` drawn with `palette`: an 8-bit bitmap
 // as wide as the entry's row stride (padding columns are drawn too) and as high

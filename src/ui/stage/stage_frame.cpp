@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/preview/preview_frame.h"
 #include "ui/stage/stage_viewport.h"
 
 namespace zil::ui {
@@ -82,6 +83,8 @@ StageColors StageColorsOf(const PaletteBytes& palette) {
   }
   return colors;
 }
+
+QRect PreviewArea() { return QRect(-kPreviewOriginX, -kPreviewOriginY, kPreviewWidth, kPreviewHeight); }
 
 QRect LayerBox(const ImageEntry& entry) {
   if (entry.Width <= 0 || entry.Height <= 0) return QRect();

@@ -31,6 +31,8 @@ struct StageLayer {
 // The image pixels an entry covers: its box at its offsets (empty for a 0-wide or 0-high
 // image).
 QRect LayerBox(const ImageEntry& entry);
+// The image pixels the designed preview shows at zoom 1, around the same origin.
+QRect PreviewArea();
 // Whether the layer shows a colour (not transparent) at image pixel `point`.
 bool LayerCovers(const StageLayer& layer, QPoint point);
 

@@ -16,23 +16,22 @@ constexpr QRgb kCrossShadow = 0xFF000000;
 constexpr QRgb kBoxColor = 0xFFFFFFFF;
 constexpr QRgb kOtherBoxColor = 0xFFB0B0B0;
 
-// The part of the image plane the preview shows at any zoom (192 x 191 at zoom 1, its
-// top-left corner 72 left of and 96 above the origin), with its lattice of 24 x 16 cells
-// and the silver reference lines, as the preview draws them.
+// The part of the image plane the preview shows at zoom 1 (PreviewArea), with its
+// lattice and the silver reference lines, as the preview draws them.
 void PaintPreviewGuides(QPainter& painter, const StageViewport& view) {
-  const QRect area(-kPreviewOriginX, -kPreviewOriginY, 192, 191);
-  const QRect shown = view.viewRectOf(area);
+  const QRect shown = view.viewRectOf(PreviewArea());
   painter.setPen(QPen(QColor::fromRgb(kGuideGrey), 1));
-  for (int i = 1; i <= 11; ++i) {
-    const int y = view.viewPointOf(QPoint(0, 16 * i - kPreviewOriginY)).y();
+  for (int i = 1; i <= kGuideHorizontalLines; ++i) {
+    const int y = view.viewPointOf(QPoint(0, kGuideCellHeight * i - kPreviewOriginY)).y();
     painter.drawLine(shown.left(), y, shown.right(), y);
   }
-  for (int i = 1; i <= 7; ++i) {
-    const int x = view.viewPointOf(QPoint(24 * i - kPreviewOriginX, 0)).x();
+  for (int i = 1; i <= kGuideVerticalLines; ++i) {
+    const int x = view.viewPointOf(QPoint(kGuideCellWidth * i - kPreviewOriginX, 0)).x();
     painter.drawLine(x, shown.top(), x, shown.bottom());
   }
   painter.setPen(QPen(QColor::fromRgb(kGuideSilver), 1));
-  const QPoint reference = view.viewPointOf(QPoint(96 - kPreviewOriginX, 112 - kPreviewOriginY));
+  const QPoint reference =
+      view.viewPointOf(QPoint(kGuideReferenceX - kPreviewOriginX, kGuideReferenceY - kPreviewOriginY));
   painter.drawLine(shown.left(), reference.y(), shown.right(), reference.y());
   painter.drawLine(reference.x(), shown.top(), reference.x(), shown.bottom());
   painter.setPen(QPen(QColor::fromRgb(kGuideGrey), 1, Qt::DashLine));

@@ -7,14 +7,10 @@
 #include <cstdlib>
 
 #include "ui/app/error_guard.h"
-#include "ui/preview/preview_frame.h"
 
 namespace zil::ui {
 
 namespace {
-
-// The part of the plane the preview shows: what the stage fits when no image is shown.
-QRect PreviewArea() { return QRect(-kPreviewOriginX, -kPreviewOriginY, 192, 191); }
 
 bool IsNudgeKey(int key) {
   switch (key) {
@@ -74,7 +70,7 @@ void StageView::placeFirstTime() {
 QRect StageView::imagesBox() {
   collect_(scene_);
   const QRect images = scene_.windowLayersBox();
-  if (images.isEmpty()) return PreviewArea();
+  if (images.isEmpty()) return PreviewArea();  // what the preview shows
   // The origin is shown with the images when both fit: images far from it are shown alone
   // rather than the empty plane between them and it.
   const QRect withOrigin = images.united(QRect(0, 0, 1, 1));
